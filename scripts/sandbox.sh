@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# A throw-away Wine world for tests, benchmarks and the demo:
+#   sandbox.sh up DIR BUILD   fresh prefix and HOME in DIR, drive D: = BUILD,
+#                             no Z: drive, persistent wineserver, Xvfb if needed
+#   sandbox.sh down DIR       ends what "up" started (by pid)
+# DIR/env.sh holds the environment for programs run inside it.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+cmd=${1:?up|down}; dir=${2:?sandbox folder}
+
+stop_pid() { local f=$1; [ -f "$f" ] || return 0; kill "$(cat "$f")" 2>/dev/null || true; rm -f "$f"; }
+
+case "$cmd" in
+down)
+  stop_pid "$dir/wineserver.pid"
+  stop_pid "$dir/xvfb.pid"
+  ;;
+up)
+  build=$(cd "${3:?build folder}" && pwd)
+  [ -d "$dir" ] && "$0" down "$dir"
+  case "$dir" in /|"$HOME"|"$KVN_ROOT") echo "refusing sandbox folder $dir" >&2; exit 1;; esac
+  rm -rf "$dir"; mkdir -p "$dir/home" "$dir/prefix"
+  dir=$(cd "$dir" && pwd)
+  {
+    echo "export HOME='$dir/home'"
+    echo "export WINEPREFIX='$dir/prefix'"
+    echo "export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='"
+    echo "export TZ=UTC LANG=C.UTF-8 LC_ALL=C.UTF-8"
+    echo "export XDG_CONFIG_HOME='$dir/home/.config' XDG_DATA_HOME='$dir/home/.local/share'"
+  } > "$dir/env.sh"
+  if [ -z "${DISPLAY:-}" ]; then
+    exec 3> "$dir/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+    echo $! > "$dir/xvfb.pid"
+    exec 3>&-
+    for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+    [ -s "$dir/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+    echo "export DISPLAY=:$(head -n1 "$dir/display")" >> "$dir/env.sh"
+  else
+    echo "export DISPLAY='$DISPLAY'" >> "$dir/env.sh"
+  fi
+  # shellcheck disable=SC1091
+  source "$dir/env.sh"
+  "$WINESERVER_BIN" -p -f >"$dir/wineserver.log" 2>&1 &
+  echo $! > "$dir/wineserver.pid"
+  "$WINE_LOADER" wineboot -i >"$dir/wineboot.log" 2>&1
+  # Nothing outside the sandbox is reachable: no Z: drive, profile folders
+  # are real folders instead of links into HOME, D: is the build output.
+  rm -f "$WINEPREFIX/dosdevices/z:" "$WINEPREFIX/dosdevices/z::"
+  ln -sfn "$build" "$WINEPREFIX/dosdevices/d:"
+  find "$WINEPREFIX/drive_c/users" -maxdepth 2 -type l | while read -r l; do rm -f "$l"; mkdir -p "$l"; done
+  ;;
+*) echo "usage: $0 up DIR BUILD | down DIR" >&2; exit 2;;
+esac

@@ -1,0 +1,58 @@
+#pragma once
+// Sandboxed fixtures for tests. Every folder a test touches lies under
+// C:\kvtest (the throw-away Wine prefix) and every registry key under
+// HKCU\Software\KeelhavenTest, each unique to the running test.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kvtest {
+
+// A fresh, empty folder unique to the current test; removed with everything
+// below it when the object goes.
+class ScratchDir {
+public:
+    ScratchDir();
+    explicit ScratchDir(std::wstring_view tag);
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::wstring& path() const { return path_; }   // ends with a backslash
+    std::wstring operator/(std::wstring_view rel) const { return path_ + std::wstring(rel); }
+
+    // Creates the file (and its folders) with the given bytes; returns its path.
+    std::wstring write(std::wstring_view rel, std::string_view bytes = {}) const;
+    std::wstring mkdir(std::wstring_view rel) const;
+
+private:
+    std::wstring path_;
+};
+
+// A scratch registry key unique to the current test, deleted afterwards.
+class ScratchKey {
+public:
+    ScratchKey();
+    ~ScratchKey();
+    ScratchKey(const ScratchKey&) = delete;
+    ScratchKey& operator=(const ScratchKey&) = delete;
+    const std::wstring& subkey() const { return subkey_; }  // below HKEY_CURRENT_USER
+    HKEY root() const { return HKEY_CURRENT_USER; }
+    void setString(std::wstring_view rel, std::wstring_view name, std::wstring_view value) const;
+
+private:
+    std::wstring subkey_;
+};
+
+std::string ReadFileBytes(const std::wstring& path);
+void WriteFileBytes(const std::wstring& path, std::string_view bytes);
+bool PathExists(const std::wstring& path);
+// Recursive removal that refuses anything outside C:\kvtest.
+void RemoveTree(const std::wstring& path);
+// Full path of the helper program (kvhelper.exe) beside the test programs.
+std::wstring HelperExe();
+std::wstring CurrentTestName();   // "Suite.Name", usable in paths
+
+} // namespace kvtest
