@@ -2,7 +2,9 @@
 # A throw-away Wine world for tests, benchmarks and the demo:
 #   sandbox.sh up DIR BUILD   fresh prefix and HOME in DIR, drive D: = BUILD,
 #                             no Z: drive, persistent wineserver, Xvfb if needed
-#   sandbox.sh down DIR       ends what "up" started (by pid)
+#   sandbox.sh keep DIR       the same world kept between runs (for run.sh):
+#                             created when missing, no D: drive
+#   sandbox.sh down DIR       ends what "up"/"keep" started (by pid)
 # DIR/env.sh holds the environment for programs run inside it.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -16,11 +18,14 @@ down)
   stop_pid "$dir/wineserver.pid"
   stop_pid "$dir/xvfb.pid"
   ;;
-up)
-  build=$(cd "${3:?build folder}" && pwd)
+up|keep)
+  build=
+  [ "$cmd" = up ] && build=$(cd "${3:?build folder}" && pwd)
   [ -d "$dir" ] && "$0" down "$dir"
   case "$dir" in /|"$HOME"|"$KVN_ROOT") echo "refusing sandbox folder $dir" >&2; exit 1;; esac
-  rm -rf "$dir"; mkdir -p "$dir/home" "$dir/prefix"
+  [ "$cmd" = up ] && rm -rf "$dir"
+  fresh=0; [ -f "$dir/prefix/system.reg" ] || fresh=1
+  mkdir -p "$dir/home" "$dir/prefix"
   dir=$(cd "$dir" && pwd)
   {
     echo "export HOME='$dir/home'"
@@ -44,12 +49,12 @@ up)
   source "$dir/env.sh"
   "$WINESERVER_BIN" -p -f >"$dir/wineserver.log" 2>&1 &
   echo $! > "$dir/wineserver.pid"
-  "$WINE_LOADER" wineboot -i >"$dir/wineboot.log" 2>&1
+  [ "$fresh" = 1 ] && "$WINE_LOADER" wineboot -i >"$dir/wineboot.log" 2>&1
   # Nothing outside the sandbox is reachable: no Z: drive, profile folders
   # are real folders instead of links into HOME, D: is the build output.
   rm -f "$WINEPREFIX/dosdevices/z:" "$WINEPREFIX/dosdevices/z::"
-  ln -sfn "$build" "$WINEPREFIX/dosdevices/d:"
+  [ -n "$build" ] && ln -sfn "$build" "$WINEPREFIX/dosdevices/d:"
   find "$WINEPREFIX/drive_c/users" -maxdepth 2 -type l | while read -r l; do rm -f "$l"; mkdir -p "$l"; done
   ;;
-*) echo "usage: $0 up DIR BUILD | down DIR" >&2; exit 2;;
+*) echo "usage: $0 up DIR BUILD | keep DIR | down DIR" >&2; exit 2;;
 esac
