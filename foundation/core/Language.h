@@ -1,0 +1,63 @@
+#pragma once
+// The language reader: one language file (INI text in the system's ANSI code
+// page) held in memory, answering component texts and messages. A missing
+// entry yields its section name or key, so the programs run without any file.
+//
+// <windows.h> comes first on purpose: it maps GetMessage to GetMessageW, and
+// every user of this header must see the member under that same name.
+#include <windows.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+// Files above this size count as unreadable: nothing is loaded.
+inline constexpr std::uint64_t kMaxLanguageFileBytes = 4u * 1024u * 1024u;
+
+class TLanguage {
+public:
+    TLanguage();
+    ~TLanguage();
+    TLanguage(const TLanguage&) = delete;
+    TLanguage& operator=(const TLanguage&) = delete;
+
+    // Drops the file loaded before, then reads path. A path naming no file
+    // gives an empty (but loaded) file; a read failure leaves nothing loaded.
+    void LoadLanguageFile(const std::wstring& path);
+    bool IsLoaded() const { return file_ != nullptr; }
+    // True when a file is loaded and the section holds at least one line.
+    bool SectionExists(std::wstring_view section) const;
+    // The value, or the section name when the section or key is missing.
+    std::wstring GetComponentText(std::wstring_view section, std::wstring_view key) const;
+    // The value of key in section "Messages", or the key itself.
+    std::wstring GetMessage(std::wstring_view key) const;
+
+    struct File;
+
+private:
+    const std::wstring* Find(std::wstring_view section, std::wstring_view key) const;
+    std::unique_ptr<File> file_;
+};
+
+// The program-wide reader; created at first use with no file loaded.
+TLanguage& CurrentLanguage();
+
+// Full path of the language file for the Lang setting of kv.ini. Only a plain
+// name (letters, digits, "_", "-") is used; anything else means "english", so
+// the setting can never point the reader elsewhere.
+std::wstring LanguageFileForSetting(std::wstring_view langName);
+
+// Picture paths in form layouts are written relative to the development tree
+// ("..\Bin\..."): their first seven characters become the program folder.
+std::wstring RebasePicturePath(std::wstring_view path);
+
+// Fills each "%s" of a language text with the next argument (missing ones
+// give empty text, extra ones are ignored). Every other "%" stays as it is:
+// language texts are outside input and never reach a printf-style format.
+std::wstring FormatMsg(std::wstring_view text, std::initializer_list<std::wstring_view> args);
+
+} // namespace kv
