@@ -95,8 +95,9 @@ class Database {
 public:
     Database();
     ~Database();
-    Database(Database&&) noexcept;
-    Database& operator=(Database&&) noexcept;
+    // Tables keep a pointer to their database: it stays where it was made.
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
 
     // Opens the file, making it when missing, and makes sure every table of
     // the schema is there with its fields (missing ones are created, seeded,
