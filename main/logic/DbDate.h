@@ -1,0 +1,31 @@
+#pragma once
+// Date-and-time values of the user lists. A value is the window library's
+// day count: days since 1899-12-30, the fraction being the time of day.
+// Tables keep one canonical text form ("YYYY-MM-DD HH:MM:SS", local time,
+// whole seconds); lists show and match the one display text below.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kvn::db {
+
+using TDateTime = double;
+
+TDateTime EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+TDateTime SystemTimeToDateTime(const SYSTEMTIME& st);
+// Whole seconds; false for values outside the years 1601 to 9999.
+bool DateTimeToSystemTime(TDateTime value, SYSTEMTIME& st);
+TDateTime NowDateTime();   // local time
+TDateTime TodayDate();     // local date, time 0:00
+
+// Canonical stored form; empty for values outside the years 1601 to 9999.
+std::wstring DateToStored(TDateTime value);
+std::optional<TDateTime> DateFromStored(std::wstring_view text);
+
+// The text a list shows for a date and matches rows by: the system's short
+// date, then a blank and the system's time format unless the time is 0:00.
+std::wstring DateDisplayText(TDateTime value);
+
+} // namespace kvn::db
