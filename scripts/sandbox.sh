@@ -15,6 +15,10 @@ stop_pid() { local f=$1; [ -f "$f" ] || return 0; kill "$(cat "$f")" 2>/dev/null
 
 case "$cmd" in
 down)
+  # End every Wine process of the sandbox first, then the server itself.
+  if [ -f "$dir/env.sh" ] && [ -f "$dir/wineserver.pid" ]; then
+    (source "$dir/env.sh" && timeout 10 "$WINESERVER_BIN" -k) >/dev/null 2>&1 || true
+  fi
   stop_pid "$dir/wineserver.pid"
   stop_pid "$dir/xvfb.pid"
   ;;
