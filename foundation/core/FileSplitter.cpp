@@ -1,0 +1,181 @@
+#include "core/FileSplitter.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "core/SplitVolumes.h"
+#include "core/Strings.h"
+
+namespace kv {
+
+using namespace split;
+
+namespace {
+constexpr int64_t kMaxSize = 0x7FFFFFFF;
+constexpr int64_t kMaxBlock = 1 << 20;   // the copy buffer never grows beyond this
+
+std::wstring VolumeText(unsigned volume, unsigned count, const std::wstring& name) {
+    return L"Volume " + IntToStr(volume) + L" of " + IntToStr(count) + L", '" + name + L"',";
+}
+
+void CheckInputExists(const std::wstring& path) {
+    if (!FileExists(path)) Fail(L"Input file '" + path + L"' does not exist.");
+}
+
+uint16_t Percent(uint64_t done, uint64_t total) { return static_cast<uint16_t>(done * 100 / total); }
+} // namespace
+
+EFileError::EFileError(const std::wstring& message)
+    : std::runtime_error(WideToUtf8(message)), message_(std::make_shared<const std::wstring>(message)) {}
+
+void TFileSplitter::SetFileName(const std::wstring& value) {
+    if (value == fileName_) return;
+    fileName_ = value;
+    if (!splitNameExplicit_) splitFileName_ = ChangeFileExt(value, L".SPL");
+}
+
+void TFileSplitter::SetSplitFileName(const std::wstring& value) {
+    if (value == splitFileName_) return;
+    splitFileName_ = value;
+    splitNameExplicit_ = true;
+}
+
+void TFileSplitter::SetReduceFirstSizeBy(int64_t value) noexcept {
+    if (size_ - 32 - value > 0) reduceFirstSizeBy_ = value;
+}
+
+void TFileSplitter::CheckSettings() const {
+    if (size_ < 33 || size_ > kMaxSize)
+        Fail(L"The volume size must be 33 to 2147483647 bytes, not " + IntToStr(size_) + L".");
+    if (bufferSize_ < 33 || bufferSize_ > kMaxSize)
+        Fail(L"The copy buffer size must be 33 to 2147483647 bytes, not " + IntToStr(bufferSize_) + L".");
+    if (reduceFirstSizeBy_ < 0 || size_ - reduceFirstSizeBy_ < 33)
+        Fail(L"Reducing the first volume by " + IntToStr(reduceFirstSizeBy_) + L" bytes leaves it no room for data.");
+}
+
+// Volumes needed with the current settings: the first holds Size minus the
+// reduction (header included), every later one the smaller of BufferSize and Size.
+uint16_t TFileSplitter::PlanVolumes(uint64_t fileSize) const {
+    const uint64_t firstData = static_cast<uint64_t>(size_ - reduceFirstSizeBy_) - kHeaderSize;
+    const uint64_t later = static_cast<uint64_t>(std::min(bufferSize_, size_));
+    const uint64_t count = fileSize <= firstData ? 1 : 1 + (fileSize - firstData + later - 1) / later;
+    if (count > kMaxVolumes)
+        Fail(L"Splitting needs " + IntToStr(static_cast<long long>(count)) +
+             L" volumes of this size; a set holds at most 65535.");
+    return static_cast<uint16_t>(count);
+}
+
+void TFileSplitter::Split() {
+    CheckInputExists(fileName_);
+    if (splitFileName_.empty()) splitFileName_ = ChangeFileExt(fileName_, L".SPL");
+    CheckSettings();
+    File input = File::OpenRead(fileName_);
+    const uint64_t fileSize = input.Size();
+    const uint16_t planned = PlanVolumes(fileSize);
+    const std::wstring source = FullPath(fileName_);
+    auto refuseSource = [&](const std::wstring& volumeName) {
+        if (SamePath(FullPath(volumeName), source))
+            Fail(L"The volume '" + volumeName + L"' would overwrite the file being split.");
+    };
+    for (unsigned v = 1; v <= planned; ++v) refuseSource(VolumeName(splitFileName_, v));
+    const uint16_t earlierCount = StoredCount(splitFileName_);
+
+    std::vector<char> buffer(static_cast<size_t>(std::min(bufferSize_, kMaxBlock)));
+    count_ = planned;
+    uint64_t copied = 0;
+    unsigned volume = 1;
+    bool goOn = true;
+    do {
+        if (volume > kMaxVolumes) Fail(L"Splitting needs more than 65535 volumes; a set holds at most 65535.");
+        do {
+            if (OnNeedDisk) OnNeedDisk(static_cast<uint16_t>(volume), planned, goOn);
+        } while (!goOn);
+        // The handler may have changed BufferSize: it sets this volume's length.
+        if (bufferSize_ < (volume == 1 ? 33 : 1))
+            Fail(L"The copy buffer size for volume " + IntToStr(volume) + L" is too small: " +
+                 IntToStr(bufferSize_) + L".");
+        const std::wstring name = VolumeName(splitFileName_, volume);
+        refuseSource(name);
+
+        const uint64_t limit = static_cast<uint64_t>(volume == 1 ? size_ - reduceFirstSizeBy_
+                                                                 : std::min(bufferSize_, size_));
+        uint64_t block = static_cast<uint64_t>(std::min<int64_t>(bufferSize_, limit)) - (volume == 1 ? kHeaderSize : 0);
+        block = std::min<uint64_t>(block, buffer.size());
+        uint64_t done = 0;
+        File out = File::Create(name);
+        if (volume == 1) {
+            const Header unfinished = MakeHeader(0);   // the real count goes in when the set is whole
+            out.Write(unfinished.data(), kHeaderSize);
+            done = kHeaderSize;
+        }
+        while (done < limit && copied < fileSize) {
+            const uint32_t got = input.Read(buffer.data(), static_cast<uint32_t>(std::min(block, limit - done)));
+            if (got == 0) Fail(L"'" + fileName_ + L"' got shorter while it was split.");
+            out.Write(buffer.data(), got);
+            done += got;
+            copied += got;
+            if (OnProgress) OnProgress(Percent(done, limit));
+        }
+        out.Close();
+        ++volume;
+    } while (copied < fileSize);
+
+    count_ = static_cast<uint16_t>(volume - 1);
+    File first = File::OpenWrite(splitFileName_);
+    const Header whole = MakeHeader(count_);
+    first.Seek(30);
+    first.Write(whole.data() + 30, 2);
+    first.Close();
+
+    // Later volumes of an earlier, larger split under the same name would
+    // only mislead; the file being split is never among them.
+    for (unsigned v = count_ + 1u; v <= earlierCount; ++v) {
+        const std::wstring stale = VolumeName(splitFileName_, v);
+        if (!SamePath(FullPath(stale), source)) ::DeleteFileW(stale.c_str());
+    }
+}
+
+void TFileSplitter::Join() {
+    CheckInputExists(splitFileName_);
+    if (fileName_.empty()) fileName_ = ChangeFileExt(splitFileName_, L".XXX");
+    if (bufferSize_ < 1 || bufferSize_ > kMaxSize)
+        Fail(L"The copy buffer size must be 1 to 2147483647 bytes, not " + IntToStr(bufferSize_) + L".");
+    std::vector<char> buffer(static_cast<size_t>(std::min(bufferSize_, kMaxBlock)));
+    const std::wstring target = FullPath(fileName_);
+
+    count_ = 0;
+    std::optional<TempOutput> out;
+    bool goOn = true;
+    for (unsigned volume = 1; volume <= std::max<unsigned>(1, count_); ++volume) {
+        if (OnNeedDisk) OnNeedDisk(static_cast<uint16_t>(volume), count_, goOn);
+        if (!goOn) Fail(L"The join was cancelled before volume " + IntToStr(volume) + L".");
+        const std::wstring name = VolumeName(splitFileName_, volume);
+        if (!FileExists(name)) Fail(VolumeText(volume, count_, name) + L" is missing.");
+        File in = File::OpenRead(name);
+        const uint64_t total = in.Size();
+        uint64_t done = 0;
+        if (volume == 1) {
+            Header header{};
+            if (total < kHeaderSize || in.Read(header.data(), kHeaderSize) != kHeaderSize || !ReadHeader(header, count_))
+                Fail(L"'" + name + L"' is not the first volume of a split set.");
+            if (count_ == 0) Fail(L"'" + name + L"' belongs to a split that did not finish.");
+            for (unsigned v = 1; v <= count_; ++v)
+                if (SamePath(FullPath(VolumeName(splitFileName_, v)), target))
+                    Fail(L"The joined file '" + fileName_ + L"' would overwrite a volume of its own set.");
+            out.emplace(fileName_);
+            done = kHeaderSize;
+        } else if (total == 0) {
+            Fail(VolumeText(volume, count_, name) + L" is empty.");
+        }
+        while (const uint32_t got = in.Read(buffer.data(), static_cast<uint32_t>(buffer.size()))) {
+            out->file().Write(buffer.data(), got);
+            done += got;
+            if (OnProgress) OnProgress(Percent(done, total));
+        }
+        if (done != total) Fail(VolumeText(volume, count_, name) + L" changed while it was read.");
+    }
+    out->Commit();
+}
+
+} // namespace kv
