@@ -205,11 +205,11 @@ void TreeListView::SyncSelectionState() {
 
 // --- notifications -------------------------------------------------------
 
-LRESULT TreeListView::HandleNotify(const NMHDR* header) {
+LRESULT TreeListView::HandleNotify(NMHDR* header) {
     if (destroying_ || !header || header->hwndFrom != Handle()) return 0;
     switch (header->code) {
     case LVN_GETDISPINFOW:
-        FillDispInfo(reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(header))->item);
+        FillDispInfo(reinterpret_cast<NMLVDISPINFOW*>(header)->item);
         return 0;
     case LVN_ODFINDITEMW:
         return FindByPrefix(reinterpret_cast<const NMLVFINDITEMW*>(header));
@@ -241,7 +241,8 @@ void TreeListView::FillDispInfo(LVITEMW& item) const {
     const int index = model_.VisibleToModel(item.iItem);
     const TreeListRow* row = index >= 0 ? &model_.Row(index) : nullptr;
     if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-        const std::wstring& text = row ? row->Text(item.iSubItem) : std::wstring();
+        static const std::wstring none;
+        const std::wstring& text = row ? row->Text(item.iSubItem) : none;
         const size_t n = std::min<size_t>(text.size(), static_cast<size_t>(item.cchTextMax - 1));
         std::wmemcpy(item.pszText, text.data(), n);
         item.pszText[n] = L'\0';

@@ -66,7 +66,7 @@ public:
     void BeginUpdate() { model_.BeginUpdate(); }
     void EndUpdate() { model_.EndUpdate(); }
 
-    LRESULT HandleNotify(const NMHDR* header);
+    LRESULT HandleNotify(NMHDR* header);
 
     // The user ticked or unticked a row (click on its check box, Space).
     std::function<void(int index)> OnItemChecked;

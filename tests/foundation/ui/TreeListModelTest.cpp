@@ -141,8 +141,8 @@ TEST_F(TreeListModelTest, ChildrenFollowTheirParentAndGoWithIt) {
 TEST_F(TreeListModelTest, TickedRunDeletesInPlaceAndPassesOverKeptRows) {
     // Ticked a, c, d, f; the handler fails on d (kept), the rest go.
     TreeListModel m;
-    for (auto t : {L"a", L"b", L"c", L"d", L"e", L"f"})
-        AddOwned(m, t, 0, std::wstring(t) == L"a" || std::wstring(t) == L"c" || std::wstring(t) == L"d" || std::wstring(t) == L"f");
+    const std::wstring ticked = L"acdf";
+    for (auto t : {L"a", L"b", L"c", L"d", L"e", L"f"}) AddOwned(m, t, 0, ticked.find(t[0]) != std::wstring::npos);
     std::vector<int> progress;
     std::wstring seen;
     const int handled = RunCheckedRows(m, [&](const CheckedRowStep& s) {
