@@ -1,0 +1,300 @@
+#include "ui/TreeListModel.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace kv {
+
+TreeListSafety SafetyFromLevel(int level) noexcept {
+    switch (level) {
+    case 0: return TreeListSafety::Safe;
+    case 1: return TreeListSafety::Warning;
+    case 2: return TreeListSafety::Critical;
+    default: return TreeListSafety::None;
+    }
+}
+
+const std::wstring& TreeListRow::Text(int column) const noexcept {
+    static const std::wstring empty;
+    return column >= 0 && column < TextCount() ? texts_[column] : empty;
+}
+
+TreeListModel::~TreeListModel() = default;
+
+const TreeListRow& TreeListModel::Row(int index) const {
+    if (index < 0 || index >= Count()) throw std::out_of_range("tree list row index out of range");
+    return *rows_[index];
+}
+
+TreeListRow& TreeListModel::At(int index) {
+    return const_cast<TreeListRow&>(Row(index));
+}
+
+int TreeListModel::IndexOf(const TreeListRow* row) const noexcept {
+    if (!row) return -1;
+    for (int i = 0; i < Count(); ++i)
+        if (rows_[i].get() == row) return i;
+    return -1;
+}
+
+int TreeListModel::GroupEnd(int parent) const noexcept {
+    int end = parent + 1;
+    while (end < Count() && rows_[end]->child_) ++end;
+    return end;
+}
+
+int TreeListModel::Insert(int at, TreeListNewRow init, int parent) {
+    const bool child = parent >= 0;
+    auto row = std::make_unique<TreeListRow>();
+    if (!init.texts.empty()) row->texts_ = std::move(init.texts);
+    row->image_ = init.image;
+    row->safety_ = init.safety;
+    row->checked_ = init.checked;
+    row->checkBox_ = init.checkBox;
+    row->child_ = child;
+    row->data_ = std::move(init.data);
+    // Appending a shown row keeps the visible map; anything else rebuilds it.
+    const bool appendShown = at == Count() && !visibleStale_ && (!child || IsShown(parent));
+    rows_.insert(rows_.begin() + at, std::move(row));
+    if (appendShown) visible_.push_back(at);
+    else visibleStale_ = true;
+    RowsChanged();
+    return at;
+}
+
+int TreeListModel::AddRow(TreeListNewRow row) {
+    return Insert(Count(), std::move(row), -1);
+}
+
+int TreeListModel::InsertRow(int index, TreeListNewRow row) {
+    if (index < 0 || index > Count()) throw std::out_of_range("tree list insert index out of range");
+    if (index < Count() && rows_[index]->child_)
+        throw std::invalid_argument("a top-level row cannot go between a parent and its children");
+    return Insert(index, std::move(row), -1);
+}
+
+int TreeListModel::AddChild(int parent, TreeListNewRow row) {
+    if (Row(parent).child_) throw std::invalid_argument("tree list rows have two levels only");
+    return Insert(GroupEnd(parent), std::move(row), parent);
+}
+
+void TreeListModel::DeleteRow(int index) {
+    const int end = Row(index).child_ ? index + 1 : GroupEnd(index);
+    // The rows leave the list before their records are freed, so a record's
+    // destructor never meets a half-changed list.
+    std::vector<RowPtr> gone(std::make_move_iterator(rows_.begin() + index),
+                             std::make_move_iterator(rows_.begin() + end));
+    rows_.erase(rows_.begin() + index, rows_.begin() + end);
+    visibleStale_ = true;
+    bool selectionGone = false;
+    for (const auto& r : gone)
+        if (r.get() == selected_) { selected_ = nullptr; selectionGone = true; }
+    RowsChanged();
+    if (selectionGone) SelectionChanged();
+}
+
+void TreeListModel::Clear() {
+    std::vector<RowPtr> gone = std::move(rows_);
+    rows_.clear();
+    visible_.clear();
+    visibleStale_ = false;
+    const bool hadSelection = selected_ != nullptr;
+    selected_ = nullptr;
+    if (gone.empty()) return;
+    RowsChanged();
+    if (hadSelection) SelectionChanged();
+}
+
+void TreeListModel::SetText(int index, int column, std::wstring text) {
+    if (column < 0) throw std::out_of_range("tree list column out of range");
+    TreeListRow& row = At(index);
+    if (column >= row.TextCount()) row.texts_.resize(column + 1);
+    row.texts_[column] = std::move(text);
+    RowChanged(index);
+}
+
+void TreeListModel::SetImage(int index, int image) {
+    At(index).image_ = image;
+    RowChanged(index);
+}
+
+void TreeListModel::SetSafety(int index, TreeListSafety safety) {
+    At(index).safety_ = safety;
+    RowChanged(index);
+}
+
+void TreeListModel::SetChecked(int index, bool checked) {
+    TreeListRow& row = At(index);
+    if (row.checked_ == checked) return;
+    row.checked_ = checked;
+    RowChanged(index);
+}
+
+void TreeListModel::SetCheckBoxVisible(int index, bool visible) {
+    At(index).checkBox_ = visible;
+    RowChanged(index);
+}
+
+void TreeListModel::SetHidden(int index, bool hidden) {
+    TreeListRow& row = At(index);
+    if (row.hidden_ == hidden) return;
+    row.hidden_ = hidden;
+    visibleStale_ = true;
+    const TreeListRow* before = selected_;
+    DropSelectionIfNotShown();
+    RowsChanged();
+    if (before != selected_) SelectionChanged();
+}
+
+void TreeListModel::SetData(int index, RowData data) {
+    RowData old = std::exchange(At(index).data_, std::move(data));
+    RowChanged(index);
+}
+
+int TreeListModel::ParentOf(int index) const {
+    if (!Row(index).child_) return -1;
+    int p = index - 1;
+    while (p >= 0 && rows_[p]->child_) --p;
+    return p;
+}
+
+int TreeListModel::ChildCount(int index) const {
+    return Row(index).child_ ? 0 : GroupEnd(index) - index - 1;
+}
+
+int TreeListModel::VisibleCount() const {
+    if (visibleStale_) {
+        visible_.clear();
+        bool parentShown = true;
+        for (int i = 0; i < Count(); ++i) {
+            const TreeListRow& r = *rows_[i];
+            const bool shown = !r.hidden_ && (!r.child_ || parentShown);
+            if (!r.child_) parentShown = shown;
+            if (shown) visible_.push_back(i);
+        }
+        visibleStale_ = false;
+    }
+    return static_cast<int>(visible_.size());
+}
+
+int TreeListModel::VisibleToModel(int visibleIndex) const noexcept {
+    return visibleIndex >= 0 && visibleIndex < VisibleCount() ? visible_[visibleIndex] : -1;
+}
+
+int TreeListModel::ModelToVisible(int index) const noexcept {
+    VisibleCount();
+    auto it = std::lower_bound(visible_.begin(), visible_.end(), index);
+    return it != visible_.end() && *it == index ? static_cast<int>(it - visible_.begin()) : -1;
+}
+
+int TreeListModel::CountChecked() const noexcept {
+    return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const RowPtr& r) { return r->checked_; }));
+}
+
+void TreeListModel::Select(int index) {
+    const TreeListRow* row = index < 0 ? nullptr : &Row(index);
+    if (row && !IsShown(index)) row = nullptr;
+    if (row == selected_) return;
+    selected_ = row;
+    SelectionChanged();
+}
+
+void TreeListModel::DropSelectionIfNotShown() noexcept {
+    const int i = IndexOf(selected_);
+    if (i < 0 || !IsShown(i)) selected_ = nullptr;
+}
+
+int TreeListModel::CompareText(const TreeListRow& a, const TreeListRow& b, int column) noexcept {
+    const std::wstring& x = a.Text(column);
+    const std::wstring& y = b.Text(column);
+    const int r = ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, x.c_str(), static_cast<int>(x.size()),
+                                   y.c_str(), static_cast<int>(y.size()));
+    return r == 0 ? x.compare(y) : r - CSTR_EQUAL;
+}
+
+void TreeListModel::Sort(int column, bool ascending, const TreeListCompare& compare) {
+    auto cmp = [&](int a, int b) {
+        const int text = CompareText(*rows_[a], *rows_[b], column);
+        return compare ? compare(*rows_[a], *rows_[b], text) : text;
+    };
+    // Descending swaps the operands instead of negating the result, so
+    // ties (and comparers that answer 1 for equal rows) keep their order.
+    auto less = [&](int a, int b) { return ascending ? cmp(a, b) < 0 : cmp(b, a) < 0; };
+
+    struct Group { int parent; std::vector<int> children; };
+    std::vector<Group> groups;
+    for (int i = 0; i < Count(); ++i) {
+        if (rows_[i]->child_ && !groups.empty()) groups.back().children.push_back(i);
+        else groups.push_back({i, {}});
+    }
+    // Sorting works on indexes: a comparer that throws leaves the list as it was.
+    std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) { return less(a.parent, b.parent); });
+    for (Group& g : groups) std::stable_sort(g.children.begin(), g.children.end(), less);
+
+    std::vector<RowPtr> sorted;
+    sorted.reserve(rows_.size());
+    for (Group& g : groups) {
+        sorted.push_back(std::move(rows_[g.parent]));
+        for (int c : g.children) sorted.push_back(std::move(rows_[c]));
+    }
+    rows_ = std::move(sorted);
+    visibleStale_ = true;
+    RowsChanged();
+}
+
+void TreeListModel::BeginUpdate() {
+    if (updateDepth_++ == 0 && observer_) observer_->UpdateStarted();
+}
+
+void TreeListModel::EndUpdate() {
+    if (updateDepth_ == 0 || --updateDepth_ > 0) return;
+    const bool rows = std::exchange(pendingRows_, false);
+    const bool selection = std::exchange(pendingSelection_, false);
+    if (!observer_) return;
+    observer_->UpdateEnded();
+    if (rows) observer_->RowsChanged();
+    if (selection) observer_->SelectionChanged();
+}
+
+void TreeListModel::RowsChanged() {
+    if (Updating()) pendingRows_ = true;
+    else if (observer_) observer_->RowsChanged();
+}
+
+void TreeListModel::RowChanged(int index) {
+    if (Updating()) pendingRows_ = true;
+    else if (observer_) observer_->RowChanged(index);
+}
+
+void TreeListModel::SelectionChanged() {
+    if (Updating()) pendingSelection_ = true;
+    else if (observer_) observer_->SelectionChanged();
+}
+
+int RunCheckedRows(TreeListModel& model, const std::function<bool(const CheckedRowStep&)>& handle) {
+    const int total = model.CountChecked();
+    int done = 0;
+    int i = 0;
+    while (i < model.Count()) {
+        const TreeListRow* row = &model.Row(i);
+        if (!row->Checked()) {
+            ++i;
+            continue;
+        }
+        const bool remove = handle({i, done, std::max(total, done + 1)});
+        ++done;
+        const int now = (i < model.Count() && &model.Row(i) == row) ? i : model.IndexOf(row);
+        if (now < 0) continue;   // gone meanwhile: the row now at i comes next
+        if (remove) {
+            model.DeleteRow(now);
+            i = now;
+        } else {
+            i = now + 1;
+        }
+    }
+    return done;
+}
+
+} // namespace kv

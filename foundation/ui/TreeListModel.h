@@ -1,0 +1,221 @@
+#pragma once
+// Rows of a tree list: texts per column, picture, check mark, safety picture,
+// row data, two levels (parent rows with child rows) and hidden rows. Every
+// walk and deletion runs here, by model index (hidden rows included); the
+// window only shows the rows that are not hidden.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+namespace kv {
+
+// The record a row carries: either owned (freed when the row goes, the list
+// is cleared or the data replaced) or only referred to.
+class RowData {
+public:
+    RowData() noexcept = default;
+    template <typename T>
+    static RowData Owned(std::unique_ptr<T> record) {
+        return RowData(record.release(), [](void* p) { delete static_cast<T*>(p); }, &typeid(T));
+    }
+    template <typename T>
+    static RowData Borrowed(T* record) noexcept {
+        return RowData(record, nullptr, &typeid(T));
+    }
+    ~RowData() { reset(); }
+    RowData(RowData&& o) noexcept
+        : ptr_(std::exchange(o.ptr_, nullptr)), deleter_(std::exchange(o.deleter_, nullptr)),
+          type_(std::exchange(o.type_, nullptr)) {}
+    RowData& operator=(RowData&& o) noexcept {
+        if (this != &o) {
+            RowData old(std::move(*this));
+            ptr_ = std::exchange(o.ptr_, nullptr);
+            deleter_ = std::exchange(o.deleter_, nullptr);
+            type_ = std::exchange(o.type_, nullptr);
+        }
+        return *this;
+    }
+    RowData(const RowData&) = delete;
+    RowData& operator=(const RowData&) = delete;
+
+    // The record when it was stored as a T, else null.
+    template <typename T>
+    T* Get() const noexcept {
+        return (ptr_ && type_ && *type_ == typeid(T)) ? static_cast<T*>(ptr_) : nullptr;
+    }
+    bool Owns() const noexcept { return ptr_ && deleter_; }
+    explicit operator bool() const noexcept { return ptr_ != nullptr; }
+    void reset() noexcept {
+        void* p = std::exchange(ptr_, nullptr);
+        auto d = std::exchange(deleter_, nullptr);
+        type_ = nullptr;
+        if (p && d) d(p);
+    }
+
+private:
+    RowData(void* p, void (*d)(void*), const std::type_info* t) noexcept : ptr_(p), deleter_(d), type_(t) {}
+    void* ptr_ = nullptr;
+    void (*deleter_)(void*) = nullptr;
+    const std::type_info* type_ = nullptr;
+};
+
+enum class TreeListSafety { None = 0, Safe, Warning, Critical };
+
+// Safety picture for the rating 0 safe, 1 warning, 2 critical; None otherwise.
+TreeListSafety SafetyFromLevel(int level) noexcept;
+
+class TreeListRow {
+public:
+    // Column 0 is the row's main text, column 1 the first extra column...
+    const std::wstring& Text(int column = 0) const noexcept;
+    int TextCount() const noexcept { return static_cast<int>(texts_.size()); }
+    int Image() const noexcept { return image_; }
+    TreeListSafety Safety() const noexcept { return safety_; }
+    bool Checked() const noexcept { return checked_; }
+    bool CheckBoxVisible() const noexcept { return checkBox_; }
+    bool Hidden() const noexcept { return hidden_; }
+    bool IsChild() const noexcept { return child_; }
+    template <typename T>
+    T* Data() const noexcept { return data_.Get<T>(); }
+    bool OwnsData() const noexcept { return data_.Owns(); }
+
+private:
+    friend class TreeListModel;
+    std::vector<std::wstring> texts_{std::wstring()};
+    int image_ = -1;
+    TreeListSafety safety_ = TreeListSafety::None;
+    bool checked_ = false;
+    bool checkBox_ = true;
+    bool hidden_ = false;
+    bool child_ = false;
+    RowData data_;
+};
+
+// What a new row starts with.
+struct TreeListNewRow {
+    std::vector<std::wstring> texts;   // main text, then the extra columns
+    int image = -1;
+    TreeListSafety safety = TreeListSafety::None;
+    bool checked = false;
+    bool checkBox = true;
+    RowData data;
+};
+
+// Three-way comparison (<0, 0, >0). `textResult` is the list's own answer
+// (the column texts compared without regard to case); return it to keep it.
+using TreeListCompare = std::function<int(const TreeListRow& a, const TreeListRow& b, int textResult)>;
+
+// The window side of the list hears of changes through this. Inside an update
+// bracket nothing but UpdateStarted/UpdateEnded is reported; what changed
+// meanwhile is reported as one RowsChanged after UpdateEnded.
+class TreeListObserver {
+public:
+    virtual void UpdateStarted() {}
+    virtual void UpdateEnded() {}
+    virtual void RowsChanged() = 0;             // rows added, removed, hidden, reordered
+    virtual void RowChanged(int index) = 0;     // texts, picture or marks of one row
+    virtual void SelectionChanged() = 0;
+protected:
+    ~TreeListObserver() = default;
+};
+
+class TreeListModel {
+public:
+    TreeListModel() = default;
+    ~TreeListModel();
+    TreeListModel(const TreeListModel&) = delete;
+    TreeListModel& operator=(const TreeListModel&) = delete;
+
+    void SetObserver(TreeListObserver* observer) noexcept { observer_ = observer; }
+
+    int Count() const noexcept { return static_cast<int>(rows_.size()); }
+    const TreeListRow& Row(int index) const;               // std::out_of_range
+    int IndexOf(const TreeListRow* row) const noexcept;    // -1 when not in the list
+
+    // Rows are added and inserted at the top level; a child goes after the
+    // last child of its parent. All return the new row's index.
+    int AddRow(TreeListNewRow row);
+    // Inserts before row `index` (Count() appends); a top-level row cannot go
+    // between a parent and its children (std::invalid_argument).
+    int InsertRow(int index, TreeListNewRow row);
+    int AddChild(int parent, TreeListNewRow row);
+    // Removes the row; a parent row takes its children with it. Owned
+    // records are freed once the rows are out of the list.
+    void DeleteRow(int index);
+    void Clear();
+
+    void SetText(int index, int column, std::wstring text);
+    void SetImage(int index, int image);
+    void SetSafety(int index, TreeListSafety safety);
+    void SetChecked(int index, bool checked);
+    void SetCheckBoxVisible(int index, bool visible);
+    // A hidden row stays in the list (and in every walk) but is not shown;
+    // the children of a hidden parent are not shown either.
+    void SetHidden(int index, bool hidden);
+    void SetData(int index, RowData data);
+
+    int ParentOf(int index) const;   // -1 for a top-level row
+    int ChildCount(int index) const;
+
+    // Rows on screen: not hidden, and under a parent that is not hidden.
+    int VisibleCount() const;
+    int VisibleToModel(int visibleIndex) const noexcept;   // -1 when out of range
+    int ModelToVisible(int index) const noexcept;          // -1 when not shown
+    bool IsShown(int index) const noexcept { return ModelToVisible(index) >= 0; }
+
+    int CountChecked() const noexcept;
+
+    // The selected (focused) row, -1 for none. A row that goes or is no
+    // longer shown stops being selected.
+    int Selected() const noexcept { return IndexOf(selected_); }
+    void Select(int index);   // -1 clears
+
+    // Stable sort by one column: top-level rows among themselves (each
+    // taking its children along), children within their parent.
+    void Sort(int column, bool ascending, const TreeListCompare& compare = {});
+    static int CompareText(const TreeListRow& a, const TreeListRow& b, int column) noexcept;
+
+    // No change is reported until the outermost EndUpdate.
+    void BeginUpdate();
+    void EndUpdate();
+    int UpdateDepth() const noexcept { return updateDepth_; }
+    bool Updating() const noexcept { return updateDepth_ > 0; }
+
+private:
+    using RowPtr = std::unique_ptr<TreeListRow>;
+    TreeListRow& At(int index);
+    int GroupEnd(int parent) const noexcept;   // index after the parent's last child
+    int Insert(int at, TreeListNewRow row, int parent);   // parent -1: top level
+    void RowsChanged();
+    void RowChanged(int index);
+    void SelectionChanged();
+    void DropSelectionIfNotShown() noexcept;
+
+    std::vector<RowPtr> rows_;
+    const TreeListRow* selected_ = nullptr;
+    TreeListObserver* observer_ = nullptr;
+    int updateDepth_ = 0;
+    bool pendingRows_ = false;
+    bool pendingSelection_ = false;
+    mutable std::vector<int> visible_;
+    mutable bool visibleStale_ = false;
+};
+
+// One step of a run over the ticked rows.
+struct CheckedRowStep {
+    int index;   // model index of the ticked row
+    int done;    // ticked rows handled before this one
+    int total;   // ticked rows when the run started
+};
+
+// Runs over the ticked rows the house way: walks by index, deletes a row in
+// place when `handle` returns true (the next row takes its index) and passes
+// over the rows it keeps. Safe against the list changing inside `handle`
+// (message pumping): the row handled is found again by identity. Returns the
+// number of ticked rows handled.
+int RunCheckedRows(TreeListModel& model, const std::function<bool(const CheckedRowStep&)>& handle);
+
+} // namespace kv

@@ -1,0 +1,264 @@
+#include "ui/TreeListModel.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace kv;
+
+namespace {
+
+// A record that counts how often records were freed.
+struct Counted {
+    static inline int alive = 0;
+    static inline int freed = 0;
+    int size;
+    explicit Counted(int s = 0) : size(s) { ++alive; }
+    ~Counted() { --alive; ++freed; }
+};
+
+class TreeListModelTest : public ::testing::Test {
+protected:
+    void SetUp() override { Counted::alive = Counted::freed = 0; }
+
+    int AddOwned(TreeListModel& m, const std::wstring& text, int size = 0, bool checked = false) {
+        return m.AddRow({.texts = {text}, .checked = checked, .data = RowData::Owned(std::make_unique<Counted>(size))});
+    }
+    static std::wstring Texts(const TreeListModel& m) {
+        std::wstring all;
+        for (int i = 0; i < m.Count(); ++i) all += (i ? L"," : L"") + m.Row(i).Text();
+        return all;
+    }
+};
+
+struct Recorder : TreeListObserver {
+    std::vector<std::string> events;
+    void UpdateStarted() override { events.push_back("begin"); }
+    void UpdateEnded() override { events.push_back("end"); }
+    void RowsChanged() override { events.push_back("rows"); }
+    void RowChanged(int i) override { events.push_back("row" + std::to_string(i)); }
+    void SelectionChanged() override { events.push_back("selection"); }
+};
+
+TEST_F(TreeListModelTest, OwnedRecordsAreFreedExactlyOnce) {
+    Counted borrowed(7);
+    {
+        TreeListModel m;
+        for (int i = 0; i < 4; ++i) AddOwned(m, L"r" + std::to_wstring(i));
+        m.AddRow({.texts = {L"borrowed"}, .data = RowData::Borrowed(&borrowed)});
+        EXPECT_EQ(Counted::alive, 5);
+
+        m.DeleteRow(1);
+        EXPECT_EQ(Counted::freed, 1);
+        m.SetData(0, RowData::Owned(std::make_unique<Counted>()));   // replaces an owned record
+        EXPECT_EQ(Counted::freed, 2);
+        EXPECT_TRUE(m.Row(0).OwnsData());
+        EXPECT_FALSE(m.Row(3).OwnsData());
+
+        m.DeleteRow(3);                                              // the borrowed one: not freed
+        EXPECT_EQ(Counted::freed, 2);
+        m.Clear();
+        EXPECT_EQ(Counted::freed, 5);
+        EXPECT_EQ(m.Count(), 0);
+
+        AddOwned(m, L"left at the end");
+    }
+    EXPECT_EQ(Counted::freed, 6);   // the list's end frees what it still owns
+    EXPECT_EQ(Counted::alive, 1);   // only the borrowed record on the stack
+}
+
+TEST_F(TreeListModelTest, RowDataIsReadAsTheTypeItWasStoredAs) {
+    TreeListModel m;
+    AddOwned(m, L"a", 42);
+    m.AddRow({{L"no data"}});
+    ASSERT_NE(m.Row(0).Data<Counted>(), nullptr);
+    EXPECT_EQ(m.Row(0).Data<Counted>()->size, 42);
+    EXPECT_EQ(m.Row(0).Data<int>(), nullptr);
+    EXPECT_EQ(m.Row(1).Data<Counted>(), nullptr);
+    EXPECT_THROW(m.Row(2), std::out_of_range);
+    EXPECT_THROW(m.DeleteRow(-1), std::out_of_range);
+}
+
+TEST_F(TreeListModelTest, HiddenRowsStayInTheListButAreNotShown) {
+    TreeListModel m;
+    for (auto t : {L"a", L"b", L"c", L"d", L"e", L"f"}) m.AddRow({{t}});
+    m.SetHidden(1, true);
+    m.SetHidden(4, true);
+    EXPECT_EQ(m.Count(), 6);
+    ASSERT_EQ(m.VisibleCount(), 4);
+    const int expected[] = {0, 2, 3, 5};
+    for (int v = 0; v < 4; ++v) {
+        EXPECT_EQ(m.VisibleToModel(v), expected[v]);
+        EXPECT_EQ(m.ModelToVisible(expected[v]), v);
+    }
+    EXPECT_EQ(m.ModelToVisible(1), -1);
+    EXPECT_EQ(m.VisibleToModel(4), -1);
+    EXPECT_EQ(m.VisibleToModel(-1), -1);
+
+    m.SetHidden(1, false);
+    EXPECT_EQ(m.VisibleCount(), 5);
+    EXPECT_EQ(m.ModelToVisible(2), 2);
+
+    // A hidden parent takes its children off the screen, not out of the list.
+    const int parent = m.AddRow({{L"group"}});
+    m.AddChild(parent, {.texts = {L"member"}});
+    EXPECT_EQ(m.VisibleCount(), 7);
+    m.SetHidden(parent, true);
+    EXPECT_EQ(m.VisibleCount(), 5);
+    EXPECT_FALSE(m.IsShown(parent + 1));
+    EXPECT_EQ(m.Count(), 8);
+}
+
+TEST_F(TreeListModelTest, ChildrenFollowTheirParentAndGoWithIt) {
+    TreeListModel m;
+    const int day1 = m.AddRow({.texts = {L"day1"}, .checkBox = false});
+    m.AddRow({{L"day2"}});
+    m.AddChild(day1, {.texts = {L"f1"}, .data = RowData::Owned(std::make_unique<Counted>())});
+    m.AddChild(day1, {.texts = {L"f2"}, .data = RowData::Owned(std::make_unique<Counted>())});
+    m.AddChild(3, {.texts = {L"g1"}});
+    EXPECT_EQ(Texts(m), L"day1,f1,f2,day2,g1");
+    EXPECT_EQ(m.ParentOf(2), 0);
+    EXPECT_EQ(m.ParentOf(4), 3);
+    EXPECT_EQ(m.ParentOf(3), -1);
+    EXPECT_EQ(m.ChildCount(0), 2);
+    EXPECT_FALSE(m.Row(0).CheckBoxVisible());
+
+    EXPECT_THROW(m.AddChild(1, {.texts = {L"x"}}), std::invalid_argument);   // two levels only
+    EXPECT_THROW(m.InsertRow(2, {.texts = {L"x"}}), std::invalid_argument);  // would split day1's group
+    EXPECT_EQ(m.InsertRow(3, {.texts = {L"between"}}), 3);
+    EXPECT_EQ(Texts(m), L"day1,f1,f2,between,day2,g1");
+
+    m.DeleteRow(1);                         // a child goes alone
+    EXPECT_EQ(Counted::freed, 1);
+    EXPECT_EQ(Texts(m), L"day1,f2,between,day2,g1");
+    m.DeleteRow(0);                         // a parent takes its children
+    EXPECT_EQ(Counted::freed, 2);
+    EXPECT_EQ(Texts(m), L"between,day2,g1");
+}
+
+TEST_F(TreeListModelTest, TickedRunDeletesInPlaceAndPassesOverKeptRows) {
+    // Ticked a, c, d, f; the handler fails on d (kept), the rest go.
+    TreeListModel m;
+    const std::wstring ticked = L"acdf";
+    for (auto t : {L"a", L"b", L"c", L"d", L"e", L"f"}) AddOwned(m, t, 0, ticked.find(t[0]) != std::wstring::npos);
+    std::vector<int> progress;
+    std::wstring seen;
+    const int handled = RunCheckedRows(m, [&](const CheckedRowStep& s) {
+        progress.push_back(s.done * 100 / s.total);
+        seen += m.Row(s.index).Text();
+        return m.Row(s.index).Text() != L"d";
+    });
+    EXPECT_EQ(handled, 4);
+    EXPECT_EQ(seen, L"acdf");
+    EXPECT_EQ(progress, (std::vector<int>{0, 25, 50, 75}));
+    EXPECT_EQ(Texts(m), L"b,d,e");
+    EXPECT_TRUE(m.Row(1).Checked());        // the failed one stays ticked
+    EXPECT_EQ(Counted::freed, 3);
+    EXPECT_EQ(m.CountChecked(), 1);
+}
+
+TEST_F(TreeListModelTest, TickedRunFindsItsRowAgainWhenTheListChangesUnderIt) {
+    // Re-entrance: while row "c" is handled, row "a" above it disappears.
+    TreeListModel m;
+    for (auto t : {L"a", L"b", L"c", L"d"}) m.AddRow({.texts = {t}, .checked = std::wstring(t) != L"a"});
+    std::wstring seen;
+    RunCheckedRows(m, [&](const CheckedRowStep& s) {
+        const std::wstring text = m.Row(s.index).Text();
+        seen += text;
+        if (text == L"c") m.DeleteRow(0);
+        return text != L"b";
+    });
+    EXPECT_EQ(seen, L"bcd");                // each ticked row handled once
+    EXPECT_EQ(Texts(m), L"b");
+}
+
+TEST_F(TreeListModelTest, SortIsStableInBothDirectionsAndKeepsGroupsTogether) {
+    TreeListModel m;
+    // Column 1 holds a size; equal sizes must keep their order both ways,
+    // even with a comparer that answers 1 for equal rows.
+    const std::pair<const wchar_t*, int> rows[] = {{L"p", 5}, {L"q", 1}, {L"r", 5}, {L"s", 3}, {L"t", 1}};
+    for (auto [name, size] : rows)
+        m.AddRow({.texts = {name, std::to_wstring(size)}, .data = RowData::Owned(std::make_unique<Counted>(size))});
+    const TreeListCompare bySize = [](const TreeListRow& a, const TreeListRow& b, int text) {
+        if (!a.Data<Counted>() || !b.Data<Counted>()) return text;
+        return a.Data<Counted>()->size < b.Data<Counted>()->size ? -1 : 1;
+    };
+    m.Sort(1, true, bySize);
+    EXPECT_EQ(Texts(m), L"q,t,s,p,r");
+    m.Sort(1, false, bySize);
+    EXPECT_EQ(Texts(m), L"p,r,s,q,t");
+
+    // Texts compare without regard to case; children stay under their parent.
+    TreeListModel g;
+    const int b = g.AddRow({{L"beta"}});
+    g.AddChild(b, {.texts = {L"z"}});
+    g.AddChild(b, {.texts = {L"Y"}});
+    g.AddRow({{L"Alpha"}});
+    g.Sort(0, true);
+    EXPECT_EQ(Texts(g), L"Alpha,beta,Y,z");
+    g.Sort(0, false);
+    EXPECT_EQ(Texts(g), L"beta,z,Y,Alpha");
+}
+
+TEST_F(TreeListModelTest, ComparerThatThrowsLeavesTheOrderAlone) {
+    TreeListModel m;
+    for (auto t : {L"c", L"a", L"b"}) m.AddRow({{t}});
+    EXPECT_THROW(m.Sort(0, true, [](const TreeListRow&, const TreeListRow&, int) -> int { throw std::runtime_error("x"); }),
+                 std::runtime_error);
+    EXPECT_EQ(Texts(m), L"c,a,b");
+}
+
+TEST_F(TreeListModelTest, UpdateBracketHoldsBackChangesUntilTheOutermostEnd) {
+    TreeListModel m;
+    Recorder r;
+    m.SetObserver(&r);
+    m.AddRow({{L"a"}});
+    m.SetText(0, 2, L"third column");
+    EXPECT_EQ(r.events, (std::vector<std::string>{"rows", "row0"}));
+    EXPECT_EQ(m.Row(0).Text(2), L"third column");
+    EXPECT_EQ(m.Row(0).Text(1), L"");
+
+    r.events.clear();
+    m.BeginUpdate();
+    m.BeginUpdate();
+    EXPECT_EQ(m.UpdateDepth(), 2);
+    m.AddRow({{L"b"}});
+    m.SetChecked(0, true);
+    m.Select(1);
+    m.EndUpdate();
+    EXPECT_EQ(r.events, (std::vector<std::string>{"begin"}));
+    m.EndUpdate();
+    EXPECT_EQ(r.events, (std::vector<std::string>{"begin", "end", "rows", "selection"}));
+    EXPECT_FALSE(m.Updating());
+
+    r.events.clear();
+    m.EndUpdate();                          // unmatched: ignored
+    EXPECT_EQ(m.UpdateDepth(), 0);
+    m.BeginUpdate();
+    m.EndUpdate();                          // nothing changed: nothing to resync
+    EXPECT_EQ(r.events, (std::vector<std::string>{"begin", "end"}));
+}
+
+TEST_F(TreeListModelTest, SelectionFollowsItsRowAndEndsWhenTheRowGoesOrHides) {
+    TreeListModel m;
+    for (auto t : {L"c", L"a", L"b", L"d"}) m.AddRow({{t}});
+    m.Select(2);
+    m.DeleteRow(0);
+    EXPECT_EQ(m.Selected(), 1);
+    m.Sort(0, true);                        // a, b, d
+    EXPECT_EQ(m.Selected(), 1);
+    EXPECT_EQ(m.Row(m.Selected()).Text(), L"b");
+    m.SetHidden(1, true);
+    EXPECT_EQ(m.Selected(), -1);
+    m.Select(1);                            // a hidden row cannot be selected
+    EXPECT_EQ(m.Selected(), -1);
+    m.Select(2);
+    m.DeleteRow(2);
+    EXPECT_EQ(m.Selected(), -1);
+    EXPECT_EQ(SafetyFromLevel(2), TreeListSafety::Critical);
+    EXPECT_EQ(SafetyFromLevel(7), TreeListSafety::None);
+}
+
+} // namespace
