@@ -237,7 +237,7 @@ def s_history(dark):
 
 def s_rocket(dark):
     body = (path('M32,8 C40,14 43,24 42,36 L22,36 C21,24 24,14 32,8 Z', fill=W)
-            + path('M22,30 L14,40 L22,41 Z', fill=W) + path('M42,30 L50,40 L42,41 Z', fill=W)
+            + path('M23.5,25 Q15,30 14.5,43 L23,38 Z', fill=W) + path('M40.5,25 Q49,30 49.5,43 L41,38 Z', fill=W)
             + circle(32, 22, 4.2, dark)
             + path('M25,38 H39 L37,42 H27 Z', fill=mix(W, dark, 0.3))
             + path('M27.5,43 Q32,58 36.5,43 Z', fill=YELLOW) + path('M29.8,43 Q32,52 34.2,43 Z', fill=ORANGE))
@@ -302,12 +302,14 @@ def s_large(dark):
 
 
 def s_split(dark):
-    top = 'M17,10 H38 L47,19 V29 L42,31.5 L37,29 L32,31.5 L27,29 L22,31.5 L17,29 Z'
-    bottom = 'M17,37 L22,39.5 L27,37 L32,39.5 L37,37 L42,39.5 L47,37 V54 H17 Z'
-    return (path(top, fill=W) + path('M38,10 V19 H47 Z', fill=dark, opacity=0.45)
-            + group(path(bottom, fill=W), transform='translate(3 3)')
-            + line(22, 19, 38, 19, dark, 2.2) + line(22, 24, 42, 24, dark, 2.2)
-            + line(25, 47, 46, 47, dark, 2.2))
+    # a page cut in two along a jagged line, the lower half pulled away
+    zig = ' '.join(f'L{x},{y}' for x, y in ((42, 30), (37.5, 27), (33, 30), (28.5, 27), (24, 30), (19.5, 27), (16, 29.5)))
+    top = f'M16,10 Q16,8 18,8 H38 L47,17 V27.5 L46.5,27 {zig} Z'
+    low = ' '.join(f'L{x},{y}' for x, y in ((19.5, 35), (24, 38), (28.5, 35), (33, 38), (37.5, 35), (42, 38), (46.5, 35)))
+    bottom = f'M16,37.5 {low} L47,35.5 V50 Q47,52 45,52 H18 Q16,52 16,50 Z'
+    return (path(top, fill=W) + path('M38,8 V15 Q38,17 40,17 H47 Z', fill=dark, opacity=0.45)
+            + line(21, 16, 33, 16, dark, 2.2) + line(21, 21, 41, 21, dark, 2.2)
+            + group(path(bottom, fill=W) + line(21, 44, 41, 44, dark, 2.2), transform='translate(2 3)'))
 
 
 def s_combine(dark):
