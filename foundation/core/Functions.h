@@ -53,8 +53,8 @@ void GetFolderSize(const std::wstring& folder, bool recursive, uint64_t& bytes, 
 // Empties a folder: every file met is counted (deleted or not). Refuses
 // (returns 0, touches nothing) an empty or relative path, a drive or share
 // root, and the Windows, system, user-profile and program folders as well as
-// any folder that contains one of them. Links inside the folder are removed
-// themselves, never followed.
+// any folder that contains one of them (a folder that is a link is judged by
+// where it leads). Links inside the folder are removed, never followed.
 int DeleteFolderContents(const std::wstring& folder, bool deleteFolderToo, bool recursive);
 
 // Names (not paths) of the entries a search for folder\mask finds, files and
