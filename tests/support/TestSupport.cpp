@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <winioctl.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -109,6 +110,16 @@ void WriteFileBytes(const std::wstring& path, std::string_view bytes) {
     ::CloseHandle(h);
 }
 
+void MakeSizedFile(const std::wstring& path, int64_t size) {
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + kv::WideToUtf8(path));
+    LARGE_INTEGER at;
+    at.QuadPart = size;
+    bool ok = ::SetFilePointerEx(h, at, nullptr, FILE_BEGIN) && ::SetEndOfFile(h);
+    ::CloseHandle(h);
+    if (!ok) throw std::runtime_error("cannot size " + kv::WideToUtf8(path));
+}
+
 bool PathExists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 void RemoveTree(const std::wstring& path) {
@@ -116,9 +127,13 @@ void RemoveTree(const std::wstring& path) {
     if (!UnderRoot(dir)) throw std::runtime_error("refusing to remove outside the test sandbox");
     DWORD attr = ::GetFileAttributesW(dir.c_str());
     if (attr == INVALID_FILE_ATTRIBUTES) return;
-    if (!(attr & FILE_ATTRIBUTE_DIRECTORY) || (attr & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    if (attr & FILE_ATTRIBUTE_REPARSE_POINT) {
+        RemoveDirLink(dir);
+        return;
+    }
+    if (!(attr & FILE_ATTRIBUTE_DIRECTORY)) {
         ::SetFileAttributesW(dir.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (!::DeleteFileW(dir.c_str())) ::RemoveDirectoryW(dir.c_str());
+        ::DeleteFileW(dir.c_str());
         return;
     }
     WIN32_FIND_DATAW fd;
@@ -133,6 +148,89 @@ void RemoveTree(const std::wstring& path) {
     }
     ::SetFileAttributesW(dir.c_str(), FILE_ATTRIBUTE_NORMAL);
     ::RemoveDirectoryW(dir.c_str());
+}
+
+namespace {
+// Layout of a mount-point reparse buffer (the SDK keeps it in the driver kit).
+struct MountPointBuffer {
+    DWORD tag;
+    WORD dataLength;
+    WORD reserved;
+    WORD substituteOffset, substituteLength, printOffset, printLength;
+    WCHAR path[1024];
+};
+
+using UnixNameFn = char*(CDECL*)(LPCWSTR);
+UnixNameFn WineUnixName() {
+    return reinterpret_cast<UnixNameFn>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+}
+
+// Host system calls for a link under Wine; the call numbers are Linux x86-64.
+long HostCall(long number, const char* a, const char* b) {
+#if defined(__x86_64__)
+    long r;
+    asm volatile("syscall" : "=a"(r) : "0"(number), "D"(a), "S"(b) : "rcx", "r11", "memory");
+    return r;
+#else
+    (void)number, (void)a, (void)b;
+    return -1;
+#endif
+}
+
+bool HostLinkCall(long number, const std::wstring& first, const std::wstring* second) {
+    UnixNameFn unixName = WineUnixName();
+    if (!unixName) return false;
+    char* a = unixName(first.c_str());
+    char* b = second ? unixName(second->c_str()) : nullptr;
+    bool ok = a && (b || !second) && HostCall(number, a, b) == 0;
+    if (a) ::HeapFree(::GetProcessHeap(), 0, a);
+    if (b) ::HeapFree(::GetProcessHeap(), 0, b);
+    return ok;
+}
+
+bool IsReparsePoint(const std::wstring& path) {
+    DWORD a = ::GetFileAttributesW(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+} // namespace
+
+bool MakeDirLink(const std::wstring& link, const std::wstring& target) {
+    std::wstring linkPath = kv::ExcludeTrailingBackslash(link);
+    if (!UnderRoot(linkPath)) throw std::runtime_error("links are made inside the test sandbox only");
+    if (::CreateDirectoryW(linkPath.c_str(), nullptr)) {
+        HANDLE h = ::CreateFileW(linkPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            MountPointBuffer buf{};
+            std::wstring sub = L"\\??\\" + kv::ExcludeTrailingBackslash(target);
+            WORD len = static_cast<WORD>(sub.size() * sizeof(wchar_t));
+            buf.tag = IO_REPARSE_TAG_MOUNT_POINT;
+            buf.substituteLength = len;
+            buf.printOffset = static_cast<WORD>(len + sizeof(wchar_t));
+            std::copy(sub.begin(), sub.end(), buf.path);
+            buf.dataLength = static_cast<WORD>(8 + len + 2 * sizeof(wchar_t));
+            DWORD got = 0;
+            ::DeviceIoControl(h, FSCTL_SET_REPARSE_POINT, &buf, 8 + buf.dataLength, nullptr, 0, &got, nullptr);
+            ::CloseHandle(h);
+        }
+        if (IsReparsePoint(linkPath)) return true;
+        ::RemoveDirectoryW(linkPath.c_str());
+    }
+    constexpr long kSymlink = 88;
+    const std::wstring dir = kv::ExcludeTrailingBackslash(target);
+    return HostLinkCall(kSymlink, dir, &linkPath) && IsReparsePoint(linkPath);
+}
+
+void RemoveDirLink(const std::wstring& link) {
+    std::wstring linkPath = kv::ExcludeTrailingBackslash(link);
+    if (!UnderRoot(linkPath) || !IsReparsePoint(linkPath)) return;
+    const bool isDir = ::GetFileAttributesW(linkPath.c_str()) & FILE_ATTRIBUTE_DIRECTORY;
+    if (isDir ? ::RemoveDirectoryW(linkPath.c_str()) : ::DeleteFileW(linkPath.c_str())) {
+        if (!PathExists(linkPath)) return;
+    }
+    constexpr long kUnlink = 87;
+    HostLinkCall(kUnlink, linkPath, nullptr);
 }
 
 std::wstring HelperExe() {

@@ -49,8 +49,15 @@ private:
 std::string ReadFileBytes(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, std::string_view bytes);
 bool PathExists(const std::wstring& path);
+// Creates a file of the given size without writing its bytes (kept sparse by the host).
+void MakeSizedFile(const std::wstring& path, int64_t size);
 // Recursive removal that refuses anything outside C:\kvtest.
 void RemoveTree(const std::wstring& path);
+// Makes `link` a folder link to `target`: a junction, or under Wine (which
+// cannot make one) a host symbolic link, which Wine reports as a reparse
+// point. False when neither works. RemoveDirLink removes such a link only.
+bool MakeDirLink(const std::wstring& link, const std::wstring& target);
+void RemoveDirLink(const std::wstring& link);
 // Full path of the helper program (kvhelper.exe) beside the test programs.
 std::wstring HelperExe();
 std::wstring CurrentTestName();   // "Suite.Name", usable in paths

@@ -1,5 +1,6 @@
-// Test helper program: "kvhelper [exit N] [marker PATH] [sleep MS]".
-// Writes the marker file (if asked), sleeps (if asked), then exits with N.
+// Test helper program: "kvhelper [exit N] [marker PATH] [send HWND] [sleep MS]".
+// Acts on its arguments in order, then exits with N. "send" sends a message to
+// the window and waits for the answer (at most 5 s; no answer: exit 99).
 #include <windows.h>
 
 #include <cwchar>
@@ -16,6 +17,10 @@ int wmain(int argc, wchar_t** argv) {
                 WriteFile(h, "ran", 3, &put, nullptr);
                 CloseHandle(h);
             }
+        } else if (wcscmp(argv[i], L"send") == 0) {
+            HWND target = reinterpret_cast<HWND>(static_cast<UINT_PTR>(_wcstoui64(argv[i + 1], nullptr, 0)));
+            DWORD_PTR answer = 0;
+            if (!SendMessageTimeoutW(target, WM_APP + 1, 0, 0, SMTO_NORMAL, 5000, &answer)) return 99;
         } else if (wcscmp(argv[i], L"sleep") == 0) {
             Sleep(static_cast<DWORD>(_wtoi(argv[i + 1])));
         }
