@@ -219,29 +219,6 @@ TEST(TreeSearchEngine, FolderWithTooLongPatternIsSkippedSiblingsWalked) {
 
 namespace {
 // Mount-point reparse data (the layout the file system expects for a junction).
-bool MakeJunction(const std::wstring& link, const std::wstring& target) {
-    if (!::CreateDirectoryW(link.c_str(), nullptr)) return false;
-    const std::wstring subst = L"\\??\\" + target, print = target;
-    const size_t substBytes = subst.size() * sizeof(wchar_t), printBytes = print.size() * sizeof(wchar_t);
-    const size_t pathBytes = substBytes + printBytes + 2 * sizeof(wchar_t);
-    std::vector<BYTE> buf(8 + 8 + pathBytes);
-    auto put16 = [&](size_t at, size_t v) { buf[at] = BYTE(v & 0xFF); buf[at + 1] = BYTE(v >> 8); };
-    *reinterpret_cast<DWORD*>(buf.data()) = IO_REPARSE_TAG_MOUNT_POINT;
-    put16(4, 8 + pathBytes);                     // ReparseDataLength
-    put16(8, 0);                                 // SubstituteNameOffset
-    put16(10, substBytes);                       // SubstituteNameLength
-    put16(12, substBytes + sizeof(wchar_t));     // PrintNameOffset
-    put16(14, printBytes);                       // PrintNameLength
-    std::memcpy(buf.data() + 16, subst.data(), substBytes);
-    std::memcpy(buf.data() + 16 + substBytes + sizeof(wchar_t), print.data(), printBytes);
-
-    kv::UniqueHandle h(::CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    DWORD got = 0;
-    return h && ::DeviceIoControl(h.get(), FSCTL_SET_REPARSE_POINT, buf.data(), static_cast<DWORD>(buf.size()),
-                                  nullptr, 0, &got, nullptr);
-}
-
 bool IsReparseFolder(const std::wstring& path) {
     DWORD a = ::GetFileAttributesW(path.c_str());
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) && (a & FILE_ATTRIBUTE_REPARSE_POINT);
@@ -254,15 +231,8 @@ TEST(TreeSearchEngine, JunctionIsNeitherWalkedNorReported) {
     dir.write(L"outside\\victim.txt", "x");
     dir.write(L"tree\\own.txt", "x");
     const std::wstring link = dir / L"tree\\link";
-    if (!MakeJunction(link, outside) || !IsReparseFolder(link)) {
-        const DWORD junctionError = ::GetLastError();
-        ::RemoveDirectoryW(link.c_str());
-        if (!::CreateSymbolicLinkW(link.c_str(), outside.c_str(),
-                                   SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
-            !IsReparseFolder(link))
-            GTEST_SKIP() << "this system cannot create a junction (error " << junctionError
-                         << ") or a folder symbolic link (error " << ::GetLastError() << ") here";
-    }
+    if (!kvtest::MakeDirLink(link, outside) || !IsReparseFolder(link))
+        GTEST_SKIP() << "this system cannot create a folder link here (error " << ::GetLastError() << ")";
     ASSERT_TRUE(kvtest::PathExists(link + L"\\victim.txt")) << "the link leads to the outside folder";
 
     TTreeSearchEngine engine;
