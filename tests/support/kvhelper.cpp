@@ -1,11 +1,32 @@
 // Test helper program: "kvhelper [exit N] [marker PATH] [send HWND] [sleep MS]".
 // Acts on its arguments in order, then exits with N. "send" sends a message to
 // the window and waits for the answer (at most 5 s; no answer: exit 99).
+// With KVHELPER_ARGS set to a path, first writes its arguments there (UTF-8),
+// for tests of programs started under another name with fixed arguments.
 #include <windows.h>
 
 #include <cwchar>
 
+namespace {
+void WriteArgs(int argc, wchar_t** argv) {
+    wchar_t path[MAX_PATH];
+    DWORD n = GetEnvironmentVariableW(L"KVHELPER_ARGS", path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return;
+    HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return;
+    for (int i = 1; i < argc; ++i) {
+        char buf[1024];
+        int len = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, buf, sizeof buf, nullptr, nullptr);
+        DWORD put = 0;
+        if (len > 1) WriteFile(h, buf, static_cast<DWORD>(len - 1), &put, nullptr);
+        WriteFile(h, "\n", 1, &put, nullptr);
+    }
+    CloseHandle(h);
+}
+} // namespace
+
 int wmain(int argc, wchar_t** argv) {
+    WriteArgs(argc, argv);
     int code = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (wcscmp(argv[i], L"exit") == 0) {

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "ProcessTestSupport.h"
+#include "logic/SingleInstance.h"
+
+using namespace kvn;
+
+TEST(SingleInstance, MutexNamePerProgram) {
+    EXPECT_EQ(InstanceMutexName(L"kvn"), L"Local\\SystemKeelhaven2.kvn");
+    EXPECT_EQ(InstanceMutexName(L"KVNSched"), L"Local\\SystemKeelhaven2.kvnsched");
+}
+
+TEST(SingleInstance, OnlyTheFirstClaimWins) {
+    const std::wstring name = InstanceMutexName(L"test." + std::to_wstring(::GetCurrentProcessId()));
+    {
+        TInstanceClaim first(name);
+        EXPECT_TRUE(first.IsFirst());
+        TInstanceClaim second(name);
+        EXPECT_FALSE(second.IsFirst());
+        TInstanceClaim other(name + L"x");
+        EXPECT_TRUE(other.IsFirst());
+    }
+    TInstanceClaim again(name);   // the first instance ended
+    EXPECT_TRUE(again.IsFirst());
+}
+
+TEST(SingleInstance, TheFirstWindowIsRestoredAndFound) {
+    kvntest::TestWindow window;
+    ::ShowWindow(window.hwnd(), SW_MINIMIZE);
+    ASSERT_TRUE(::IsIconic(window.hwnd()));
+
+    const std::wstring cls = window.className();
+    HWND found = FindTopLevelWindow([&](HWND w) {
+        wchar_t name[256];
+        int n = ::GetClassNameW(w, name, 256);
+        return n > 0 && cls == std::wstring_view(name, static_cast<size_t>(n));
+    });
+    EXPECT_EQ(found, window.hwnd());
+    // The real search skips windows of the searching process itself.
+    EXPECT_EQ(FindTopLevelWindow(OtherProcessWindowOfClass(cls)), nullptr);
+
+    EXPECT_TRUE(ActivateInstanceWindow(found));
+    EXPECT_FALSE(::IsIconic(window.hwnd()));
+    EXPECT_TRUE(::IsWindowVisible(window.hwnd()));
+
+    window.destroy();
+    EXPECT_FALSE(ActivateInstanceWindow(found));
+    EXPECT_FALSE(ActivateInstanceWindow(nullptr));
+    EXPECT_EQ(FindTopLevelWindow([](HWND) { return false; }), nullptr);
+}
