@@ -6,10 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
-scripts/deps.sh
+scripts/build.sh
 BUILD=${KVN_BUILD_DIR:-build}
-cmake -S . -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD" -j"$(kvn_jobs)"
 
 WORLD=${KVN_RUN_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/keelhaven}
 headless=0; [ -z "${DISPLAY:-}" ] && headless=1

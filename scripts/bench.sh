@@ -8,10 +8,8 @@ cd "$(dirname "$0")/.."
 source scripts/common.sh
 name=${1:?usage: scripts/bench.sh NAME (for example: walk)}
 shift
-scripts/deps.sh
+scripts/build.sh --target "${name}_bench" >/dev/null
 BUILD=${KVN_BUILD_DIR:-build}
-cmake -S . -B "$BUILD" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD" -j"$(kvn_jobs)" --target "${name}_bench" >/dev/null
 exe=$BUILD/bench-bin/${name}_bench.exe
 [ -f "$exe" ] || { echo "no benchmark $exe" >&2; exit 2; }
 

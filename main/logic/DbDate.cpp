@@ -1,71 +1,30 @@
 #include "logic/DbDate.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace kvn::db {
 
 namespace {
-constexpr long long kSecondsPerDay = 86400;
-// Civil date <-> day number counted from 1970-01-01 (proleptic Gregorian).
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-void CivilFromDays(long long z, int& y, int& m, int& d) {
-    z += 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
-const long long kEpochDays = DaysFromCivil(1899, 12, 30);
-
 bool ValidDate(int y, int m, int d) {
-    if (y < 1601 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
-    int dy, dm, dd;
-    CivilFromDays(DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)), dy, dm, dd);
-    return dd == d && dm == m;
+    TDateTime unused = 0;
+    return y >= 1601 && kv::TryEncodeDateTime(y, m, d, 0, 0, 0, 0, unused);
 }
 } // namespace
 
-TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second) {
-    const long long days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kEpochDays;
-    const double time = (hour * 3600.0 + minute * 60.0 + second) / kSecondsPerDay;
-    // Before the epoch the whole days count down while the time still counts up.
-    return days >= 0 ? static_cast<double>(days) + time : static_cast<double>(days) - time;
-}
-
-TDateTime SystemTimeToDateTime(const SYSTEMTIME& st) {
-    TDateTime v = EncodeDateTime(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond);
-    const double ms = st.wMilliseconds / (kSecondsPerDay * 1000.0);
-    return v >= 0 ? v + ms : v - ms;
-}
-
 bool DateTimeToSystemTime(TDateTime value, SYSTEMTIME& st) {
-    if (!std::isfinite(value) || std::fabs(value) > 3.0e6) return false;
-    long long days = static_cast<long long>(std::trunc(value));
-    long long secs = std::llround(std::fabs(value - static_cast<double>(days)) * kSecondsPerDay);
-    if (secs >= kSecondsPerDay) { secs -= kSecondsPerDay; days += value < 0 ? -1 : 1; }
-    int y, m, d;
-    CivilFromDays(days + kEpochDays, y, m, d);
-    if (y < 1601 || y > 9999) return false;
-    st = SYSTEMTIME{};
-    st.wYear = static_cast<WORD>(y);
-    st.wMonth = static_cast<WORD>(m);
-    st.wDay = static_cast<WORD>(d);
-    st.wDayOfWeek = static_cast<WORD>(((days + kEpochDays) % 7 + 7 + 4) % 7);  // 1970-01-01 was a Thursday
-    st.wHour = static_cast<WORD>(secs / 3600);
-    st.wMinute = static_cast<WORD>(secs / 60 % 60);
-    st.wSecond = static_cast<WORD>(secs % 60);
+    if (!kv::DateTimeToSystemTime(value, st) || st.wYear < 1601) return false;
+    if (st.wMilliseconds >= 500) {   // carry into the next second (and day, month...)
+        FILETIME ft;
+        if (!::SystemTimeToFileTime(&st, &ft)) return false;
+        ULARGE_INTEGER u{};
+        u.LowPart = ft.dwLowDateTime;
+        u.HighPart = ft.dwHighDateTime;
+        u.QuadPart += (1000ULL - st.wMilliseconds) * 10'000ULL;
+        ft.dwLowDateTime = u.LowPart;
+        ft.dwHighDateTime = u.HighPart;
+        if (!::FileTimeToSystemTime(&ft, &st) || st.wYear > 9999) return false;
+    }
+    st.wMilliseconds = 0;
     return true;
 }
 

@@ -9,13 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "core/DateTime.h"
+
 namespace kvn::db {
 
-using TDateTime = double;
+using kv::EncodeDateTime;
+using kv::SystemTimeToDateTime;
+using kv::TDateTime;
 
-TDateTime EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
-TDateTime SystemTimeToDateTime(const SYSTEMTIME& st);
-// Whole seconds; false for values outside the years 1601 to 9999.
+// Rounded to whole seconds; false for values outside the years 1601 to 9999.
 bool DateTimeToSystemTime(TDateTime value, SYSTEMTIME& st);
 TDateTime NowDateTime();   // local time
 TDateTime TodayDate();     // local date, time 0:00
