@@ -45,6 +45,11 @@ up)
   "$WINESERVER_BIN" -p -f >"$dir/wineserver.log" 2>&1 &
   echo $! > "$dir/wineserver.pid"
   "$WINE_LOADER" wineboot -i >"$dir/wineboot.log" 2>&1
+  if [ -f "$dir/xvfb.pid" ]; then
+    # No window manager runs on our virtual display: let Wine place windows
+    # itself, or every hide waits two seconds for a manager that never answers.
+    "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$dir/wineboot.log" 2>&1
+  fi
   # Nothing outside the sandbox is reachable: no Z: drive, profile folders
   # are real folders instead of links into HOME, D: is the build output.
   rm -f "$WINEPREFIX/dosdevices/z:" "$WINEPREFIX/dosdevices/z::"

@@ -218,6 +218,7 @@ void TForm::PlaceForShow() {
     }
     case poOwnerFormCenter:
         around = dynamic_cast<const TForm*>(Owner());
+        if (!around) around = popupParent_;
         if (!around) around = Application().MainForm();
         break;
     case poMainFormCenter:

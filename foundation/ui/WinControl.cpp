@@ -28,7 +28,17 @@ TWinControl::~TWinControl() {
 }
 
 TWinControl* TWinControl::FromHandle(HWND hwnd) {
-    return hwnd ? static_cast<TWinControl*>(::GetPropW(hwnd, ControlProp())) : nullptr;
+    if (!hwnd) return nullptr;
+    // A window of another process may carry the same property: its value
+    // means nothing here.
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hwnd, &pid);
+    if (pid != ::GetCurrentProcessId()) return nullptr;
+    return FromOwnHandle(hwnd);
+}
+
+TWinControl* TWinControl::FromOwnHandle(HWND hwnd) {
+    return static_cast<TWinControl*>(::GetPropW(hwnd, ControlProp()));
 }
 
 TWinControl* TWinControl::FindControl(HWND hwnd) {

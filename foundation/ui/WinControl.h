@@ -117,6 +117,7 @@ private:
     friend LRESULT CALLBACK KvWindowProc(HWND, UINT, WPARAM, LPARAM);
     friend LRESULT CALLBACK KvSubclassProc(HWND, UINT, WPARAM, LPARAM);
 
+    static TWinControl* FromOwnHandle(HWND hwnd);   // for the window procedures: no process check
     void InsertControl(TControl* c);
     void RemoveControl(TControl* c);
     void Attach(HWND hwnd);

@@ -30,13 +30,13 @@ LRESULT CALLBACK KvWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
         if (auto* obj = static_cast<TWinControl*>(cs->lpCreateParams)) obj->Attach(hwnd);
     }
-    TWinControl* obj = TWinControl::FromHandle(hwnd);
+    TWinControl* obj = TWinControl::FromOwnHandle(hwnd);
     if (!obj) return ::DefWindowProcW(hwnd, msg, wp, lp);
     return DispatchToControl(obj, hwnd, msg, wp, lp);
 }
 
 LRESULT CALLBACK KvSubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    TWinControl* obj = TWinControl::FromHandle(hwnd);
+    TWinControl* obj = TWinControl::FromOwnHandle(hwnd);
     if (!obj || !obj->oldProc_) return ::DefWindowProcW(hwnd, msg, wp, lp);
     return DispatchToControl(obj, hwnd, msg, wp, lp);
 }
@@ -235,6 +235,7 @@ void TWinControl::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
         return t == this ? p : POINT{p.x - t->Left(), p.y - t->Top()};
     };
     HWND hwnd = hwnd_;
+    bool own = ownClass_;   // native windows handle their own mouse capture
     if (msg == WM_MOUSEMOVE) {
         TControl* under = ownClass_ ? ControlAtPos(p, false, false) : nullptr;
         Application().SetMouseControl(under ? under : this);
@@ -252,12 +253,14 @@ void TWinControl::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
     bool up = msg == WM_LBUTTONUP || msg == WM_RBUTTONUP || msg == WM_MBUTTONUP;
     bool dbl = msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK;
     POINT q = local(target);
+    // Posted input can reach a disabled window; it must not press anything.
+    if (!target->EnabledInTree()) return;
     if (!up) {
         Application().CancelHint();
         if (target != this) {
             captureControl_ = target;
             ::SetCapture(hwnd);
-        } else if (ownClass_) {
+        } else if (own) {
             ::SetCapture(hwnd);
         }
         if (dbl && target->WantsDoubleClicks()) {
@@ -271,7 +274,7 @@ void TWinControl::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
     bool anyHeld = (wp & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0;
     if (!anyHeld) captureControl_ = nullptr;
     target->MouseUp(button, shift, q.x, q.y);
-    if (!anyHeld && ::GetCapture() == hwnd) ::ReleaseCapture();
+    if (!anyHeld && own && ::GetCapture() == hwnd) ::ReleaseCapture();
 }
 
 bool TWinControl::HandleSetCursor(WPARAM wp, LPARAM lp) {
