@@ -44,7 +44,8 @@ void TApplication::Initialize() {
     ::InitCommonControlsEx(&icc);
 
     WNDCLASSEXW wc{sizeof(wc)};
-    wc.style = CS_DBLCLKS;
+    // Repaint all on resizing: captions are centred, frames drawn at the edges.
+    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = &KvWindowProc;
     wc.hInstance = Instance();
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);

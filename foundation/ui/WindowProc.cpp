@@ -70,8 +70,10 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK: {
         bool own = ownClass_;
+        HWND hwnd = hwnd_;
         HandleMouse(msg, wp, lp);   // a click handler may have closed this window: no member use after it
-        if (own) return 0;
+        // The right button's release makes the system send WM_CONTEXTMENU.
+        if (own) return msg == WM_RBUTTONUP && ::IsWindow(hwnd) ? ::DefWindowProcW(hwnd, msg, wp, lp) : 0;
         break;
     }
     case WM_MOUSELEAVE: {
