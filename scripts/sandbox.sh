@@ -53,7 +53,11 @@ up|keep)
   source "$dir/env.sh"
   "$WINESERVER_BIN" -p -f >"$dir/wineserver.log" 2>&1 &
   echo $! > "$dir/wineserver.pid"
-  [ "$fresh" = 1 ] && "$WINE_LOADER" wineboot -i >"$dir/wineboot.log" 2>&1
+  # A fresh prefix is made by Wine itself at the first program run (the
+  # "reg add" below). No extra "wineboot -i": a second start-up would run a
+  # second service manager, and then the RPC service never starts and every
+  # new desktop waits for it.
+  : >"$dir/wineboot.log"
   # No window manager runs on our virtual display: let Wine place windows
   # itself, or every hide waits two seconds for a manager that never answers.
   managed=Y; [ -f "$dir/xvfb.pid" ] && managed=N

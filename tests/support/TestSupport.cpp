@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/AppDir.h"
+#include "core/Handles.h"
 #include "core/Strings.h"
 
 namespace kvtest {
@@ -237,6 +238,30 @@ std::wstring HelperExe() {
     wchar_t buf[MAX_PATH];
     DWORD n = ::GetModuleFileNameW(nullptr, buf, MAX_PATH);
     return kv::ExtractFilePath(std::wstring(buf, n)) + L"kvhelper.exe";
+}
+
+std::wstring BuiltProgramFolder() {
+    wchar_t buf[MAX_PATH];
+    DWORD n = ::GetModuleFileNameW(nullptr, buf, MAX_PATH);
+    std::wstring tests = kv::ExcludeTrailingBackslash(kv::ExtractFilePath(std::wstring(buf, n)));
+    return kv::ExtractFilePath(tests) + L"bin\\";
+}
+
+void CopyTree(const std::wstring& from, const std::wstring& to) {
+    std::wstring src = kv::ExcludeTrailingBackslash(from) + L"\\";
+    std::wstring dst = kv::ExcludeTrailingBackslash(to) + L"\\";
+    if (!UnderRoot(kv::ExcludeTrailingBackslash(dst))) throw std::runtime_error("CopyTree outside C:\\kvtest");
+    ::CreateDirectoryW(dst.c_str(), nullptr);
+    WIN32_FIND_DATAW fd;
+    kv::FindHandle find(::FindFirstFileW((src + L"*").c_str(), &fd));
+    if (!find) return;
+    do {
+        std::wstring name = fd.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) CopyTree(src + name, dst + name);
+        else if (!::CopyFileW((src + name).c_str(), (dst + name).c_str(), FALSE))
+            throw std::runtime_error("CopyTree: cannot copy " + kv::WideToAnsi(name));
+    } while (::FindNextFileW(find.get(), &fd));
 }
 
 } // namespace kvtest

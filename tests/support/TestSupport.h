@@ -60,6 +60,10 @@ bool MakeDirLink(const std::wstring& link, const std::wstring& target);
 void RemoveDirLink(const std::wstring& link);
 // Full path of the helper program (kvhelper.exe) beside the test programs.
 std::wstring HelperExe();
+// The built program folder (kvn.exe, Data, Languages), ending with a backslash.
+std::wstring BuiltProgramFolder();
+// Copies a folder's files and subfolders into `to` (below C:\kvtest only).
+void CopyTree(const std::wstring& from, const std::wstring& to);
 std::wstring CurrentTestName();   // "Suite.Name", usable in paths
 
 } // namespace kvtest

@@ -149,7 +149,9 @@ TEST(EnglishLanguageFile, HoldsTheTextsOfTheFormKit) {
     }
     EXPECT_NE(lang.GetComponentText(L"btnOK", L"Caption"), L"btnOK");   // the input query's OK
     EXPECT_NE(lang.GetMessage(L"sPleaseWait"), L"sPleaseWait");
-    // Texts the program sets itself have no section to overwrite them.
-    for (const wchar_t* name : {L"Label1", L"labPrompt", L"labText", L"labFile", L"labPleaseWait"})
+    // Texts the program sets itself have no section to overwrite them. (The
+    // main window's scan page has a "labPleaseWait" of its own; the wait
+    // window sets its label of that name at every showing, after localizing.)
+    for (const wchar_t* name : {L"Label1", L"labPrompt", L"labText", L"labFile"})
         EXPECT_FALSE(lang.SectionExists(name)) << name;
 }

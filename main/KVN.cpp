@@ -1,0 +1,64 @@
+// The program entry of kvn.exe: one running copy, the language, the settings
+// probe, the splash window with its start-up log, the forms, the message
+// loop, and the exit order (forms before the skin system they draw from).
+#include <windows.h>
+
+#include "MainForm.h"
+#include "SplashForm.h"
+#include "core/AppDir.h"
+#include "core/Language.h"
+#include "logic/Settings.h"
+#include "logic/SingleInstance.h"
+#include "ui/Application.h"
+
+using namespace kv::ui;
+
+namespace {
+
+constexpr wchar_t kProgramTitle[] = L"System Keelhaven 2";
+
+// The running copy's main window: a window of another process that carries
+// the main window's mark.
+bool IsOtherMainWindow(HWND window) {
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(window, &pid);
+    return pid != ::GetCurrentProcessId() && ::GetPropW(window, kvn::kMainWindowMark) != nullptr;
+}
+
+int RunProgram() {
+    TApplication& app = Application();
+    app.SetTitle(kProgramTitle);
+
+    const std::wstring settings = kvn::SettingsPath(AppDir());
+    kv::CurrentLanguage().LoadLanguageFile(kv::LanguageFileForSetting(kvn::ReadLanguageName(settings)));
+    kvn::ProbeSettingsWrite(settings);
+
+    kvn::frmSplash = MakeForm<kvn::TfrmSplash>(&app);
+    kvn::frmSplash->Show();
+    kvn::ShowSplashStatus(kv::CurrentLanguage().GetMessage(L"sLoading"));
+    app.Initialize();
+    kvn::ShowSplashStatus(L"Loading Main Window...");
+    app.CreateForm<kvn::TfrmMain>();
+    kvn::ShowSplashStatus(kv::CurrentLanguage().GetMessage(L"sLoading"));
+
+    kvn::frmSplash->Hide();
+    app.ProcessMessages();
+    app.Run();
+
+    if (kvn::frmSplash) kvn::frmSplash->Free();
+    app.Shutdown();
+    return app.ExitCode();
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    kvn::TInstanceClaim claim(kvn::InstanceMutexName(L"kvn"));
+    if (!claim.IsFirst()) {
+        kvn::ActivateInstanceWindow(kvn::FindTopLevelWindow(IsOtherMainWindow));
+        return 0;
+    }
+    int code = 0;
+    if (!GuardedCall([&] { code = RunProgram(); })) code = 1;
+    return code;
+}

@@ -1,0 +1,134 @@
+// The main window's construction, its set-up in the order the start-up log
+// shows, and what its close and destruction leave behind.
+#include "MainForm.h"
+
+#include "SplashForm.h"
+#include "TransparentHint.h"
+#include "core/AppDir.h"
+#include "core/Functions.h"
+#include "core/Language.h"
+#include "logic/Toolbar.h"
+#include "logic/WindowSetup.h"
+#include "ui/Application.h"
+#include "ui/GraphicControls.h"
+#include "ui/Notebook.h"
+
+using namespace kv::ui;
+
+namespace kvn {
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+void Status(const wchar_t* key) { ShowSplashStatus(kv::CurrentLanguage().GetMessage(key)); }
+} // namespace
+
+TfrmMain::TfrmMain(TComponent* owner)
+    : TForm(owner), searchEngine_(std::make_unique<kv::TTreeSearchEngine>()),
+      scanMatch_(std::make_unique<kv::TMatch>()) {
+    SetName(L"frmMain");
+    SetBorderStyle(bsNone);
+    SetPosition(poDesktopCenter);
+    SetColor(RGBColor(238, 238, 238));
+    Font().SetName(L"Verdana");
+    Font().SetSize(8);
+    Font().SetColor(RGBColor(2, 76, 150));
+    SetClientSize(721, 534);
+    BuildControls();
+    WireNavigation();
+    WireToolbar();
+    OnCreate = [this](TComponent*) { FormCreate(); };
+    OnDestroy = [this](TComponent*) { FormDestroy(); };
+    frmMain = this;
+}
+
+TfrmMain::~TfrmMain() {
+    if (frmMain == this) frmMain = nullptr;
+}
+
+void TfrmMain::SetupStep(const std::function<void()>& step) { GuardedCall(step); }
+
+void TfrmMain::FormCreate() {
+    const std::wstring& dir = AppDir();
+    const std::wstring windows = kv::GetWindowsDirectoryPath();
+    SetupStep([&] { Application().SetHelpFile(HelpFilePath(dir)); });
+    SetupStep([&] { titles_ = TTitleTables::Load(); });
+    Status(L"sLoading1");
+    SetupStep([&] {
+        Application().HintPause = 500;
+        Application().HintShortPause = 25;
+        Application().HintHidePause = 5000;
+        Application().SetHintWindowClass([] { return MakeTransparentHint(); });
+    });
+    LoadAreaAndToolPictures();
+    Status(L"sLoading2");
+    LoadQuickNavIcons();
+    Status(L"sLoading3");
+    Status(L"sLoading4");
+    LoadBackground();
+    SetupStep([&] { SetupPageBackgrounds(); });
+    Status(L"sLoading5");
+    SetupStep([&] { SetClientSize(721, 535); });
+    SetupStep([&] { CreateFolders(SetupFolders(dir, windows)); });
+    SetupStep([&] {
+        ActivityLog.clear();
+        totals_ = ReadStatisticsTotals(SettingsPath(dir));
+    });
+    SetupStep([&] { OpenDatabase(); });
+    SetupStep([&] {
+        ShowPage(TPage::MainForm);
+        MainNotebookPageChanged();
+        CleanOptionsNoteBook->SetActivePage(L"JunkFiles");
+        Get<TLabel>(L"labCleanOptionsTitleDescription")
+            .SetCaption(kv::CurrentLanguage().GetMessage(L"sModJunkFiles"));
+        CleanOptionsNoteBookPageChanged();
+    });
+    SetupStep([&] {
+        BackupFileList.clear();
+        ProtectedFolders = InitialProtectedFolders(dir, windows);
+    });
+    SetupStep([&] {
+        LoadTexts();
+        if (MainNotebook->CanFocus()) MainNotebook->SetFocus();
+        SetPageTitle(L"");
+    });
+}
+
+void TfrmMain::OpenDatabase() {
+    UserLists::OpenResult result = lists_.Open(AppDir() + L"Data", RecoveryDatabaseFolder());
+    std::wstring error = result.ErrorText();
+    if (!error.empty()) throw EUiError(error);
+}
+
+void TfrmMain::FormDestroy() {
+    // The totals of every run so far; a settings file that cannot be written
+    // is reported, and the rest of the clean-up still runs.
+    SetupStep([&] {
+        if (!WriteStatisticsTotals(SettingsPath(AppDir()), totals_))
+            throw EUiError(L"Cannot write the statistics to \"" + SettingsPath(AppDir()) + L"\".");
+    });
+    searchEngine_.reset();
+    lists_.Close();
+}
+
+void TfrmMain::HandleCreated() {
+    TForm::HandleCreated();
+    ::SetPropW(HandleIfAllocated(), kMainWindowMark, reinterpret_cast<HANDLE>(1));
+}
+
+LRESULT TfrmMain::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    static const UINT query = ::RegisterWindowMessageW(kStateQueryMessage);
+    switch (msg) {
+    case WM_DESTROY:
+        ::RemovePropW(HandleIfAllocated(), kMainWindowMark);
+        break;
+    case WM_NCHITTEST:
+        return HitTest(lp, TForm::WndProc(msg, wp, lp));
+    default:
+        if (msg == query && query) return AnswerQuery(wp, lp);
+        break;
+    }
+    return TForm::WndProc(msg, wp, lp);
+}
+
+} // namespace kvn

@@ -1,0 +1,52 @@
+// The state query: what the window shows, answered to automation that
+// cannot see windowless controls (the program's window tests).
+#include "MainForm.h"
+#include "logic/WindowSetup.h"
+#include "ui/GraphicControls.h"
+#include "ui/Notebook.h"
+
+using namespace kv::ui;
+
+namespace kvn {
+
+namespace {
+template <size_t N>
+LRESULT LoadedBits(const TfrmMain& form, const std::array<TPictureLoad, N>& group) {
+    LRESULT bits = 0;
+    for (size_t i = 0; i < N; ++i)
+        if (!form.Get<TImage>(group[i].control).Picture().Empty()) bits |= LRESULT(1) << i;
+    return bits;
+}
+} // namespace
+
+LRESULT TfrmMain::AnswerQuery(WPARAM what, LPARAM) {
+    switch (static_cast<TStateQuery>(what)) {
+    case TStateQuery::Page:
+        return MainNotebook->PageIndex();
+    case TStateQuery::ScanMode:
+        return ToolCode(nav_.ScanMode());
+    case TStateQuery::Shown: {
+        LRESULT flags = 0;
+        if (btnBack->Visible()) flags |= sfBack;
+        if (btnNext->Visible()) flags |= sfNext;
+        if (Get<TControl>(kAreas[0].quickIcon).Visible()) flags |= sfQuickNav;
+        if (btnScanStatictics->Visible()) flags |= sfStatistics;
+        for (size_t i = 0; i < kAreas.size(); ++i)
+            if (Get<TControl>(kAreas[i].bevel).Visible()) flags |= sfBevel0 << i;
+        return flags;
+    }
+    case TStateQuery::Title: {
+        std::wstring title = labActivePage->Caption();
+        return title.empty() ? 0 : ::GlobalAddAtomW(title.substr(0, 255).c_str());
+    }
+    case TStateQuery::BigPictures:
+        return LoadedBits(*this, kAreaToolPictures);
+    case TStateQuery::SmallPictures:
+        return LoadedBits(*this, kQuickNavIcons);
+    case TStateQuery::Background:
+        return MainImage->Picture().Empty() ? 0 : 1;
+    }
+    return -1;
+}
+
+} // namespace kvn

@@ -1,0 +1,31 @@
+#pragma once
+// How other programs find and read the main window: the mark a second start
+// looks for, and the state query that automation (the program's window
+// tests, the start-up benchmark) sends. Window-free: a header for both sides.
+#include <windows.h>
+
+namespace kvn {
+
+// Window property that marks the main window.
+inline constexpr wchar_t kMainWindowMark[] = L"SystemKeelhaven2.MainWindow";
+
+// A registered message; the main window answers with what it shows.
+inline constexpr wchar_t kStateQueryMessage[] = L"SystemKeelhaven2.MainState";
+enum class TStateQuery : WPARAM {
+    Page = 0,           // page index of MainNotebook
+    ScanMode = 1,       // tool code
+    Shown = 2,          // TShownFlags
+    Title = 3,          // a global atom holding the page title (0 when empty); the caller deletes it
+    BigPictures = 4,    // bit i: picture i of kAreaToolPictures loaded
+    SmallPictures = 5,  // bit i: icon i of kQuickNavIcons loaded
+    Background = 6,     // 1 when the window background loaded
+};
+enum TShownFlags : LRESULT {
+    sfBack = 1,
+    sfNext = 2,
+    sfQuickNav = 4,
+    sfStatistics = 8,
+    sfBevel0 = 16,   // then one bit per area, in kAreas order
+};
+
+} // namespace kvn

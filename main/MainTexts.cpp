@@ -1,0 +1,90 @@
+// Texts of the main window read from the language file at the end of the
+// set-up, and the look of its labels and pictures.
+#include "MainControls.h"
+#include "MainForm.h"
+#include "core/GetFileInfo.h"
+#include "core/Language.h"
+#include "ui/GraphicControls.h"
+#include "ui/Notebook.h"
+
+using namespace kv::ui;
+
+namespace kvn {
+
+namespace {
+
+// Controls whose caption is their own section's "Caption", set once more at
+// the end of the set-up. The tools' pages add their controls to the window;
+// a name with no control on the window is passed over.
+constexpr const wchar_t* kCaptionedControls[] = {
+    L"labSelectPathsToScan", L"labScanTitle", L"labPleaseWait", L"labJunkFiles", L"labLargeFiles",
+    L"labOldFiles", L"labEmptyFolders", L"labBrokenLinks", L"labFolderCleaner", L"labInternetPrivacy",
+    L"labScanResultsFilesFound", L"labScanResultsWasting", L"labDefragment", L"labCleanInternetCache",
+    L"labCleanInternetCookieFiles", L"labCleanInternetRecentURL", L"labCleanInternetHistory",
+    L"labCleanRecentDocuments", L"labSplitFiles", L"labCombineFiles", L"labScanStatisticsTitle", L"labProgress1",
+    L"labProgress2", L"labProgress3", L"labProgress4", L"rdRegistryCleanerSimple", L"rdRegistryCleanerAdvanced",
+    L"FlatGroupBox1", L"FlatGroupBox2", L"FlatGroupBox3", L"FlatGroupBox5", L"radBootNormal", L"radBootSafe",
+    L"radBootDos", L"chkDupFileNameOnly", L"chkDupFileNameAndSize",
+};
+
+// Area links of the main menu page and their copies on the strip.
+constexpr std::pair<const wchar_t*, const wchar_t*> kAreaLinks[] = {
+    {L"labCleanMyComputer", L"labMainCleanMyComputer"},
+    {L"labSystemConfiguration", L"labMainSystemConfiguration"},
+    {L"labBackupData", L"labMainBackupYourData"},
+    {L"labAdvancedFeatures", L"labMainAdvancedFeatures"},
+    {L"labRestoreDeletedFiles", L"labMainRestoreDeletedFiles"},
+};
+
+std::wstring ComponentCaption(std::wstring_view section) {
+    return kv::CurrentLanguage().GetComponentText(section, L"Caption");
+}
+
+} // namespace
+
+void TfrmMain::LoadTexts() {
+    const kv::TLanguage& lang = kv::CurrentLanguage();
+    SetText(ComponentCaption(L"frmMain"));
+    Get<TLabel>(L"labMainCaption").SetCaption(Text());
+    for (auto [link, copy] : kAreaLinks) {
+        std::wstring text = ComponentCaption(link);
+        Get<TControl>(link).SetText(text);
+        Get<TControl>(copy).SetText(text);
+    }
+    for (const wchar_t* name : kCaptionedControls)
+        if (auto* c = dynamic_cast<TControl*>(FindComponent(name))) c->SetText(ComponentCaption(name));
+    kv::ByteUnitWord = lang.GetMessage(L"sBytes");
+}
+
+void TfrmMain::StyleControls() {
+    const TColor navy = RGBColor(2, 76, 150);
+    for (TComponent* c : ComponentList()) {
+        if (auto* label = dynamic_cast<TLabel*>(c)) {
+            label->SetTransparent(true);
+            label->SetShowAccelChar(false);
+        }
+    }
+    auto& title = *labActivePage;
+    title.Font().SetName(L"Verdana");
+    title.Font().SetStyle(fsBold);
+    title.Font().SetHeight(-17);
+    title.Font().SetColor(navy);
+    auto& caption = Get<TLabel>(L"labMainCaption");
+    caption.Font().SetStyle(fsBold);
+    caption.Font().SetHeight(-18);
+    caption.Font().SetColor(clWhite);
+    auto& heading = Get<TLabel>(L"labSelectOneMainFeature");
+    heading.Font().SetStyle(fsBold);
+    heading.Font().SetHeight(-13);
+    for (const TAreaInfo& a : kAreas) {
+        auto& strip = Get<TLabel>(a.quickLabel);
+        strip.SetAutoSize(false);
+        strip.SetWordWrap(true);
+        strip.SetLayout(tlCenter);
+        Get<TImage>(a.quickIcon).SetCursor(crHandPoint);
+        auto& bevel = Get<TBevel>(a.bevel);
+        bevel.SetShape(bsFrame);
+    }
+}
+
+} // namespace kvn

@@ -1,0 +1,83 @@
+// The toolbar at the top right, the window buttons, the help-topic buttons,
+// the defragment picture, and the about box. Everything handed to the shell
+// is one of the program's own constants.
+#include <windows.h>
+#include <shellapi.h>
+
+#include "AboutForm.h"
+#include "MainForm.h"
+#include "core/AppDir.h"
+#include "core/Language.h"
+#include "core/Strings.h"
+#include "core/hh.h"
+#include "logic/Processes.h"
+#include "logic/SchedulerLink.h"
+#include "logic/Toolbar.h"
+#include "logic/WindowsVersion.h"
+#include "ui/Application.h"
+
+using namespace kv::ui;
+
+namespace kvn {
+
+namespace {
+constexpr UINT kDisplayTopic = 0;   // HH_DISPLAY_TOPIC
+
+void Bind(TControl& c, std::function<void()> f) {
+    c.OnClick = [f = std::move(f)](TComponent*) { f(); };
+}
+} // namespace
+
+void TfrmMain::WireToolbar() {
+    Bind(Get<TControl>(L"btnMinimize"), [this] { btnMinimizeClick(); });
+    Bind(Get<TControl>(L"btnClose"), [this] { btnCloseClick(); });
+    Bind(Get<TControl>(L"btnHelp"), [this] { btnHelpClick(); });
+    Bind(Get<TControl>(L"btnScheduler"), [this] { btnSchedulerClick(); });
+    Bind(Get<TControl>(L"btnSupport"), [this] { btnSupportClick(); });
+    Bind(Get<TControl>(L"btnAbout"), [this] { btnAboutClick(); });
+    Bind(Get<TControl>(L"btnTellAFriend"), [this] { btnTellAFriendClick(); });
+    Bind(Get<TControl>(L"btnDefragment"), [this] { btnDefragment2Click(); });
+    Bind(Get<TControl>(L"labDefragment"), [this] { btnDefragment2Click(); });
+}
+
+void TfrmMain::btnMinimizeClick() {
+    if (HWND h = HandleIfAllocated()) ::ShowWindow(h, SW_MINIMIZE);
+}
+
+void TfrmMain::btnHelpClick() { OpenHelpTopic(L""); }
+
+void TfrmMain::OpenHelpTopic(std::wstring_view topic) {
+    std::wstring file = HelpFileArgument(Application().HelpFile(), topic);
+    kv::HelpLibrary().HtmlHelp(nullptr, file.c_str(), kDisplayTopic, 0);
+}
+
+void TfrmMain::btnSchedulerClick() { WakeOrStartScheduler(AppDir(), ListProcesses()); }
+
+void TfrmMain::btnSupportClick() {
+    std::wstring page = SupportPagePath(AppDir());
+    ::ShellExecuteW(Handle(), L"open", page.c_str(), L"", L"", SW_SHOWNORMAL);
+}
+
+void TfrmMain::btnAboutClick() {
+    TfrmAbout* about = MakeForm<TfrmAbout>(&Application());
+    try {
+        about->ShowModal();
+    } catch (...) {
+        about->Free();
+        throw;
+    }
+    about->Free();
+}
+
+void TfrmMain::btnTellAFriendClick() {
+    std::wstring link = TellAFriendLink(kv::CurrentLanguage(), GetWindowsFamily(CurrentWindowsVersion()));
+    std::wstring folder = kv::ExcludeTrailingBackslash(AppDir());
+    ::ShellExecuteW(Handle(), nullptr, link.c_str(), L"", folder.c_str(), SW_SHOWNORMAL);
+}
+
+void TfrmMain::btnDefragment2Click() {
+    std::wstring target(DefragmentTarget(CurrentWindowsVersion()));
+    ::ShellExecuteW(Handle(), L"open", target.c_str(), L"", L"", SW_SHOWNORMAL);
+}
+
+} // namespace kvn

@@ -1,0 +1,276 @@
+// The real kvn.exe under Xvfb: start-up and its log, the single running
+// copy, the main page, the wizard's navigation, picture groups, failures
+// during the start, and the exit.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "KvnDriver.h"
+#include "core/Language.h"
+#include "core/Strings.h"
+#include "logic/Navigation.h"
+#include "logic/Settings.h"
+#include "logic/WindowSetup.h"
+
+using namespace kvntest;
+using kvn::TPage;
+
+namespace {
+
+// Client places of the controls the tests click (see main/MainLayout.cpp).
+constexpr POINT kPageOrigin{174, 89};
+POINT Tile(int left, int top) { return {kPageOrigin.x + left + 32, kPageOrigin.y + top + 32}; }
+POINT StripIcon(int area) { return {17 + 27, 175 + 64 * area + 27}; }
+constexpr POINT kBack{492 + 49, 505 + 12};
+constexpr POINT kNext{593 + 49, 505 + 12};
+constexpr POINT kAbout{620 + 42, 31 + 11};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class KvnWindow : public ::testing::Test {
+protected:
+    std::wstring Message(const wchar_t* key) {
+        if (!lang_.IsLoaded()) lang_.LoadLanguageFile(program_ / L"Languages\\english.lng");
+        return lang_.GetMessage(key);
+    }
+    void Click(KvnProcess& kvn, POINT p) { kvn.ClickAt(p.x, p.y); }
+    void ExpectAt(KvnProcess& kvn, TPage page, kvn::TScanMode mode, const char* step) {
+        EXPECT_EQ(kvn.Page(), kvn::PageIndex(page)) << step;
+        EXPECT_EQ(kvn.ScanMode(), kvn::ToolCode(mode)) << step;
+    }
+
+    ProgramFolder program_;
+    kv::TLanguage lang_;
+};
+
+TEST_F(KvnWindow, StartWritesEightLogLinesAndMakesTheSettingsFile) {
+    {
+        KvnProcess kvn(program_.path());
+        ASSERT_TRUE(kvn.WaitMainWindow());
+    }
+    std::vector<std::string> lines = Lines(kvtest::ReadFileBytes(program_ / L"log.txt"));
+    ASSERT_EQ(lines.size(), 8u);
+    const std::wstring texts[8] = {Message(L"sLoading"),  L"Loading Main Window...", Message(L"sLoading1"),
+                                   Message(L"sLoading2"), Message(L"sLoading3"),     Message(L"sLoading4"),
+                                   Message(L"sLoading5"), Message(L"sLoading")};
+    for (size_t i = 0; i < 8; ++i) {
+        const std::string& line = lines[i];
+        ASSERT_GE(line.size(), 10u) << line;
+        EXPECT_EQ(line[0], '[') << line;
+        EXPECT_EQ(line[9], ']') << line;
+        EXPECT_EQ(kv::AnsiToWide(line.substr(10)), texts[i]) << "line " << i;
+    }
+    std::string ini = kvtest::ReadFileBytes(program_ / L"kv.ini");
+    EXPECT_NE(ini.find("[Report]"), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("Test"), std::string::npos) << ini;
+}
+
+TEST_F(KvnWindow, SecondStartActivatesTheFirstAndLeavesTheLogAlone) {
+    KvnProcess first(program_.path());
+    ASSERT_TRUE(first.WaitMainWindow());
+    const std::string log = kvtest::ReadFileBytes(program_ / L"log.txt");
+    const std::string ini = kvtest::ReadFileBytes(program_ / L"kv.ini");
+    ::Sleep(1100);   // a second start's log line would carry a later time
+    {
+        KvnProcess second(program_.path());
+        EXPECT_EQ(second.WaitExit(), 0u);
+    }
+    EXPECT_EQ(CountMainWindows(), 1);
+    EXPECT_EQ(kvtest::ReadFileBytes(program_ / L"log.txt"), log);
+    EXPECT_EQ(kvtest::ReadFileBytes(program_ / L"kv.ini"), ini);
+    EXPECT_EQ(first.Page(), 0);
+}
+
+TEST_F(KvnWindow, OpensOnTheMainPageWithEveryPicture) {
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    EXPECT_EQ(kvn.Page(), kvn::PageIndex(TPage::MainForm));
+    EXPECT_EQ(kvn.ScanMode(), 0);
+    EXPECT_EQ(kvn.Title(), L"");
+    EXPECT_EQ(kvn.Shown(), 0) << "Back, Next, strip and markers hidden";
+    EXPECT_EQ(WindowText(kvn.MainWindow()), L"System Keelhaven 2");
+    RECT client;
+    ::GetClientRect(kvn.MainWindow(), &client);
+    EXPECT_EQ(client.right, 721);
+    EXPECT_EQ(client.bottom, 535);
+    EXPECT_EQ(kvn.Query(kvn::TStateQuery::Background), 1);
+    EXPECT_EQ(kvn.Query(kvn::TStateQuery::BigPictures), (LRESULT(1) << kvn::kAreaToolPictures.size()) - 1);
+    EXPECT_EQ(kvn.Query(kvn::TStateQuery::SmallPictures), (LRESULT(1) << kvn::kQuickNavIcons.size()) - 1);
+    for (const wchar_t* folder : {L"Data", L"Temp"}) EXPECT_TRUE(kvtest::PathExists(program_ / folder)) << folder;
+    EXPECT_TRUE(kvtest::PathExists(program_ / L"Data\\kvn.db"));
+}
+
+TEST_F(KvnWindow, MissingCachePictureEndsItsGroupOnly) {
+    ASSERT_TRUE(::DeleteFileW((program_ / L"Data\\Buttons\\Big\\cache.bmp").c_str()));
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    LRESULT big = kvn.Query(kvn::TStateQuery::BigPictures);
+    constexpr size_t kCache = 16;
+    ASSERT_EQ(kvn::kAreaToolPictures[kCache].file, L"cache.bmp");
+    for (size_t i = 0; i < kvn::kAreaToolPictures.size(); ++i)
+        EXPECT_EQ((big >> i) & 1, i < kCache ? 1 : 0) << kv::WideToAnsi(kvn::kAreaToolPictures[i].control);
+    EXPECT_EQ(kvn.Query(kvn::TStateQuery::SmallPictures), (LRESULT(1) << kvn::kQuickNavIcons.size()) - 1);
+    EXPECT_EQ(kvn.Query(kvn::TStateQuery::Background), 1);
+}
+
+TEST_F(KvnWindow, JunkFilesWalkBackToTheMainMenu) {
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    using M = kvn::TScanMode;
+    Click(kvn, Tile(40, 56));   // clean my computer
+    ExpectAt(kvn, TPage::CleanMyComputer, M::None, "area");
+    EXPECT_EQ(kvn.Title(), Message(L"sModCleanMyComputer"));
+    EXPECT_EQ(kvn.Shown(), kvn::sfBack | kvn::sfQuickNav | kvn::sfBevel0);
+    Click(kvn, Tile(40, 20));   // junk files
+    ExpectAt(kvn, TPage::Drives, M::JunkFiles, "junk files");
+    EXPECT_EQ(kvn.Title(), Message(L"sModJunkFiles"));
+    EXPECT_EQ(kvn.Shown(), kvn::sfBack | kvn::sfNext | kvn::sfQuickNav | kvn::sfBevel0);
+    Click(kvn, kNext);
+    ExpectAt(kvn, TPage::CleanOptions, M::JunkFiles, "next");
+    Click(kvn, kBack);
+    ExpectAt(kvn, TPage::Drives, M::JunkFiles, "back to drives");
+    Click(kvn, kBack);
+    ExpectAt(kvn, TPage::CleanMyComputer, M::JunkFiles, "back to the area");
+    Click(kvn, kBack);
+    ExpectAt(kvn, TPage::MainForm, M::None, "back to the menu");
+    EXPECT_EQ(kvn.Shown(), 0) << "markers, strip, Back and Next hidden";
+}
+
+TEST_F(KvnWindow, DuplicateAndRegistryToolsGoBackToAdvancedFeatures) {
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    using M = kvn::TScanMode;
+    Click(kvn, Tile(292, 166));   // advanced features
+    ExpectAt(kvn, TPage::AdvancedFeatures, M::None, "area");
+    EXPECT_EQ(kvn.Shown(), kvn::sfBack | kvn::sfQuickNav | (kvn::sfBevel0 << 3));
+    Click(kvn, Tile(40, 40));     // duplicate files
+    ExpectAt(kvn, TPage::Drives, M::DuplicateFiles, "duplicates");
+    Click(kvn, kBack);
+    ExpectAt(kvn, TPage::AdvancedFeatures, M::DuplicateFiles, "duplicates back");
+    Click(kvn, Tile(292, 40));    // registry cleaner
+    ExpectAt(kvn, TPage::CleanOptions, M::RegistryCleaner, "registry");
+    EXPECT_EQ(kvn.Title(), Message(L"sModRegistryCleaner"));
+    Click(kvn, kBack);
+    ExpectAt(kvn, TPage::AdvancedFeatures, M::RegistryCleaner, "registry back");
+    Click(kvn, Tile(40, 150));    // split and combine
+    Click(kvn, Tile(40, 40));     // split a file: the page's own title
+    ExpectAt(kvn, TPage::SplitFiles, M::SplitFiles, "split");
+    EXPECT_EQ(kvn.Title(), Message(L"sModSplitFiles"));
+    Click(kvn, kBack);
+    ExpectAt(kvn, TPage::SplitCombine, M::SplitFiles, "split back");
+}
+
+TEST_F(KvnWindow, BackupFromTheStripWalksBackToTheMainMenu) {
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    using M = kvn::TScanMode;
+    Click(kvn, Tile(40, 56));     // clean my computer, then old files: the tool's title
+    Click(kvn, Tile(40, 114));
+    ExpectAt(kvn, TPage::Drives, M::OldFiles, "old files");
+    EXPECT_EQ(kvn.Title(), Message(L"sModOldFiles"));
+    Click(kvn, StripIcon(2));     // back up your data, from the strip
+    ExpectAt(kvn, TPage::BackupRestore, M::None, "strip");
+    EXPECT_EQ(kvn.Shown(), kvn::sfBack | kvn::sfQuickNav | (kvn::sfBevel0 << 2));
+    Click(kvn, Tile(40, 40));     // back up files
+    ExpectAt(kvn, TPage::Backup, M::None, "backup");
+    Click(kvn, Tile(40, 40));     // local backup
+    ExpectAt(kvn, TPage::BackupSelectFiles, M::BackupLocal, "local");
+    Click(kvn, kBack);
+    ExpectAt(kvn, TPage::Backup, M::BackupLocal, "back 1");
+    Click(kvn, kBack);
+    ExpectAt(kvn, TPage::BackupRestore, M::BackupLocal, "back 2");
+    Click(kvn, kBack);
+    ExpectAt(kvn, TPage::MainForm, M::None, "back 3");
+    EXPECT_EQ(kvn.Shown(), 0);
+}
+
+TEST_F(KvnWindow, BackgroundDragsTheWindowAndControlsDoNot) {
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    auto hit = [&](int x, int y) {
+        POINT p{x, y};
+        ::ClientToScreen(kvn.MainWindow(), &p);
+        DWORD_PTR r = 0;
+        ::SendMessageTimeoutW(kvn.MainWindow(), WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y), SMTO_NORMAL, 10000, &r);
+        return static_cast<LRESULT>(r);
+    };
+    EXPECT_EQ(hit(300, 40), HTCAPTION) << "header";
+    EXPECT_EQ(hit(80, 120), HTCAPTION) << "strip";
+    EXPECT_EQ(hit(100, 27), HTCAPTION) << "caption text";
+    EXPECT_EQ(hit(StripIcon(0).x, StripIcon(0).y), HTCAPTION) << "hidden strip icon";
+    Click(kvn, Tile(40, 56));
+    EXPECT_EQ(hit(StripIcon(0).x, StripIcon(0).y), HTCLIENT) << "strip icon";
+}
+
+TEST_F(KvnWindow, CloseWritesTheTotalsAndEnds) {
+    const std::wstring ini = program_ / L"kv.ini";
+    kvtest::WriteFileBytes(ini, "[Report]\r\nTotalFiles1=7\r\nTotalSpace3=123456789012\r\n");
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(kvn.WaitExit(), 0u);
+    kvn::TStatisticsTotals expected;
+    expected.items[0] = 7;
+    expected.bytes[2] = 123456789012LL;
+    EXPECT_EQ(kvn::ReadStatisticsTotals(ini), expected);
+    for (int slot = 1; slot <= kvn::kStatisticsSlots; ++slot)
+        for (const wchar_t* key : {L"TotalFiles", L"TotalSpace"}) {
+            std::wstring name = key + std::to_wstring(slot);
+            EXPECT_NE(kvn::ReadIniString(ini, L"Report", name, L"missing"), L"missing") << kv::WideToAnsi(name);
+        }
+}
+
+TEST_F(KvnWindow, UnwritableLogDoesNotStopTheStart) {
+    ASSERT_TRUE(::CreateDirectoryW((program_ / L"log.txt").c_str(), nullptr));
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    EXPECT_EQ(kvn.Page(), 0);
+    EXPECT_EQ(kvn.Title(), L"");
+}
+
+TEST_F(KvnWindow, UnopenableDatabaseIsReportedAndTheWindowStillOpens) {
+    ASSERT_TRUE(::CreateDirectoryW((program_ / L"Data\\kvn.db").c_str(), nullptr));
+    KvnProcess kvn(program_.path());
+    HWND box = kvn.FindOtherWindow(60000, L"#32770");
+    ASSERT_TRUE(box) << "no message about the database";
+    std::wstring text;
+    ::EnumChildWindows(box, [](HWND child, LPARAM lp) -> BOOL {
+        *reinterpret_cast<std::wstring*>(lp) += WindowText(child) + L"\n";
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&text));
+    EXPECT_NE(text.find(L"kvn.db"), std::wstring::npos) << kv::WideToAnsi(text);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    EXPECT_EQ(kvn.Page(), 0) << "the steps after the database ran";
+    EXPECT_EQ(kvn.Title(), L"");
+    EXPECT_EQ(WindowText(kvn.MainWindow()), L"System Keelhaven 2");
+}
+
+TEST_F(KvnWindow, AboutBoxShowsThePictureAndCloses) {
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    kvn.ClickAt(kAbout.x, kAbout.y, false);
+    HWND box = kvn.FindOtherWindow(20000);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(WindowText(box), L"About System Keelhaven 2");
+    RECT client;
+    ::GetClientRect(box, &client);
+    EXPECT_EQ(client.right, 450);
+    EXPECT_EQ(client.bottom, 310);
+    EXPECT_FALSE(::IsWindowEnabled(kvn.MainWindow())) << "the about box is modal";
+    ::PostMessageW(box, WM_CLOSE, 0, 0);
+    for (int i = 0; i < 200 && ::IsWindow(box) && ::IsWindowVisible(box); ++i) ::Sleep(20);
+    EXPECT_FALSE(::IsWindow(box) && ::IsWindowVisible(box));
+    EXPECT_TRUE(::IsWindowEnabled(kvn.MainWindow()));
+}
+
+} // namespace
