@@ -51,7 +51,8 @@ void WriteFileBytes(const std::wstring& path, std::string_view bytes);
 bool PathExists(const std::wstring& path);
 // Recursive removal that refuses anything outside C:\kvtest.
 void RemoveTree(const std::wstring& path);
-// Full path of the helper program (kvhelper.exe) beside the test programs.
+// Folder of the test programs (with a backslash) and the helper program there.
+std::wstring TestProgramDir();
 std::wstring HelperExe();
 std::wstring CurrentTestName();   // "Suite.Name", usable in paths
 
