@@ -40,8 +40,6 @@ public:
     // The size the skin picture and region were last built for (0 x 0 before).
     int SkinWidth() const { return skinWidth_; }
     int SkinHeight() const { return skinHeight_; }
-    // How often the skin was built (for checks that it is not rebuilt).
-    int SkinBuilds() const { return skinBuilds_; }
 
     // Builds the skin when the size changed since the last build, then shows
     // the form; a form already on screen is only brought to the front.
@@ -86,7 +84,6 @@ private:
     TFlatTitleButton* helpButton_ = nullptr;
     TNonRectForm* regionMaker_ = nullptr;
     int skinWidth_ = 0, skinHeight_ = 0;
-    int skinBuilds_ = 0;
     bool firstShowDone_ = false;
     bool closingHidden_ = false;   // a modal run ends because the close button hid the form
 };
