@@ -7,15 +7,16 @@
 
 namespace kv::ui {
 
-TBitmap MakeDisabledGlyph(const TBitmap& glyph, TColor outline, TColor background, TColor highlight, TColor shadow,
-                          bool drawHighlight) {
+namespace {
+
+TBitmap Emboss(const TBitmap& glyph, COLORREF key, bool keyIsShape, TColor background, TColor highlight,
+               TColor shadow, bool drawHighlight) {
     TBitmap out(glyph.Width(), glyph.Height());
     if (glyph.Empty()) return out;
-    const COLORREF key = ColorToRGB(outline);
     std::vector<POINT> mask;
     for (int y = 0; y < glyph.Height(); ++y)
         for (int x = 0; x < glyph.Width(); ++x)
-            if (glyph.Pixel(x, y) == key) mask.push_back({x, y});
+            if ((glyph.Pixel(x, y) == key) == keyIsShape) mask.push_back({x, y});
     out.Fill(background);
     if (drawHighlight) {
         const COLORREF hi = ColorToRGB(highlight);
@@ -24,6 +25,18 @@ TBitmap MakeDisabledGlyph(const TBitmap& glyph, TColor outline, TColor backgroun
     const COLORREF sh = ColorToRGB(shadow);
     for (POINT p : mask) out.SetPixel(p.x, p.y, sh);
     return out;
+}
+
+} // namespace
+
+TBitmap MakeDisabledGlyph(const TBitmap& glyph, TColor outline, TColor background, TColor highlight, TColor shadow,
+                          bool drawHighlight) {
+    return Emboss(glyph, ColorToRGB(outline), true, background, highlight, shadow, drawHighlight);
+}
+
+TBitmap MakeDisabledShape(const TBitmap& glyph, TColor transparent, TColor background, TColor highlight,
+                          TColor shadow) {
+    return Emboss(glyph, ColorToRGB(transparent), false, background, highlight, shadow, true);
 }
 
 TBitmap GlyphStripCell(const TBitmap& strip, int numGlyphs, int index) {

@@ -15,6 +15,10 @@ namespace kv::ui {
 // colour through the mask in place.
 TBitmap MakeDisabledGlyph(const TBitmap& glyph, TColor outline, TColor background, TColor highlight, TColor shadow,
                           bool drawHighlight);
+// The same embossing with every pixel but the transparent colour in the
+// mask: the whole shape, for glyphs drawn without a black outline.
+TBitmap MakeDisabledShape(const TBitmap& glyph, TColor transparent, TColor background, TColor highlight,
+                          TColor shadow);
 
 // How a glyph's transparent pixels are told.
 enum class GlyphKey {

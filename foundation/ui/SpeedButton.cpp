@@ -301,7 +301,12 @@ void TSpeedButtonBase<Base>::PaintGlyphAndCaption(TCanvas& canvas, GlyphKey key)
     if (!glyph_.Empty()) {
         GlyphImage which = GlyphImageFor(numGlyphs_, state);
         TBitmap image = GlyphStripCell(glyph_, numGlyphs_, which.index);
-        if (which.renderDisabled) image = MakeDisabledGlyph(image, clBlack, clBtnFace, clBtnHighlight, clBtnShadow, true);
+        // Embossed from the whole shape: the glyph art has no black outline
+        // to emboss. A white-keyed glyph keeps white around it.
+        if (which.renderDisabled)
+            image = key == GlyphKey::PureWhite
+                        ? MakeDisabledShape(image, clWhite, clWhite, clBtnHighlight, clBtnShadow)
+                        : MakeDisabledShape(image, image.TransparentColor(), clBtnFace, clBtnHighlight, clBtnShadow);
         DrawGlyph(canvas, at.glyph.x, at.glyph.y, image, key);
     }
     DrawButtonCaption(canvas, at.caption, caption, state != ButtonState::Disabled);

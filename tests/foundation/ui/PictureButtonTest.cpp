@@ -266,4 +266,40 @@ TEST(PictureButton, DisabledGlyphIsEmbossedFromItsOutlinePixels) {
     TBitmap flat = MakeDisabledGlyph(glyph, clBlack, bg, hi, sh, false);
     EXPECT_EQ(flat.Pixel(2, 2), bg);
     EXPECT_TRUE(MakeDisabledGlyph(TBitmap(), clBlack, bg, hi, sh, true).Empty());
+
+    // Glyphs drawn without a black outline are embossed from their whole shape.
+    TBitmap coloured(4, 3);
+    coloured.Fill(kWhite);
+    coloured.SetPixel(1, 1, kRed);
+    TBitmap shape = MakeDisabledShape(coloured, clWhite, bg, hi, sh);
+    EXPECT_EQ(shape.Pixel(1, 1), sh);
+    EXPECT_EQ(shape.Pixel(2, 2), hi);
+    EXPECT_EQ(shape.Pixel(0, 0), bg);
+    EXPECT_EQ(MakeDisabledGlyph(coloured, clBlack, bg, hi, sh, true).Pixel(1, 1), bg);
+}
+
+TEST(PictureButton, DisabledButtonShowsItsGlyphGreyedOnItsFace) {
+    PictureSetFiles files;
+    TqeImageList set;
+    files.Fill(set);
+    Owned<TPanel> panel(new TPanel(nullptr));
+    auto* b = NewButton(panel.get(), 0, 0, 100, 20);
+    b->SetImageList(&set);
+    TBitmap glyph(21, 17);
+    glyph.Fill(kWhite);
+    glyph.SetPixel(10, 8, kRed);
+    b->SetGlyph(glyph);
+    b->SetEnabled(false);
+    TBitmap shown = Painted(*b);
+    EXPECT_EQ(b->State(), ButtonState::Disabled);
+    EXPECT_EQ(shown.Pixel(50, 10), ::GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(shown.Pixel(40, 2), kBlue);   // around the glyph the face still shows
+
+    // With two images the second one is the disabled look.
+    TBitmap pair(42, 17);
+    pair.Fill(kWhite);
+    pair.SetPixel(21 + 10, 8, kGreen);
+    b->SetGlyph(pair);
+    b->SetNumGlyphs(2);
+    EXPECT_EQ(Painted(*b).Pixel(50, 10), kGreen);
 }
