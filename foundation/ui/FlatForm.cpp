@@ -1,5 +1,7 @@
 #include "ui/FlatForm.h"
 
+#include "ui/Localize.h"
+
 #include <windowsx.h>
 
 #include <utility>
@@ -154,7 +156,7 @@ int TFlatForm::ShowModalFlat() {
 // ---- showing and closing --------------------------------------------------------------
 
 TFlatForm::TLocalizeHook& TFlatForm::LocalizeHook() {
-    static TLocalizeHook hook;
+    static TLocalizeHook hook = [](TWinControl& container, LocalizePass pass) { LocalizeControls(container, pass); };
     return hook;
 }
 

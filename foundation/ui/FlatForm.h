@@ -56,9 +56,8 @@ public:
     // Opens the application's help file; dialogs may open their own topic.
     virtual void ShowHelp();
 
-    // Localization at a flat form's first showing, before its show handler.
-    // The program's LocalizeControls registers itself here; without it the
-    // first showing localizes nothing.
+    // Localization at a flat form's first showing, before its show handler:
+    // LocalizeControls, unless replaced (tests count the calls through it).
     using TLocalizeHook = std::function<void(TWinControl& container, LocalizePass pass)>;
     static TLocalizeHook& LocalizeHook();
     bool FirstShowDone() const { return firstShowDone_; }

@@ -32,11 +32,13 @@ protected:
     void SetUp() override {
         saved_ = std::move(FlatFormSystem);
         FlatFormSystem = std::make_unique<TFlatFormSystem>(kDataFolder);
+        savedHook_ = TFlatForm::LocalizeHook();
     }
     void TearDown() override {
         FlatFormSystem = std::move(saved_);
-        TFlatForm::LocalizeHook() = nullptr;
+        TFlatForm::LocalizeHook() = savedHook_;
     }
+    TFlatForm::TLocalizeHook savedHook_;
 
     static TFlatForm* NewFlatForm(int width, int height) {
         auto* form = new TFlatForm(nullptr);
