@@ -54,6 +54,10 @@ up|keep)
   "$WINESERVER_BIN" -p -f >"$dir/wineserver.log" 2>&1 &
   echo $! > "$dir/wineserver.pid"
   [ "$fresh" = 1 ] && "$WINE_LOADER" wineboot -i >"$dir/wineboot.log" 2>&1
+  # No window manager runs on our virtual display: let Wine place windows
+  # itself, or every hide waits two seconds for a manager that never answers.
+  managed=Y; [ -f "$dir/xvfb.pid" ] && managed=N
+  "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >>"$dir/wineboot.log" 2>&1
   # Nothing outside the sandbox is reachable: no Z: drive, profile folders
   # are real folders instead of links into HOME, D: is the build output.
   rm -f "$WINEPREFIX/dosdevices/z:" "$WINEPREFIX/dosdevices/z::"

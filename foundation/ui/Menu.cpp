@@ -1,0 +1,108 @@
+#include "ui/Menu.h"
+
+#include <algorithm>
+
+#include "ui/Application.h"
+#include "ui/Form.h"
+
+namespace kv::ui {
+
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner) {}
+
+TMenuItem::~TMenuItem() {
+    for (TMenuItem* item : items_) item->parent_ = nullptr;
+    if (parent_) parent_->Detach(this);
+}
+
+void TMenuItem::Detach(TMenuItem* item) { items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end()); }
+
+TMenuItem* TMenuItem::Add(std::wstring name, std::wstring caption, TNotifyEvent onClick) {
+    // Items belong to the component that owns the menu, so they are found
+    // by name there like every other component of a form.
+    TComponent* owner = Owner();
+    auto* item = new TMenuItem(owner);
+    try {
+        item->SetName(std::move(name));
+    } catch (...) {
+        item->Free();
+        throw;
+    }
+    item->caption_ = std::move(caption);
+    item->OnClick = std::move(onClick);
+    item->parent_ = this;
+    items_.push_back(item);
+    return item;
+}
+
+void TMenuItem::Click() { Fire(OnClick, this); }
+
+void TMenuItem::AppendTo(HMENU menu, std::vector<TMenuItem*>& byId) const {
+    for (TMenuItem* item : items_) {
+        if (!item->visible_) continue;
+        if (item->caption_ == L"-") {
+            ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        UINT flags = MF_STRING | (item->enabled_ ? MF_ENABLED : MF_GRAYED) | (item->checked_ ? MF_CHECKED : 0);
+        if (!item->items_.empty()) {
+            HMENU sub = ::CreatePopupMenu();
+            item->AppendTo(sub, byId);
+            ::AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), item->caption_.c_str());
+            continue;   // the sub-menu now belongs to the menu
+        }
+        byId.push_back(item);
+        ::AppendMenuW(menu, flags, byId.size(), item->caption_.c_str());
+        if (item->default_) ::SetMenuDefaultItem(menu, static_cast<UINT>(byId.size()), FALSE);
+    }
+}
+
+TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner), root_(new TMenuItem(this)) {}
+
+TPopupMenu::~TPopupMenu() = default;   // root_ is owned (and freed) as a component
+
+TMenuItem* TPopupMenu::Add(std::wstring name, std::wstring caption, TNotifyEvent onClick) {
+    auto* item = new TMenuItem(Owner() ? Owner() : this);
+    try {
+        item->SetName(std::move(name));
+    } catch (...) {
+        item->Free();
+        throw;
+    }
+    item->SetCaption(std::move(caption));
+    item->OnClick = std::move(onClick);
+    item->parent_ = root_;
+    root_->items_.push_back(item);
+    return item;
+}
+
+UniqueMenu TPopupMenu::BuildMenu(std::vector<TMenuItem*>& byId) const {
+    UniqueMenu menu(::CreatePopupMenu());
+    if (menu) root_->AppendTo(menu.get(), byId);
+    return menu;
+}
+
+namespace {
+bool StillInTree(const TMenuItem* root, const TMenuItem* item) {
+    for (const TMenuItem* i : root->Items())
+        if (i == item || StillInTree(i, item)) return true;
+    return false;
+}
+} // namespace
+
+void TPopupMenu::Popup(int x, int y) {
+    Fire(OnPopup, this);
+    std::vector<TMenuItem*> byId;
+    UniqueMenu menu = BuildMenu(byId);
+    if (!menu) return;
+    HWND owner = ::GetActiveWindow();
+    if (!owner && Application().MainForm()) owner = Application().MainForm()->Handle();
+    if (!owner) return;
+    ::SetForegroundWindow(owner);
+    UINT cmd = ::TrackPopupMenuEx(menu.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, x, y, owner, nullptr);
+    ::PostMessageW(owner, WM_NULL, 0, 0);
+    // The menu's loop dispatches messages: the chosen item may be gone.
+    if (cmd == 0 || cmd > byId.size() || !StillInTree(root_, byId[cmd - 1])) return;
+    byId[cmd - 1]->Click();
+}
+
+} // namespace kv::ui

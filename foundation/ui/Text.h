@@ -1,0 +1,38 @@
+#pragma once
+// Text of captions: lines broken at CR, '&' accelerators, measuring and drawing.
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/UiTypes.h"
+
+namespace kv::ui {
+
+class TCanvas;
+
+// Lines of a caption: split at CR LF, CR or LF. An empty text is one empty line.
+std::vector<std::wstring> SplitLines(std::wstring_view text);
+// The text as shown: "&x" shows x (underlined), "&&" shows one '&'. The index
+// of the underlined character in the result goes to *accelIndex (-1 if none).
+std::wstring StripAccelerator(std::wstring_view text, int* accelIndex = nullptr);
+// The accelerator character (upper case), or 0.
+wchar_t AcceleratorChar(std::wstring_view text);
+// The part of a hint before '|' (the short hint).
+std::wstring ShortHint(std::wstring_view hint);
+
+struct TTextOptions {
+    bool accelerators = true;      // '&' marks the accelerator
+    bool wordWrap = false;         // break long lines at the given width
+    TAlignment alignment = taLeftJustify;
+    TTextLayout layout = tlTop;
+};
+
+// Size of a multi-line caption in the canvas font: widest line by the sum of
+// the line heights. With wordWrap, lines wider than maxWidth are broken.
+SIZE MeasureText(TCanvas& canvas, std::wstring_view text, const TTextOptions& options, int maxWidth = 0);
+// Draws the caption inside r, line by line, aligned as asked.
+void DrawTextLines(TCanvas& canvas, const RECT& r, std::wstring_view text, const TTextOptions& options);
+
+} // namespace kv::ui
