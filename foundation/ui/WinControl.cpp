@@ -309,7 +309,10 @@ void TWinControl::BoundsChanged(bool resized) {
 }
 
 void TWinControl::Invalidate() {
-    if (hwnd_) ::InvalidateRect(hwnd_, nullptr, FALSE);
+    if (!hwnd_) return;
+    // Own windows repaint their children too, for those that show their
+    // parent's background.
+    ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | (ownClass_ ? RDW_ALLCHILDREN : 0));
 }
 
 std::wstring TWinControl::Text() const {
