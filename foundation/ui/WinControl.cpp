@@ -75,6 +75,9 @@ void TWinControl::CreateHandle() {
     Application().Initialize();
     TCreateParams p;
     CreateParams(p);
+    // Asking for the parent's window may have made the parent, and with it
+    // this control's window already.
+    if (hwnd_) return;
     if ((p.style & WS_CHILD) && !p.parent) throw EUiError(L"Control " + Name() + L" has no parent window");
     ownClass_ = p.className.empty();
     HMENU id = (p.style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextChildId++)) : nullptr;

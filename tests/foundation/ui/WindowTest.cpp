@@ -387,3 +387,19 @@ TEST(ApplicationLoop, ClosingTheMainFormEndsTheProgram) {
     }
     EXPECT_EQ(RunScenarioInChild(L"close"), 7u);
 }
+
+TEST(Windows, AskingAChildForItsWindowMakesExactlyOne) {
+    // The child's window is asked for before its parents have windows: making
+    // the parents makes the child too, and that must be the only one.
+    Owned<TForm> form(NewForm(100, 100, 300, 200));
+    auto* panel = Add<TPanel>(form.get(), 10, 10, 200, 150);
+    auto* inner = Add<TPanel>(panel, 5, 5, 50, 50);
+    HWND h = inner->Handle();
+    ASSERT_TRUE(h);
+    int windows = 0;
+    ::EnumChildWindows(
+        panel->Handle(), [](HWND, LPARAM n) -> BOOL { ++*reinterpret_cast<int*>(n); return TRUE; },
+        reinterpret_cast<LPARAM>(&windows));
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(::GetParent(h), panel->Handle());
+}
