@@ -396,10 +396,11 @@ TEST(Windows, AskingAChildForItsWindowMakesExactlyOne) {
     auto* inner = Add<TPanel>(panel, 5, 5, 50, 50);
     HWND h = inner->Handle();
     ASSERT_TRUE(h);
-    int windows = 0;
+    int windows = 0;   // every descendant of the form: the panel and the inner panel
     ::EnumChildWindows(
-        panel->Handle(), [](HWND, LPARAM n) -> BOOL { ++*reinterpret_cast<int*>(n); return TRUE; },
+        form->Handle(), [](HWND, LPARAM n) -> BOOL { ++*reinterpret_cast<int*>(n); return TRUE; },
         reinterpret_cast<LPARAM>(&windows));
-    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(windows, 2);
     EXPECT_EQ(::GetParent(h), panel->Handle());
+    EXPECT_EQ(::GetParent(panel->Handle()), form->Handle());
 }
