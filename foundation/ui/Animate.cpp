@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "core/Handles.h"
 #include "core/Strings.h"
 
 namespace kv::ui {
@@ -22,9 +23,9 @@ int ClipId(TCommonAVI avi) {
 }
 
 HMODULE ShellModule() {
-    // The shell library stays loaded for the program's life (it is linked anyway).
-    static HMODULE module = ::LoadLibraryW(L"shell32.dll");
-    return module;
+    // The shell library stays loaded while the program runs (it is linked anyway).
+    static Library module(::LoadLibraryW(L"shell32.dll"));
+    return module.get();
 }
 
 bool ClipExists(TCommonAVI avi, const std::wstring& file) {

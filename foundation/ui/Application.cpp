@@ -265,9 +265,9 @@ TCursorGuard::~TCursorGuard() { Application().SetScreenCursor(old_); }
 HWND TApplication::UtilityWindow() {
     if (!utility_) {
         Initialize();
-        utility_ = ::CreateWindowExW(0, kUtilityClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Instance(), nullptr);
+        utility_.reset(::CreateWindowExW(0, kUtilityClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Instance(), nullptr));
     }
-    return utility_;
+    return utility_.get();
 }
 
 LRESULT CALLBACK TApplication::UtilityProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -290,14 +290,14 @@ UINT_PTR TApplication::StartTimer(TTimer* timer, UINT interval) {
 
 void TApplication::StopTimer(UINT_PTR id) {
     if (!id) return;
-    if (utility_) ::KillTimer(utility_, id);
+    if (utility_) ::KillTimer(utility_.get(), id);
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&](auto& t) { return t.first == id; }),
                   timers_.end());
 }
 
 void TApplication::OnTimerMessage(UINT_PTR id) {
     if (id == kHintShowTimer || id == kHintHideTimer) {
-        ::KillTimer(utility_, id);
+        ::KillTimer(utility_.get(), id);
         if (id == kHintShowTimer) HintTimer();
         else if (hintWindow_) hintWindow_->ReleaseHint();
         return;
@@ -320,8 +320,8 @@ void TApplication::SetHintWindowClass(THintWindowFactory factory) {
 
 void TApplication::CancelHint() {
     if (utility_) {
-        ::KillTimer(utility_, kHintShowTimer);
-        ::KillTimer(utility_, kHintHideTimer);
+        ::KillTimer(utility_.get(), kHintShowTimer);
+        ::KillTimer(utility_.get(), kHintHideTimer);
     }
     if (hintWindow_ && hintShown_) hintWindow_->ReleaseHint();
     if (hintShown_) hintHiddenAt_ = ::GetTickCount();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/Component.h"
+#include "ui/GdiHandles.h"
 #include "ui/UiTypes.h"
 
 namespace kv::ui {
@@ -131,7 +132,7 @@ private:
     std::vector<TForm*> released_;
     TControl* mouseControl_ = nullptr;
     TCursor screenCursor_ = crDefault;
-    HWND utility_ = nullptr;
+    UniqueWindow utility_;
     UINT_PTR nextTimerId_ = 100;
     std::vector<std::pair<UINT_PTR, TTimer*>> timers_;
 

@@ -38,7 +38,8 @@ public:
     }
 
     // Runs the destroy notifications (BeforeDestruction), then deletes. An
-    // owner frees its components this way.
+    // owner frees its components this way; free components with it rather
+    // than delete (a form frees itself from its handlers with Release).
     void Free();
     bool Destroying() const { return destroying_; }
 

@@ -174,8 +174,10 @@ void TControl::DblClick() { Fire(OnDblClick, this); }
 
 void TControl::Invalidate() {
     if (parent_ && parent_->HandleAllocated()) {
+        // Windows above the spot repaint too: they may show it through
+        // (controls painted with their parent's background).
         RECT r = BoundsRect();
-        ::InvalidateRect(parent_->HandleIfAllocated(), &r, FALSE);
+        ::RedrawWindow(parent_->HandleIfAllocated(), &r, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     }
 }
 

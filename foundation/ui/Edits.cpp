@@ -73,13 +73,12 @@ LRESULT TEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NCPAINT:
         if (border_ == ebFlat) {
             HWND h = HandleIfAllocated();
-            HDC dc = ::GetWindowDC(h);
+            WindowDc dc(h, true);
             RECT r;
             ::GetWindowRect(h, &r);
             ::OffsetRect(&r, -r.left, -r.top);
-            TCanvas canvas(dc);
+            TCanvas canvas(dc.get());
             canvas.FrameRect(r, flatBorderColor_);
-            ::ReleaseDC(h, dc);
             return 0;
         }
         break;

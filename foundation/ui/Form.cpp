@@ -123,31 +123,22 @@ HWND TForm::OwnerWindow() const {
     return owner->Handle();
 }
 
-int TForm::ClientWidth() const {
+SIZE TForm::ClientSize() const {
     if (HWND h = HandleIfAllocated()) {
         RECT r;
         ::GetClientRect(h, &r);
-        return RectWidth(r);
+        return SIZE{RectWidth(r), RectHeight(r)};
     }
+    // No window yet: the frame the styles will give it.
     DWORD s, ex;
     FrameStyles(borderStyle_, formStyle_, s, ex);
     RECT r{0, 0, 0, 0};
     ::AdjustWindowRectEx(&r, s, FALSE, ex);
-    return std::max(0, Width() - RectWidth(r));
+    return SIZE{std::max(0, Width() - RectWidth(r)), std::max(0, Height() - RectHeight(r))};
 }
 
-int TForm::ClientHeight() const {
-    if (HWND h = HandleIfAllocated()) {
-        RECT r;
-        ::GetClientRect(h, &r);
-        return RectHeight(r);
-    }
-    DWORD s, ex;
-    FrameStyles(borderStyle_, formStyle_, s, ex);
-    RECT r{0, 0, 0, 0};
-    ::AdjustWindowRectEx(&r, s, FALSE, ex);
-    return std::max(0, Height() - RectHeight(r));
-}
+int TForm::ClientWidth() const { return ClientSize().cx; }
+int TForm::ClientHeight() const { return ClientSize().cy; }
 
 void TForm::SetClientSize(int width, int height) {
     SetBounds(Left(), Top(), width + (Width() - ClientWidth()), height + (Height() - ClientHeight()));

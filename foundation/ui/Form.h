@@ -90,6 +90,7 @@ private:
     friend class TBusyGuard;
     friend class TWinControl;
     void PlaceForShow();
+    SIZE ClientSize() const;
     HWND OwnerWindow() const;
     void ControlDestroyed(TControl* c);
     void ApplyFormStyle();

@@ -45,10 +45,12 @@ using UniqueMemoryDc = UniqueResource<HDC, MemoryDcTraits>;
 using UniqueImageList = UniqueResource<HIMAGELIST, ImageListTraits>;
 using UniqueMenu = UniqueResource<HMENU, MenuTraits>;
 
-// A window's device context from GetDC, released on scope exit.
+// A window's device context (GetDC, or GetWindowDC for the whole window with
+// its frame), released on scope exit.
 class WindowDc {
 public:
-    explicit WindowDc(HWND hwnd) noexcept : hwnd_(hwnd), dc_(::GetDC(hwnd)) {}
+    explicit WindowDc(HWND hwnd, bool wholeWindow = false) noexcept
+        : hwnd_(hwnd), dc_(wholeWindow ? ::GetWindowDC(hwnd) : ::GetDC(hwnd)) {}
     ~WindowDc() { if (dc_) ::ReleaseDC(hwnd_, dc_); }
     WindowDc(const WindowDc&) = delete;
     WindowDc& operator=(const WindowDc&) = delete;

@@ -52,9 +52,10 @@ void TImageList::Clear() {
 
 void TImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabled) const {
     if (!Handle() || index < 0 || index >= Count()) return;
+    // A disabled image is washed half-way into the button face.
     UINT style = ILD_TRANSPARENT | (enabled ? 0 : ILD_BLEND50);
-    ::ImageList_DrawEx(Handle(), index, canvas.Handle(), x, y, 0, 0, CLR_NONE, enabled ? CLR_DEFAULT : CLR_NONE,
-                       style);
+    ::ImageList_DrawEx(Handle(), index, canvas.Handle(), x, y, 0, 0, CLR_NONE,
+                       enabled ? CLR_DEFAULT : ColorToRGB(clBtnFace), style);
 }
 
 bool TImageList::GetBitmap(int index, TBitmap& out, TColor background) const {

@@ -1,6 +1,7 @@
 #include "ui/Layout.h"
 
 #include "ui/Form.h"
+#include "ui/GraphicControls.h"
 #include "ui/Notebook.h"
 #include "ui/WinControl.h"
 
@@ -46,6 +47,7 @@ std::vector<TControl*> BuildLayout(TWinControl& root, std::span<const TLayoutIte
             c->SetTag(item.tag);
             if (item.hint) c->SetHint(item.hint);
             c->SetParent(parent);
+            if (auto* label = dynamic_cast<TLabel*>(c); label && (item.flags & lfFixedSize)) label->SetAutoSize(false);
             c->SetBounds(item.left, item.top, item.width, item.height);
             if (auto* book = dynamic_cast<TNotebook*>(c); book && item.caption) SplitPages(*book, item.caption);
             else if (item.caption) c->SetText(item.caption);

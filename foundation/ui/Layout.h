@@ -19,7 +19,8 @@ TControl* Make(TComponent* owner) {
 }
 
 using TLayoutFlags = unsigned;
-constexpr TLayoutFlags lfHidden = 1, lfDisabled = 2;
+// lfFixedSize: a label keeps the table's size instead of taking its text's.
+constexpr TLayoutFlags lfHidden = 1, lfDisabled = 2, lfFixedSize = 4;
 
 struct TLayoutItem {
     const wchar_t* name = L"";

@@ -7,41 +7,22 @@ constexpr int kChecks = 3;    // none, unchecked, checked
 constexpr int kSafeties = 4;  // none, safe, warning, critical
 constexpr COLORREF kKey = RGB(255, 0, 255);
 
-struct GdiObjectTraits {
-    static HGDIOBJ invalid() noexcept { return nullptr; }
-    static bool valid(HGDIOBJ h) noexcept { return h != nullptr; }
-    static void close(HGDIOBJ h) noexcept { ::DeleteObject(h); }
-};
-struct MemoryDcTraits {
-    static HDC invalid() noexcept { return nullptr; }
-    static bool valid(HDC h) noexcept { return h != nullptr; }
-    static void close(HDC h) noexcept { ::DeleteDC(h); }
-};
-using GdiObject = UniqueResource<HGDIOBJ, GdiObjectTraits>;
-using MemoryDc = UniqueResource<HDC, MemoryDcTraits>;
-
 // Selects a pen and a brush for the scope of one shape.
 class PenAndBrush {
 public:
     PenAndBrush(HDC dc, COLORREF pen, COLORREF brush)
-        : dc_(dc), pen_(::CreatePen(PS_SOLID, 1, pen)), brush_(::CreateSolidBrush(brush)),
-          oldPen_(::SelectObject(dc, pen_.get())), oldBrush_(::SelectObject(dc, brush_.get())) {}
-    ~PenAndBrush() {
-        ::SelectObject(dc_, oldPen_);
-        ::SelectObject(dc_, oldBrush_);
-    }
-    PenAndBrush(const PenAndBrush&) = delete;
-    PenAndBrush& operator=(const PenAndBrush&) = delete;
+        : pen_(::CreatePen(PS_SOLID, 1, pen)), brush_(::CreateSolidBrush(brush)), selectPen_(dc, pen_.get()),
+          selectBrush_(dc, brush_.get()) {}
 private:
-    HDC dc_;
-    GdiObject pen_, brush_;
-    HGDIOBJ oldPen_, oldBrush_;
+    ui::UniquePen pen_;
+    ui::UniqueBrush brush_;
+    ui::SelectGuard selectPen_, selectBrush_;   // put back before the pen and brush go
 };
 
 void Fill(HDC dc, int l, int t, int r, int b, COLORREF color) {
     RECT rc{l, t, r, b};
-    GdiObject brush(::CreateSolidBrush(color));
-    ::FillRect(dc, &rc, static_cast<HBRUSH>(brush.get()));
+    ui::UniqueBrush brush(::CreateSolidBrush(color));
+    ::FillRect(dc, &rc, brush.get());
 }
 
 // A tick as three one-pixel strokes, one below the other.
@@ -99,7 +80,7 @@ int TreeListStateValue(bool checkBoxes, bool safetyPictures, TreeListCheck check
     return combo == 0 ? 0 : combo + 1;
 }
 
-OwnedImageList BuildTreeListStateImages(bool checkBoxes, bool safetyPictures) {
+ui::UniqueImageList BuildTreeListStateImages(bool checkBoxes, bool safetyPictures) {
     const int halves = (checkBoxes ? 1 : 0) + (safetyPictures ? 1 : 0);
     if (halves == 0) return {};
     const int w = halves * kStatePictureSize, h = kStatePictureSize;
@@ -113,11 +94,11 @@ OwnedImageList BuildTreeListStateImages(bool checkBoxes, bool safetyPictures) {
     bi.bmiHeader.biBitCount = 24;
     bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    MemoryDc dc(::CreateCompatibleDC(nullptr));
-    GdiObject strip(::CreateDIBSection(dc.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    ui::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+    ui::UniqueBitmap strip(::CreateDIBSection(dc.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!dc || !strip) return {};
     {
-        const HGDIOBJ old = ::SelectObject(dc.get(), strip.get());
+        ui::SelectGuard select(dc.get(), strip.get());
         Fill(dc.get(), 0, 0, w * count, h, kKey);
         for (int c = 0; c < kChecks; ++c) {
             for (int s = 0; s < kSafeties; ++s) {
@@ -127,10 +108,9 @@ OwnedImageList BuildTreeListStateImages(bool checkBoxes, bool safetyPictures) {
             }
         }
         ::GdiFlush();
-        ::SelectObject(dc.get(), old);
     }
-    OwnedImageList list(::ImageList_Create(w, h, ILC_COLOR24 | ILC_MASK, count, 0));
-    if (!list || ::ImageList_AddMasked(list.get(), static_cast<HBITMAP>(strip.get()), kKey) < 0) return {};
+    ui::UniqueImageList list(::ImageList_Create(w, h, ILC_COLOR24 | ILC_MASK, count, 0));
+    if (!list || ::ImageList_AddMasked(list.get(), strip.get(), kKey) < 0) return {};
     return list;
 }
 

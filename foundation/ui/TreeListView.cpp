@@ -37,8 +37,9 @@ bool StartsWithNoCase(const std::wstring& text, const wchar_t* prefix, int lengt
 
 } // namespace
 
-TreeListView::TreeListView(HWND parent, int controlId, const RECT& bounds, TreeListOptions options)
-    : options_(options) {
+TreeListView::TreeListView(HWND parent, int controlId, const RECT& bounds, TreeListModel& rows,
+                           TreeListOptions options)
+    : options_(options), model_(rows) {
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_LISTVIEW_CLASSES};
     ::InitCommonControlsEx(&icc);
     DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | WS_BORDER | LVS_REPORT | LVS_OWNERDATA |
@@ -57,12 +58,21 @@ TreeListView::TreeListView(HWND parent, int controlId, const RECT& bounds, TreeL
     stateImages_ = BuildTreeListStateImages(options_.checkBoxes, options_.safetyPictures);
     if (stateImages_) Send(LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(stateImages_.get()));
     model_.SetObserver(this);
+    // The rows may be there already.
+    if (model_.Updating()) UpdateStarted();
+    RowsChanged();
 }
 
 TreeListView::~TreeListView() {
-    destroying_ = true;
-    model_.SetObserver(nullptr);
+    // A forgotten window has let go of the rows already; they may have
+    // another view by now.
+    if (!std::exchange(destroying_, true)) model_.SetObserver(nullptr);
     window_.reset();
+}
+
+void TreeListView::ForgetWindow() noexcept {
+    if (!std::exchange(destroying_, true)) model_.SetObserver(nullptr);
+    (void)window_.release();
 }
 
 LRESULT TreeListView::Send(UINT msg, WPARAM w, LPARAM l) const noexcept {
@@ -113,6 +123,10 @@ void TreeListView::SortBy(int column, bool ascending) {
     static const TreeListCompare byText;
     const TreeListCompare& compare = column >= 0 && column < ColumnCount() ? compares_[column] : byText;
     model_.Sort(column, ascending, compare);
+    ShowSortOrder(column, ascending);
+}
+
+void TreeListView::ShowSortOrder(int column, bool ascending) {
     sortColumn_ = column;
     sortAscending_ = ascending;
     ShowSortArrows();
@@ -138,7 +152,7 @@ void TreeListView::ShareImages(HIMAGELIST images) noexcept {
 }
 
 void TreeListView::AdoptImages(HIMAGELIST images) noexcept {
-    OwnedImageList adopted(images);
+    ui::UniqueImageList adopted(images);
     Send(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
     ownImages_ = std::move(adopted);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The tree list on screen: an owner-data report list view, child of a given
-// window, showing the rows of its TreeListModel that are not hidden. The
-// check box and the safety picture share the list view's state-image slot.
+// window, showing the rows of a TreeListModel that are not hidden. The check
+// box and the safety picture share the list view's state-image slot. The
+// model belongs to the caller and outlives the view, so a window can be made
+// again over the same rows.
 //
 // The parent's window procedure forwards WM_NOTIFY to HandleNotify when the
 // notification comes from Handle(). Events run inside that call.
@@ -12,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/TreeListHandles.h"
+#include "ui/GdiHandles.h"
 #include "ui/TreeListModel.h"
 
 namespace kv {
@@ -28,8 +30,9 @@ struct TreeListOptions {
 
 class TreeListView final : private TreeListObserver {
 public:
-    // Creates the list view; std::runtime_error when the system refuses it.
-    TreeListView(HWND parent, int controlId, const RECT& bounds, TreeListOptions options = {});
+    // Creates the list view over `rows` (shown as they are); std::runtime_error
+    // when the system refuses it.
+    TreeListView(HWND parent, int controlId, const RECT& bounds, TreeListModel& rows, TreeListOptions options = {});
     ~TreeListView();
     TreeListView(const TreeListView&) = delete;
     TreeListView& operator=(const TreeListView&) = delete;
@@ -53,6 +56,8 @@ public:
     void SortBy(int column, bool ascending);
     int SortColumn() const noexcept { return sortColumn_; }   // -1: not sorted
     bool SortAscending() const noexcept { return sortAscending_; }
+    // Marks the order the rows already have (a new window over sorted rows).
+    void ShowSortOrder(int column, bool ascending);
 
     // Row pictures. A shared list (the shell's system list) is never
     // destroyed here; an adopted one goes with the view.
@@ -67,6 +72,9 @@ public:
     void EndUpdate() { model_.EndUpdate(); }
 
     LRESULT HandleNotify(NMHDR* header);
+    // The window is being destroyed by someone else (its parent going, or
+    // the control that adopted it): forget it and report nothing more.
+    void ForgetWindow() noexcept;
 
     // The user ticked or unticked a row (click on its check box, Space).
     std::function<void(int index)> OnItemChecked;
@@ -92,16 +100,16 @@ private:
     void ShowSortArrows() const;
 
     TreeListOptions options_;
-    OwnedImageList stateImages_;
-    OwnedImageList ownImages_;
+    ui::UniqueImageList stateImages_;
+    ui::UniqueImageList ownImages_;
     std::vector<TreeListCompare> compares_;
     int sortColumn_ = -1;
     bool sortAscending_ = true;
     bool syncing_ = false;     // our own list-view calls echo back as notifications
     bool fromList_ = false;    // the selection being taken in came from the list
     bool destroying_ = false;
-    TreeListModel model_;
-    OwnedWindow window_;       // last: goes first, before what it draws with
+    TreeListModel& model_;
+    ui::UniqueWindow window_;  // last: goes first, before what it draws with
 };
 
 } // namespace kv

@@ -75,6 +75,9 @@ void TWinControl::CreateHandle() {
     Application().Initialize();
     TCreateParams p;
     CreateParams(p);
+    // Asking for the parent's window may have made the parent, and with it
+    // this control's window already.
+    if (hwnd_) return;
     if ((p.style & WS_CHILD) && !p.parent) throw EUiError(L"Control " + Name() + L" has no parent window");
     ownClass_ = p.className.empty();
     HMENU id = (p.style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(nextChildId++)) : nullptr;
@@ -309,7 +312,10 @@ void TWinControl::BoundsChanged(bool resized) {
 }
 
 void TWinControl::Invalidate() {
-    if (hwnd_) ::InvalidateRect(hwnd_, nullptr, FALSE);
+    if (!hwnd_) return;
+    // Own windows repaint their children too, for those that show their
+    // parent's background.
+    ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | (ownClass_ ? RDW_ALLCHILDREN : 0));
 }
 
 std::wstring TWinControl::Text() const {

@@ -5,7 +5,12 @@
 // the windowless children); native windows (EDIT, BUTTON, list views, a
 // window made elsewhere) are subclassed, and the notifications they send to
 // their parent (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM, WM_CTLCOLOR...) come back
-// to the control's Reflected().
+// to the control's Reflected() and OnReflected.
+//
+// A control over a system window class overrides CreateParams (className,
+// styles) and HandleCreated; a window made by other code is taken over with
+// AdoptHandle. The control owns its window: the window goes with it (or
+// with its parent's window), and WM_NCDESTROY detaches the control first.
 #include <windows.h>
 
 #include <memory>

@@ -32,6 +32,8 @@ const TLayoutItem kDemoLayout[] = {
      .height = 20, .caption = L"Window layer demo"},
     {.name = L"labSubtitle", .make = Make<TLabel>, .parent = L"pnlHeader", .left = 16, .top = 28, .width = 400,
      .height = 14, .caption = L"Windowless labels drawn over a picture"},
+    {.name = L"chkHeader", .make = Make<TFlatCheckBox>, .parent = L"pnlHeader", .left = 470, .top = 16,
+     .width = 160, .height = 17, .caption = L"Over the picture"},
     {.name = L"Book", .make = Make<TNotebook>, .left = 8, .top = 56, .width = 624, .height = 330,
      .caption = L"Controls|Lists"},
     {.name = L"gbOptions", .make = Make<TGroupBox>, .parent = L"Book/Controls", .left = 8, .top = 8,
@@ -123,6 +125,7 @@ public:
             label.SetTransparent(true);
             label.Font().SetColor(clWhite);
         }
+        Get<TFlatCheckBox>(L"chkHeader").Font().SetColor(clWhite);
         Get<TLabel>(L"labTitle").Font().SetStyle(fsBold);
         Get<TLabel>(L"labTitle").Font().SetHeight(-16);
         Get<TLabel>(L"labName").SetFocusControl(&Get<TEdit>(L"edName"));

@@ -234,17 +234,20 @@ void RemoveDirLink(const std::wstring& link) {
     HostLinkCall(kUnlink, linkPath, nullptr);
 }
 
-std::wstring HelperExe() {
+std::wstring TestProgramDir() {
     wchar_t buf[MAX_PATH];
     DWORD n = ::GetModuleFileNameW(nullptr, buf, MAX_PATH);
-    return kv::ExtractFilePath(std::wstring(buf, n)) + L"kvhelper.exe";
+    std::wstring dir = kv::ExtractFilePath(std::wstring(buf, n));
+    // Started by a Unix path (as ctest does), the module name is a "unix\..."
+    // path no Windows call can open: the test programs lie on drive D: then.
+    if (dir.size() < 3 || dir[1] != L':') dir = L"D:\\tests-bin\\";
+    return dir;
 }
 
+std::wstring HelperExe() { return TestProgramDir() + L"kvhelper.exe"; }
+
 std::wstring BuiltProgramFolder() {
-    wchar_t buf[MAX_PATH];
-    DWORD n = ::GetModuleFileNameW(nullptr, buf, MAX_PATH);
-    std::wstring tests = kv::ExcludeTrailingBackslash(kv::ExtractFilePath(std::wstring(buf, n)));
-    return kv::ExtractFilePath(tests) + L"bin\\";
+    return kv::ExtractFilePath(kv::ExcludeTrailingBackslash(TestProgramDir())) + L"bin\\";
 }
 
 void CopyTree(const std::wstring& from, const std::wstring& to) {

@@ -58,7 +58,8 @@ void RemoveTree(const std::wstring& path);
 // point. False when neither works. RemoveDirLink removes such a link only.
 bool MakeDirLink(const std::wstring& link, const std::wstring& target);
 void RemoveDirLink(const std::wstring& link);
-// Full path of the helper program (kvhelper.exe) beside the test programs.
+// Folder of the test programs (with a backslash) and the helper program there.
+std::wstring TestProgramDir();
 std::wstring HelperExe();
 // The built program folder (kvn.exe, Data, Languages), ending with a backslash.
 std::wstring BuiltProgramFolder();

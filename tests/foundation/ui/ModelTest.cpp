@@ -63,6 +63,8 @@ const TLayoutItem kLayout[] = {
     {.name = L"edPath", .make = Make<TEdit>, .parent = L"Book/Drives", .left = 8, .top = 8, .width = 200,
      .height = 21, .flags = lfHidden},
     {.make = Make<TLabel>, .parent = L"Book/Scan", .left = 1, .top = 2, .width = 3, .height = 4},
+    {.name = L"labFixed", .make = Make<TLabel>, .parent = L"Book/Scan", .left = 16, .top = 122, .width = 305,
+     .height = 13, .caption = L"x", .flags = lfFixedSize},
 };
 } // namespace
 
@@ -71,7 +73,7 @@ TEST(Layout, TableBuildsNamedControlsUnderTheirParents) {
     form->SetBorderStyle(bsNone);
     form->SetClientSize(400, 240);
     auto made = BuildLayout(*form, kLayout);
-    ASSERT_EQ(made.size(), 6u);
+    ASSERT_EQ(made.size(), 7u);
     EXPECT_FALSE(form->HandleAllocated());   // nothing needed a window
 
     auto& panel = form->Get<TPanel>(L"pnlTop");
@@ -95,6 +97,10 @@ TEST(Layout, TableBuildsNamedControlsUnderTheirParents) {
     EXPECT_FALSE(form->Get<TEdit>(L"edPath").Visible());
     EXPECT_EQ(made[5]->Name(), L"");
     EXPECT_EQ(made[5]->Parent(), book.Page(L"Scan"));
+    // Labels take their text's size unless the table fixes it.
+    EXPECT_EQ(title.Width(), title.TextSize().cx);
+    EXPECT_EQ(form->Get<TLabel>(L"labFixed").Width(), 305);
+    EXPECT_EQ(form->Get<TLabel>(L"labFixed").Height(), 13);
 
     // Anchored right and bottom: follows its page when the form grows (a
     // hidden page is laid out when it is shown).

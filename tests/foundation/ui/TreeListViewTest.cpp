@@ -44,7 +44,7 @@ protected:
 
     TreeListView& MakeView(TreeListOptions options) {
         RECT bounds{8, 8, 696, 370};
-        view_ = std::make_unique<TreeListView>(host_.get(), 100, bounds, options);
+        view_ = std::make_unique<TreeListView>(host_.get(), 100, bounds, model_, options);
         ::SetWindowLongPtrW(host_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view_.get()));
         ::SendMessageW(view_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
         return *view_;
@@ -116,7 +116,8 @@ protected:
         return {label.left + 10, (label.top + label.bottom) / 2};
     }
 
-    OwnedWindow host_;
+    TreeListModel model_;   // outlives the view, as the control keeps it
+    ui::UniqueWindow host_;
     std::unique_ptr<TreeListView> view_;
 };
 
@@ -255,7 +256,7 @@ TEST_F(TreeListWindowTest, HeaderClickSortsAndTheListShowsTheSortedTexts) {
 TEST_F(TreeListWindowTest, TheListNeverDestroysASharedImageList) {
     TreeListView& view = MakeView({});
     EXPECT_TRUE(::GetWindowLongPtrW(List(), GWL_STYLE) & LVS_SHAREIMAGELISTS);
-    OwnedImageList images(::ImageList_Create(16, 16, ILC_COLOR24, 1, 1));
+    ui::UniqueImageList images(::ImageList_Create(16, 16, ILC_COLOR24, 1, 1));
     ASSERT_TRUE(images);
     view.ShareImages(images.get());
     view.Rows().AddRow({.texts = {L"one"}, .image = 0});

@@ -11,6 +11,9 @@
 #include <stdexcept>
 
 #include "UiTestSupport.h"
+#include "support/TestSupport.h"
+#include "core/Handles.h"
+#include "core/Strings.h"
 #include "ui/BusyGuard.h"
 #include "ui/Buttons.h"
 #include "ui/Containers.h"
@@ -128,6 +131,7 @@ TEST(Windows, EnterEscapeAndCloseEndAModalForm) {
         {"Enter in the edit clicks the default button", WM_KEYDOWN, VK_RETURN, mrOk},
         {"Escape clicks the cancel button", WM_KEYDOWN, VK_ESCAPE, mrCancel},
         {"a close message cancels", WM_CLOSE, 0, mrCancel},
+        {"Alt+O clicks the button captioned &OK", WM_SYSCHAR, L'o', mrOk},
     };
     for (const auto& c : cases) {
         Owned<TForm> dialog(NewForm(60, 60, 260, 120));
@@ -135,13 +139,14 @@ TEST(Windows, EnterEscapeAndCloseEndAModalForm) {
         auto* ok = Add<TFlatButton>(dialog.get(), 10, 50, 75, 25);
         ok->SetModalResult(mrOk);
         ok->SetDefault(true);
+        ok->SetText(L"&OK");
         auto* cancel = Add<TFlatButton>(dialog.get(), 100, 50, 75, 25);
         cancel->SetModalResult(mrCancel);
         cancel->SetCancel(true);
         int closeEvents = 0;
         dialog->OnClose = [&](TComponent*, TCloseAction&) { ++closeEvents; };
         dialog->SetActiveControl(edit);
-        HWND target = c.msg == WM_CLOSE ? dialog->Handle() : edit->Handle();
+        HWND target = c.msg == WM_KEYDOWN ? edit->Handle() : dialog->Handle();
         ::PostMessageW(target, c.msg, c.key, 0);
         EXPECT_EQ(dialog->ShowModal(), c.expected) << c.what;
         EXPECT_EQ(closeEvents, 1) << c.what;
@@ -314,4 +319,88 @@ TEST(Windows, AnAdoptedWindowGetsItsNotificationsBackAndFollowsItsPlace) {
     EXPECT_NE(std::find(codes.begin(), codes.end(), static_cast<UINT>(LVN_ITEMCHANGED)), codes.end());
     host->Free();
     EXPECT_FALSE(::IsWindow(lv));
+}
+
+// The two cases that end the program's message loop run in a child process:
+// the test starts its own program again with the scenario named in the
+// environment, and reads the exit code.
+namespace {
+const wchar_t* kScenarioVar = L"KV_UI_TEST_SCENARIO";
+
+std::wstring Scenario() {
+    wchar_t buf[64] = L"";
+    ::GetEnvironmentVariableW(kScenarioVar, buf, 64);
+    return buf;
+}
+
+DWORD RunScenarioInChild(const wchar_t* scenario) {
+    std::wstring exe = kvtest::TestProgramDir() + L"kv_ui_tests.exe";
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::wstring filter = kv::Utf8ToWide(std::string(info->test_suite_name()) + "." + info->name());
+    std::wstring cmd = L"\"" + exe + L"\" --gtest_filter=" + filter;
+    ::SetEnvironmentVariableW(kScenarioVar, scenario);
+    STARTUPINFOW si{sizeof(si)};
+    PROCESS_INFORMATION pi{};
+    BOOL ok = ::CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    ::SetEnvironmentVariableW(kScenarioVar, nullptr);
+    if (!ok) return 0xFFFFFFFF;
+    kv::UniqueHandle process(pi.hProcess), thread(pi.hThread);
+    if (::WaitForSingleObject(pi.hProcess, 30000) != WAIT_OBJECT_0) return 0xFFFFFFFE;
+    DWORD code = 0;
+    ::GetExitCodeProcess(pi.hProcess, &code);
+    return code;
+}
+} // namespace
+
+TEST(ApplicationLoop, QuitMetInANestedPumpIsKeptForTheOuterLoop) {
+    if (Scenario() == L"quit") {
+        auto* main = Application().CreateForm<TForm>();
+        auto* timer = new TTimer(main);
+        timer->SetInterval(10);
+        bool sawQuit = false;
+        timer->OnTimer = [&](TComponent*) {
+            timer->SetEnabled(false);
+            ::PostQuitMessage(3);
+            Application().ProcessMessages();   // a long job's pump meets the quit
+            sawQuit = Application().Terminated();
+        };
+        Application().Run();
+        ::ExitProcess(sawQuit ? static_cast<UINT>(Application().ExitCode()) : 1);
+    }
+    EXPECT_EQ(RunScenarioInChild(L"quit"), 3u);
+}
+
+TEST(ApplicationLoop, ClosingTheMainFormEndsTheProgram) {
+    if (Scenario() == L"close") {
+        auto* main = Application().CreateForm<TForm>();
+        auto* other = MakeForm<TForm>(main);
+        other->Show();
+        auto* timer = new TTimer(main);
+        timer->SetInterval(10);
+        timer->OnTimer = [&](TComponent*) {
+            timer->SetEnabled(false);
+            other->Close();   // hides; the program goes on
+            main->Close();
+        };
+        Application().Run();
+        ::ExitProcess(Application().Terminated() && !other->Visible() ? 7 : 1);
+    }
+    EXPECT_EQ(RunScenarioInChild(L"close"), 7u);
+}
+
+TEST(Windows, AskingAChildForItsWindowMakesExactlyOne) {
+    // The child's window is asked for before its parents have windows: making
+    // the parents makes the child too, and that must be the only one.
+    Owned<TForm> form(NewForm(100, 100, 300, 200));
+    auto* panel = Add<TPanel>(form.get(), 10, 10, 200, 150);
+    auto* inner = Add<TPanel>(panel, 5, 5, 50, 50);
+    HWND h = inner->Handle();
+    ASSERT_TRUE(h);
+    int windows = 0;   // every descendant of the form: the panel and the inner panel
+    ::EnumChildWindows(
+        form->Handle(), [](HWND, LPARAM n) -> BOOL { ++*reinterpret_cast<int*>(n); return TRUE; },
+        reinterpret_cast<LPARAM>(&windows));
+    EXPECT_EQ(windows, 2);
+    EXPECT_EQ(::GetParent(h), panel->Handle());
+    EXPECT_EQ(::GetParent(panel->Handle()), form->Handle());
 }
