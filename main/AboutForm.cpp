@@ -49,7 +49,10 @@ TfrmAbout::TfrmAbout(TComponent* owner) : TForm(owner) {
     auto& product = Get<TLabel>(L"labProduct");
     product.Font().SetStyle(kv::ui::fsBold);
     product.Font().SetHeight(-17);
-    Get<TLabel>(L"labPurpose").SetWordWrap(true);
+    auto& purpose = Get<TLabel>(L"labPurpose");
+    purpose.SetAutoSize(false);
+    purpose.SetWordWrap(true);
+    purpose.SetBounds(24, 200, 402, 48);
     Get<TLabel>(L"labRights").Font().SetColor(RGBColor(110, 126, 145));
     auto& ok = Get<TFlatButton>(L"btnOK");
     ok.SetModalResult(mrOk);

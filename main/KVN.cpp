@@ -10,6 +10,8 @@
 #include "logic/Settings.h"
 #include "logic/SingleInstance.h"
 #include "ui/Application.h"
+#include "ui/DataModule.h"
+#include "ui/FlatFormSystem.h"
 
 using namespace kv::ui;
 
@@ -27,14 +29,16 @@ bool IsOtherMainWindow(HWND window) {
 
 int RunProgram() {
     TApplication& app = Application();
+    CreateDataModule();
     app.SetTitle(kProgramTitle);
+    FlatFormSystem = std::make_unique<TFlatFormSystem>(AppDir() + L"Data\\");
 
     const std::wstring settings = kvn::SettingsPath(AppDir());
     kv::CurrentLanguage().LoadLanguageFile(kv::LanguageFileForSetting(kvn::ReadLanguageName(settings)));
     kvn::ProbeSettingsWrite(settings);
 
     kvn::frmSplash = MakeForm<kvn::TfrmSplash>(&app);
-    kvn::frmSplash->Show();
+    kvn::frmSplash->ShowFlat();
     kvn::ShowSplashStatus(kv::CurrentLanguage().GetMessage(L"sLoading"));
     app.Initialize();
     kvn::ShowSplashStatus(L"Loading Main Window...");
@@ -45,8 +49,10 @@ int RunProgram() {
     app.ProcessMessages();
     app.Run();
 
+    // The forms go before the skin system they draw from.
     if (kvn::frmSplash) kvn::frmSplash->Free();
     app.Shutdown();
+    FlatFormSystem.reset();
     return app.ExitCode();
 }
 

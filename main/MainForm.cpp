@@ -11,6 +11,8 @@
 #include "logic/WindowSetup.h"
 #include "ui/Application.h"
 #include "ui/GraphicControls.h"
+#include "ui/Localize.h"
+#include "ui/RoundedFlatButton.h"
 #include "ui/Notebook.h"
 
 using namespace kv::ui;
@@ -64,9 +66,15 @@ void TfrmMain::FormCreate() {
     Status(L"sLoading2");
     LoadQuickNavIcons();
     Status(L"sLoading3");
+    SetupStep([&] { LocalizeControls(*this); });
     Status(L"sLoading4");
     LoadBackground();
     SetupStep([&] { SetupPageBackgrounds(); });
+    LoadProgressPictures();
+    SetupStep([&] {
+        Get<TRoundedFlatSpeedButton>(L"RoundedFlatSpeedButton29")
+            .SetGlyph(Get<TRoundedFlatSpeedButton>(L"RoundedFlatSpeedButton1").Glyph());
+    });
     Status(L"sLoading5");
     SetupStep([&] { SetClientSize(721, 535); });
     SetupStep([&] { CreateFolders(SetupFolders(dir, windows)); });

@@ -90,6 +90,8 @@ private:
     // MainLayout.cpp
     void BuildControls();
     void StyleControls();
+    void StyleTiles();
+    void PlaceHelpButtons();
     // MainForm.cpp
     void FormCreate();
     void FormDestroy();
@@ -103,6 +105,7 @@ private:
     void LoadQuickNavIcons();
     void LoadBackground();
     void SetupPageBackgrounds();
+    void LoadProgressPictures();
     void PlacePageBackground(kv::ui::TImage& image, kv::ui::TNotebook& book);
     // MainTexts.cpp
     void LoadTexts();

@@ -3,12 +3,17 @@
 // pages. Places are client pixels at 96 pixels per inch.
 #include <string>
 
-#include "MainControls.h"
 #include "MainForm.h"
-#include "ui/Buttons.h"
+#include "logic/Toolbar.h"
+#include "ui/Application.h"
+#include "ui/BitmapProgress.h"
+#include "ui/DataModule.h"
 #include "ui/GraphicControls.h"
+#include "ui/HyperLabel.h"
+#include "ui/ImageExpandButton.h"
 #include "ui/Layout.h"
 #include "ui/Notebook.h"
+#include "ui/RoundedFlatButton.h"
 #include "ui/Timer.h"
 
 using namespace kv::ui;
@@ -51,30 +56,39 @@ std::vector<TLayoutItem> FrameLayout() {
         {.name = L"btnIBackupData", .make = Make<TImage>, .left = 17, .top = 303, .width = 55, .height = 55},
         {.name = L"btnIAdvancedFeatures", .make = Make<TImage>, .left = 17, .top = 367, .width = 55, .height = 55},
         {.name = L"btnIRestoreDeletedFiles", .make = Make<TImage>, .left = 17, .top = 431, .width = 55, .height = 55},
-        {.name = L"labMainCleanMyComputer", .make = Make<TLinkLabel>, .left = 77, .top = 188, .width = 78,
+        {.name = L"labMainCleanMyComputer", .make = Make<THyperLabel>, .left = 77, .top = 188, .width = 78,
          .height = 30},
-        {.name = L"labMainSystemConfiguration", .make = Make<TLinkLabel>, .left = 77, .top = 252, .width = 78,
+        {.name = L"labMainSystemConfiguration", .make = Make<THyperLabel>, .left = 77, .top = 252, .width = 78,
          .height = 30},
-        {.name = L"labMainBackupYourData", .make = Make<TLinkLabel>, .left = 77, .top = 316, .width = 78,
+        {.name = L"labMainBackupYourData", .make = Make<THyperLabel>, .left = 77, .top = 316, .width = 78,
          .height = 30},
-        {.name = L"labMainAdvancedFeatures", .make = Make<TLinkLabel>, .left = 77, .top = 380, .width = 78,
+        {.name = L"labMainAdvancedFeatures", .make = Make<THyperLabel>, .left = 77, .top = 380, .width = 78,
          .height = 30},
-        {.name = L"labMainRestoreDeletedFiles", .make = Make<TLinkLabel>, .left = 77, .top = 444, .width = 78,
+        {.name = L"labMainRestoreDeletedFiles", .make = Make<THyperLabel>, .left = 77, .top = 444, .width = 78,
          .height = 30},
         {.name = L"labActivePage", .make = Make<TLabel>, .left = 284, .top = 62, .width = 420, .height = 20},
-        {.name = L"btnScheduler", .make = Make<TTopButton>, .left = 440, .top = 6, .width = 92, .height = 22},
-        {.name = L"btnHelp", .make = Make<TTopButton>, .left = 536, .top = 6, .width = 80, .height = 22},
-        {.name = L"btnTellAFriend", .make = Make<TTopButton>, .left = 440, .top = 31, .width = 92, .height = 22},
-        {.name = L"btnSupport", .make = Make<TTopButton>, .left = 536, .top = 31, .width = 80, .height = 22},
-        {.name = L"btnAbout", .make = Make<TTopButton>, .left = 620, .top = 31, .width = 85, .height = 22},
-        {.name = L"btnMinimize", .make = Make<TBigButton>, .left = 624, .top = 2, .width = 26, .height = 25,
+        {.name = L"btnScheduler", .make = Make<TqeImageExpandButton>, .left = 440, .top = 6, .width = 92,
+         .height = 22, .tag = -1},
+        {.name = L"btnHelp", .make = Make<TqeImageExpandButton>, .left = 536, .top = 6, .width = 80,
+         .height = 22, .tag = -1},
+        {.name = L"btnTellAFriend", .make = Make<TqeImageExpandButton>, .left = 440, .top = 31, .width = 92,
+         .height = 22, .tag = -1},
+        {.name = L"btnSupport", .make = Make<TqeImageExpandButton>, .left = 536, .top = 31, .width = 80,
+         .height = 22, .tag = -1},
+        {.name = L"btnAbout", .make = Make<TqeImageExpandButton>, .left = 620, .top = 31, .width = 85,
+         .height = 22, .tag = -1},
+        {.name = L"btnMinimize", .make = Make<TqeImageExpandButton>, .left = 624, .top = 2, .width = 26, .height = 25,
+         .tag = -1,
          .caption = L"_"},
-        {.name = L"btnClose", .make = Make<TBigButton>, .left = 652, .top = 2, .width = 26, .height = 25},
+        {.name = L"btnClose", .make = Make<TqeImageExpandButton>, .left = 652, .top = 2, .width = 26, .height = 25,
+         .tag = -1},
         {.name = L"MainNotebook", .make = Make<TNotebook>, .left = 174, .top = 89, .width = 547, .height = 413,
          .caption = MainPageList().c_str()},
-        {.name = L"btnBack", .make = Make<TBigButton>, .left = 492, .top = 505, .width = 98, .height = 25,
+        {.name = L"btnBack", .make = Make<TqeImageExpandButton>, .left = 492, .top = 505, .width = 98, .height = 25,
+         .tag = -1,
          .flags = lfHidden},
-        {.name = L"btnNext", .make = Make<TBigButton>, .left = 593, .top = 505, .width = 98, .height = 25,
+        {.name = L"btnNext", .make = Make<TqeImageExpandButton>, .left = 593, .top = 505, .width = 98, .height = 25,
+         .tag = -1,
          .flags = lfHidden},
     };
 }
@@ -90,8 +104,26 @@ const TLayoutItem kPageLayout[] = {
     {.name = L"CleanOptionsNoteBook", .make = Make<TNotebook>, .parent = L"MainNotebook/CleanOptions", .left = 8,
      .top = 36, .width = 531, .height = 369, .caption = L"JunkFiles|LargeFiles|OldFiles|DuplicatesFiles|RegistryCleaner"},
     {.name = L"oimage", .make = Make<TImage>, .parent = L"CleanOptionsNoteBook/JunkFiles"},
-    {.name = L"btnScanStatictics", .make = Make<TInsideButton>, .parent = L"MainNotebook/ScanResults",
+    {.name = L"btnScanStatictics", .make = Make<TqeImageExpandButton>, .parent = L"MainNotebook/ScanResults",
      .left = 429, .top = 383, .width = 110, .height = 22, .tag = 1, .flags = lfHidden},
+    {.name = L"labScanStatisticsTitle", .make = Make<TLabel>, .parent = L"MainNotebook/ScanStatistics", .left = 16,
+     .top = 12, .width = 500, .height = 16},
+    {.name = L"labProgress1", .make = Make<TLabel>, .parent = L"MainNotebook/ScanStatistics", .left = 16, .top = 52,
+     .width = 500, .height = 14},
+    {.name = L"Progress1", .make = Make<TBitmapProgress>, .parent = L"MainNotebook/ScanStatistics", .left = 16,
+     .top = 70, .width = 515, .height = 20},
+    {.name = L"labProgress2", .make = Make<TLabel>, .parent = L"MainNotebook/ScanStatistics", .left = 16, .top = 112,
+     .width = 500, .height = 14},
+    {.name = L"Progress2", .make = Make<TBitmapProgress>, .parent = L"MainNotebook/ScanStatistics", .left = 16,
+     .top = 130, .width = 515, .height = 20},
+    {.name = L"labProgress3", .make = Make<TLabel>, .parent = L"MainNotebook/ScanStatistics", .left = 16, .top = 172,
+     .width = 500, .height = 14},
+    {.name = L"Progress3", .make = Make<TBitmapProgress>, .parent = L"MainNotebook/ScanStatistics", .left = 16,
+     .top = 190, .width = 515, .height = 20},
+    {.name = L"labProgress4", .make = Make<TLabel>, .parent = L"MainNotebook/ScanStatistics", .left = 16, .top = 232,
+     .width = 500, .height = 14},
+    {.name = L"Progress4", .make = Make<TBitmapProgress>, .parent = L"MainNotebook/ScanStatistics", .left = 16,
+     .top = 250, .width = 515, .height = 20},
     {.name = L"BackupDestinationNotebook", .make = Make<TNotebook>, .parent = L"MainNotebook/BackupOptions",
      .left = 8, .top = 8, .width = 531, .height = 230, .caption = L"Local|Remote"},
     {.name = L"imgNBBackup", .make = Make<TImage>, .parent = L"BackupDestinationNotebook/Local"},
@@ -103,57 +135,73 @@ const TLayoutItem kPageLayout[] = {
 
 } // namespace
 
-// A picture with its link label (and the help-topic button beside the label)
-// on one of the menu pages; the label stands right of the picture.
+// A picture with its link label and, right of the label, the help-topic
+// button that explains it, on one of the menu pages.
 struct TTile {
     const wchar_t* picture;
     const wchar_t* label;
+    const wchar_t* help;
     TPage page;
     int left, top;
 };
 
 const TTile kTiles[] = {
     // main menu: the five areas
-    {L"btnCleanMyComputer", L"labCleanMyComputer", TPage::MainForm, 40, 56},
-    {L"btnSystemConfiguration", L"labSystemConfiguration", TPage::MainForm, 292, 56},
-    {L"btnBackupData", L"labBackupData", TPage::MainForm, 40, 166},
-    {L"btnAdvancedFeatures", L"labAdvancedFeatures", TPage::MainForm, 292, 166},
-    {L"btnRestoreDeletedFiles", L"labRestoreDeletedFiles", TPage::MainForm, 40, 276},
+    {L"btnCleanMyComputer", L"labCleanMyComputer", L"RoundedFlatSpeedButton1", TPage::MainForm, 40, 56},
+    {L"btnSystemConfiguration", L"labSystemConfiguration", L"RoundedFlatSpeedButton2", TPage::MainForm, 292, 56},
+    {L"btnBackupData", L"labBackupData", L"RoundedFlatSpeedButton3", TPage::MainForm, 40, 166},
+    {L"btnAdvancedFeatures", L"labAdvancedFeatures", L"RoundedFlatSpeedButton4", TPage::MainForm, 292, 166},
+    {L"btnRestoreDeletedFiles", L"labRestoreDeletedFiles", L"RoundedFlatSpeedButton5", TPage::MainForm, 40, 276},
     // clean my computer
-    {L"btnJunkFiles", L"labJunkFiles", TPage::CleanMyComputer, 40, 20},
-    {L"btnLargeFiles", L"labLargeFiles", TPage::CleanMyComputer, 292, 20},
-    {L"btnOldFiles", L"labOldFiles", TPage::CleanMyComputer, 40, 114},
-    {L"btnEmptyFolders", L"labEmptyFolders", TPage::CleanMyComputer, 292, 114},
-    {L"btnBrokenLinks", L"labBrokenLinks", TPage::CleanMyComputer, 40, 208},
-    {L"btnFolderCleaner", L"labFolderCleaner", TPage::CleanMyComputer, 292, 208},
-    {L"btnInternetPrivacy", L"labInternetPrivacy", TPage::CleanMyComputer, 40, 302},
+    {L"btnJunkFiles", L"labJunkFiles", L"RoundedFlatSpeedButton6", TPage::CleanMyComputer, 40, 20},
+    {L"btnLargeFiles", L"labLargeFiles", L"RoundedFlatSpeedButton7", TPage::CleanMyComputer, 292, 20},
+    {L"btnOldFiles", L"labOldFiles", L"RoundedFlatSpeedButton8", TPage::CleanMyComputer, 40, 114},
+    {L"btnEmptyFolders", L"labEmptyFolders", L"RoundedFlatSpeedButton9", TPage::CleanMyComputer, 292, 114},
+    {L"btnBrokenLinks", L"labBrokenLinks", L"RoundedFlatSpeedButton10", TPage::CleanMyComputer, 40, 208},
+    {L"btnFolderCleaner", L"labFolderCleaner", L"RoundedFlatSpeedButton11", TPage::CleanMyComputer, 292, 208},
+    {L"btnInternetPrivacy", L"labInternetPrivacy", L"RoundedFlatSpeedButton12", TPage::CleanMyComputer, 40, 302},
     // advanced features
-    {L"btnDuplicateFiles", L"labDuplicateFiles", TPage::AdvancedFeatures, 40, 40},
-    {L"btnRegistryCleaner", L"labRegistryCleaner", TPage::AdvancedFeatures, 292, 40},
-    {L"btnSplitCombineFiles", L"labSplitCombineFiles", TPage::AdvancedFeatures, 40, 150},
-    {L"btnDefragment", L"labDefragment", TPage::AdvancedFeatures, 292, 150},
+    {L"btnDuplicateFiles", L"labDuplicateFiles", L"RoundedFlatSpeedButton49", TPage::AdvancedFeatures, 40, 40},
+    {L"btnRegistryCleaner", L"labRegistryCleaner", L"RoundedFlatSpeedButton13", TPage::AdvancedFeatures, 292, 40},
+    {L"btnSplitCombineFiles", L"labSplitCombineFiles", L"RoundedFlatSpeedButton14", TPage::AdvancedFeatures, 40, 150},
+    {L"btnDefragment", L"labDefragment", L"RoundedFlatSpeedButton29", TPage::AdvancedFeatures, 292, 150},
     // internet privacy: its five steps
-    {L"btnCleanInternetCache", L"labCleanInternetCache", TPage::InternetPrivacy, 40, 20},
-    {L"btnCleanInternetCookieFiles", L"labCleanInternetCookieFiles", TPage::InternetPrivacy, 292, 20},
-    {L"btnCleanInternetRecentURL", L"labCleanInternetRecentURL", TPage::InternetPrivacy, 40, 114},
-    {L"btnCleanInternetHistory", L"labCleanInternetHistory", TPage::InternetPrivacy, 292, 114},
-    {L"btnCleanRecentDocuments", L"labCleanRecentDocuments", TPage::InternetPrivacy, 40, 208},
+    {L"btnCleanInternetCache", L"labCleanInternetCache", L"RoundedFlatSpeedButton15", TPage::InternetPrivacy, 40, 20},
+    {L"btnCleanInternetCookieFiles", L"labCleanInternetCookieFiles", L"RoundedFlatSpeedButton16",
+     TPage::InternetPrivacy, 292, 20},
+    {L"btnCleanInternetRecentURL", L"labCleanInternetRecentURL", L"RoundedFlatSpeedButton17", TPage::InternetPrivacy,
+     40, 114},
+    {L"btnCleanInternetHistory", L"labCleanInternetHistory", L"RoundedFlatSpeedButton18", TPage::InternetPrivacy, 292,
+     114},
+    {L"btnCleanRecentDocuments", L"labCleanRecentDocuments", L"RoundedFlatSpeedButton19", TPage::InternetPrivacy, 40,
+     208},
     // split and combine
-    {L"btnSplitFiles", L"labSplitFiles", TPage::SplitCombine, 40, 40},
-    {L"btnCombineFiles", L"labCombineFiles", TPage::SplitCombine, 292, 40},
-    // backup your data
-    {L"btnBackupRestoreBackupFiles", L"labBackupRestoreBackupFiles", TPage::BackupRestore, 40, 40},
-    {L"btnBackupRestoreRestoreFiles", L"labBackupRestoreRestoreFiles", TPage::BackupRestore, 292, 40},
-    {L"btnBackupLocal", L"labBackupLocal", TPage::Backup, 40, 40},
-    {L"btnBackupRemote", L"labBackupRemote", TPage::Backup, 292, 40},
+    {L"btnSplitFiles", L"labSplitFiles", L"RoundedFlatSpeedButton20", TPage::SplitCombine, 40, 40},
+    {L"btnCombineFiles", L"labCombineFiles", L"RoundedFlatSpeedButton21", TPage::SplitCombine, 292, 40},
+    // back up your data
+    {L"btnBackupRestoreBackupFiles", L"labBackupRestoreBackupFiles", L"RoundedFlatSpeedButton22", TPage::BackupRestore,
+     40, 40},
+    {L"btnBackupRestoreRestoreFiles", L"labBackupRestoreRestoreFiles", L"RoundedFlatSpeedButton23",
+     TPage::BackupRestore, 292, 40},
+    {L"btnBackupLocal", L"labBackupLocal", L"RoundedFlatSpeedButton24", TPage::Backup, 40, 40},
+    {L"btnBackupRemote", L"labBackupRemote", L"RoundedFlatSpeedButton25", TPage::Backup, 292, 40},
     // system configuration
-    {L"btnStartUpManager", L"labStartUpManager", TPage::SystemConfiguration, 40, 40},
-    {L"btnShutDownManager", L"labShutDownManager", TPage::SystemConfiguration, 292, 40},
-    {L"btnSystemTweak", L"labSystemTweak", TPage::SystemConfiguration, 40, 150},
-    {L"btnAddRemovePrograms", L"labAddRemovePrograms", TPage::SystemConfiguration, 292, 150},
+    {L"btnStartUpManager", L"labStartUpManager", L"RoundedFlatSpeedButton26", TPage::SystemConfiguration, 40, 40},
+    {L"btnShutDownManager", L"labShutDownManager", L"RoundedFlatSpeedButton27", TPage::SystemConfiguration, 292, 40},
+    {L"btnSystemTweak", L"labSystemTweak", L"RoundedFlatSpeedButton28", TPage::SystemConfiguration, 40, 150},
+    {L"btnAddRemovePrograms", L"labAddRemovePrograms", L"RoundedFlatSpeedButton30", TPage::SystemConfiguration, 292,
+     150},
 };
 
 namespace {
+// The help-topic button's fixed hint, from the toolbar's tables.
+const wchar_t* HelpHint(std::wstring_view name) {
+    if (const THelpButton* b = HelpButtonByName(name)) return b->hint.data();
+    for (const THelpButton& b : kIdleHelpButtons)
+        if (b.name == name) return b.hint.empty() ? nullptr : b.hint.data();
+    return nullptr;
+}
+
 std::vector<TLayoutItem> TileLayout() {
     static std::array<std::wstring, kPageCount> parents = [] {
         std::array<std::wstring, kPageCount> p;
@@ -165,8 +213,10 @@ std::vector<TLayoutItem> TileLayout() {
         const wchar_t* parent = parents[PageIndex(t.page)].c_str();
         rows.push_back({.name = t.picture, .make = Make<TImage>, .parent = parent, .left = t.left, .top = t.top,
                         .width = 64, .height = 64});
-        rows.push_back({.name = t.label, .make = Make<TLinkLabel>, .parent = parent, .left = t.left + 76,
+        rows.push_back({.name = t.label, .make = Make<THyperLabel>, .parent = parent, .left = t.left + 76,
                         .top = t.top + 23, .width = 160, .height = 17});
+        rows.push_back({.name = t.help, .make = Make<TRoundedFlatSpeedButton>, .parent = parent,
+                        .left = t.left + 240, .top = t.top + 21, .width = 22, .height = 22, .hint = HelpHint(t.help)});
     }
     return rows;
 }
@@ -197,11 +247,33 @@ void TfrmMain::BuildControls() {
     btnScanStatictics = &Get<TControl>(L"btnScanStatictics");
 
     StyleControls();
+    StyleTiles();
+}
+
+// Pictures, links and help buttons of the menu pages. The help buttons'
+// glyph is the program's built-in one (RoundedFlatSpeedButton29 takes
+// RoundedFlatSpeedButton1's during the set-up).
+void TfrmMain::StyleTiles() {
+    TBitmap glyph;
+    glyph.LoadFromResource(Application().Instance(), L"HelpGlyph");
     for (const TTile& t : kTiles) {
         Get<TImage>(t.picture).SetCursor(crHandPoint);
-        auto& link = Get<TLabel>(t.label);
+        auto& link = Get<THyperLabel>(t.label);
         link.Font().SetStyle(fsBold);
-        link.SetCursor(crHandPoint);
+        auto& help = Get<TRoundedFlatSpeedButton>(t.help);
+        if (std::wstring_view(t.help) != L"RoundedFlatSpeedButton29") help.SetGlyph(glyph);
+        help.SetShowHint(!help.Hint().empty());
+    }
+}
+
+// Each help-topic button stands right after the link it explains, whatever
+// width the link's text takes.
+void TfrmMain::PlaceHelpButtons() {
+    for (const TTile& t : kTiles) {
+        const auto& link = Get<TLabel>(t.label);
+        auto& help = Get<TControl>(t.help);
+        help.SetBounds(link.Left() + link.Width() + 6, link.Top() + (link.Height() - help.Height()) / 2,
+                       help.Width(), help.Height());
     }
 }
 

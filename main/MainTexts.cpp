@@ -1,10 +1,11 @@
 // Texts of the main window read from the language file at the end of the
 // set-up, and the look of its labels and pictures.
-#include "MainControls.h"
 #include "MainForm.h"
 #include "core/GetFileInfo.h"
 #include "core/Language.h"
+#include "ui/DataModule.h"
 #include "ui/GraphicControls.h"
+#include "ui/ImageExpandButton.h"
 #include "ui/Notebook.h"
 
 using namespace kv::ui;
@@ -54,10 +55,18 @@ void TfrmMain::LoadTexts() {
     for (const wchar_t* name : kCaptionedControls)
         if (auto* c = dynamic_cast<TControl*>(FindComponent(name))) c->SetText(ComponentCaption(name));
     kv::ByteUnitWord = lang.GetMessage(L"sBytes");
+    PlaceHelpButtons();
 }
 
 void TfrmMain::StyleControls() {
     const TColor navy = RGBColor(2, 76, 150);
+    if (frmDM) {
+        for (const wchar_t* name : {L"btnMinimize", L"btnClose", L"btnBack", L"btnNext"})
+            Get<TqeImageExpandButton>(name).SetImageList(&frmDM->qeILBig());
+        for (const wchar_t* name : {L"btnTellAFriend", L"btnScheduler", L"btnHelp", L"btnSupport", L"btnAbout"})
+            Get<TqeImageExpandButton>(name).SetImageList(&frmDM->qeILTop());
+        Get<TqeImageExpandButton>(L"btnScanStatictics").SetImageList(&frmDM->qeILInside());
+    }
     for (TComponent* c : ComponentList()) {
         if (auto* label = dynamic_cast<TLabel*>(c)) {
             label->SetTransparent(true);
@@ -77,10 +86,13 @@ void TfrmMain::StyleControls() {
     heading.Font().SetStyle(fsBold);
     heading.Font().SetHeight(-13);
     for (const TAreaInfo& a : kAreas) {
+        // Two lines beside the icon: the label keeps its place and size.
         auto& strip = Get<TLabel>(a.quickLabel);
         strip.SetAutoSize(false);
         strip.SetWordWrap(true);
         strip.SetLayout(tlCenter);
+        const auto& icon = Get<TImage>(a.quickIcon);
+        strip.SetBounds(icon.Left() + icon.Width() + 5, icon.Top() + 12, 80, 31);
         Get<TImage>(a.quickIcon).SetCursor(crHandPoint);
         auto& bevel = Get<TBevel>(a.bevel);
         bevel.SetShape(bsFrame);

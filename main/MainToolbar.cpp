@@ -38,6 +38,8 @@ void TfrmMain::WireToolbar() {
     Bind(Get<TControl>(L"btnTellAFriend"), [this] { btnTellAFriendClick(); });
     Bind(Get<TControl>(L"btnDefragment"), [this] { btnDefragment2Click(); });
     Bind(Get<TControl>(L"labDefragment"), [this] { btnDefragment2Click(); });
+    for (const THelpButton& b : kHelpButtons)
+        Bind(Get<TControl>(b.name), [this, topic = b.topic] { OpenHelpTopic(topic); });
 }
 
 void TfrmMain::btnMinimizeClick() {

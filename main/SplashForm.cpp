@@ -1,6 +1,7 @@
 #include "SplashForm.h"
 
 #include "core/AppDir.h"
+#include "core/Language.h"
 #include "ui/Application.h"
 #include "ui/GraphicControls.h"
 #include "ui/Layout.h"
@@ -17,9 +18,8 @@ const TLayoutItem kSplashLayout[] = {
 };
 } // namespace
 
-TfrmSplash::TfrmSplash(TComponent* owner) : TForm(owner), log_(AppDir() + kStartupLogFile) {
+TfrmSplash::TfrmSplash(TComponent* owner) : TFlatForm(owner), log_(AppDir() + kStartupLogFile) {
     SetName(L"frmSplash");
-    SetBorderStyle(bsNone);
     SetPosition(poDesktopCenter);
     SetFormStyle(fsStayOnTop);
     SetColor(RGBColor(238, 238, 238));
@@ -31,6 +31,10 @@ TfrmSplash::TfrmSplash(TComponent* owner) : TForm(owner), log_(AppDir() + kStart
     labStatus = &Get<TLabel>(L"labStatus");
     labStatus->SetTransparent(true);
     labStatus->SetShowAccelChar(false);
+    // Nothing closes the splash window but the start-up itself.
+    CloseButton()->Hide();
+    HelpButton()->Hide();
+    SetFormCaption(kv::CurrentLanguage().GetComponentText(L"frmSplash", L"Caption"));
 }
 
 TfrmSplash::~TfrmSplash() {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "logic/StartupLog.h"
-#include "ui/Form.h"
+#include "ui/FlatForm.h"
 
 namespace kv::ui {
 class TLabel;
@@ -13,7 +13,7 @@ class TLabel;
 
 namespace kvn {
 
-class TfrmSplash : public kv::ui::TForm {
+class TfrmSplash : public kv::ui::TFlatForm {
 public:
     explicit TfrmSplash(kv::ui::TComponent* owner);
     ~TfrmSplash() override;

@@ -62,6 +62,11 @@ up|keep)
   # itself, or every hide waits two seconds for a manager that never answers.
   managed=Y; [ -f "$dir/xvfb.pid" ] && managed=N
   "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >>"$dir/wineboot.log" 2>&1
+  # Wine's own fonts (Tahoma, and Marlett for the caption buttons' signs)
+  # where the prefix loads fonts from; Wine does not find them otherwise.
+  for f in /usr/share/wine/fonts/*.ttf; do
+    if [ -e "$f" ]; then cp -n "$f" "$WINEPREFIX/drive_c/windows/Fonts/"; fi
+  done
   # Nothing outside the sandbox is reachable: no Z: drive, profile folders
   # are real folders instead of links into HOME, D: is the build output.
   rm -f "$WINEPREFIX/dosdevices/z:" "$WINEPREFIX/dosdevices/z::"

@@ -1,0 +1,74 @@
+// Pictures of the real window for review, not a check: run by
+// scripts/screenshots.sh, which turns them into build/screenshots/*.png.
+// The pictures are taken from the screen the way it shows, into the build
+// folder (drive D:).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "KvnDriver.h"
+
+using namespace kvntest;
+
+namespace {
+
+// The part of the screen a window covers, as a 24-bit bottom-up BMP file.
+void SaveWindowPicture(HWND window, const std::wstring& path) {
+    RECT r;
+    ASSERT_TRUE(::GetWindowRect(window, &r));
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(memory, bmp);
+    ::BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    ::GdiFlush();
+    const DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u, size = stride * static_cast<DWORD>(h);
+    BITMAPFILEHEADER fh{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
+                        sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    std::string bytes(reinterpret_cast<const char*>(&fh), sizeof(fh));
+    bytes.append(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof(BITMAPINFOHEADER));
+    bytes.append(static_cast<const char*>(bits), size);
+    ::SelectObject(memory, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    kvtest::WriteFileBytes(path, bytes);
+}
+
+std::wstring ShotFolder() {
+    std::wstring folder = kvtest::TestProgramDir() + L"..\\screenshots\\";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+void Settle() { ::Sleep(700); }   // let the last repaints reach the screen
+
+} // namespace
+
+TEST(KvnScreenshots, DISABLED_MainMenuAreaPageAndAboutBox) {
+    ProgramFolder program;
+    KvnProcess kvn(program.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    ::SetCursorPos(0, 0);
+    const std::wstring folder = ShotFolder();
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), folder + L"main-menu.bmp");
+    kvn.ClickAt(174 + 40 + 32, 89 + 56 + 32);   // clean my computer
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), folder + L"area-page.bmp");
+    kvn.ClickAt(174 + 40 + 32, 89 + 20 + 32);   // junk files: a tool's first page
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), folder + L"tool-page.bmp");
+    kvn.ClickAt(620 + 42, 31 + 11, false);      // about
+    HWND about = kvn.FindOtherWindow(20000);
+    ASSERT_TRUE(about);
+    Settle();
+    SaveWindowPicture(about, folder + L"about.bmp");
+    ::PostMessageW(about, WM_CLOSE, 0, 0);
+}
