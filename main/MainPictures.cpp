@@ -18,7 +18,8 @@ namespace {
 bool LoadInto(TImage& image, const std::wstring& path) {
     TBitmap bmp;
     if (!bmp.TryLoadFromFile(path)) return false;
-    image.SetPicture(bmp);
+    image.Picture() = std::move(bmp);
+    image.PictureChanged();
     return true;
 }
 } // namespace
