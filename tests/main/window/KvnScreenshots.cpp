@@ -55,7 +55,6 @@ TEST(KvnScreenshots, DISABLED_MainMenuAreaPageAndAboutBox) {
     ProgramFolder program;
     KvnProcess kvn(program.path());
     ASSERT_TRUE(kvn.WaitMainWindow());
-    ::SetCursorPos(0, 0);
     const std::wstring folder = ShotFolder();
     Settle();
     SaveWindowPicture(kvn.MainWindow(), folder + L"main-menu.bmp");

@@ -77,6 +77,8 @@ TEST_F(KvnWindow, StartWritesEightLogLinesAndMakesTheSettingsFile) {
 TEST_F(KvnWindow, SecondStartActivatesTheFirstAndLeavesTheLogAlone) {
     KvnProcess first(program_.path());
     ASSERT_TRUE(first.WaitMainWindow());
+    ::ShowWindow(first.MainWindow(), SW_MINIMIZE);
+    ASSERT_TRUE(::IsIconic(first.MainWindow()));
     const std::string log = kvtest::ReadFileBytes(program_ / L"log.txt");
     const std::string ini = kvtest::ReadFileBytes(program_ / L"kv.ini");
     ::Sleep(1100);   // a second start's log line would carry a later time
@@ -85,6 +87,7 @@ TEST_F(KvnWindow, SecondStartActivatesTheFirstAndLeavesTheLogAlone) {
         EXPECT_EQ(second.WaitExit(), 0u);
     }
     EXPECT_EQ(CountMainWindows(), 1);
+    EXPECT_FALSE(::IsIconic(first.MainWindow())) << "the running window is restored";
     EXPECT_EQ(kvtest::ReadFileBytes(program_ / L"log.txt"), log);
     EXPECT_EQ(kvtest::ReadFileBytes(program_ / L"kv.ini"), ini);
     EXPECT_EQ(first.Page(), 0);
@@ -107,6 +110,18 @@ TEST_F(KvnWindow, OpensOnTheMainPageWithEveryPicture) {
     EXPECT_EQ(kvn.Query(kvn::TStateQuery::SmallPictures), (LRESULT(1) << kvn::kQuickNavIcons.size()) - 1);
     for (const wchar_t* folder : {L"Data", L"Temp"}) EXPECT_TRUE(kvtest::PathExists(program_ / folder)) << folder;
     EXPECT_TRUE(kvtest::PathExists(program_ / L"Data\\kvn.db"));
+}
+
+TEST_F(KvnWindow, MissingLanguageFileShowsKeysAndNames) {
+    kvtest::WriteFileBytes(program_ / L"kv.ini", "[General]\r\nLang=klingon\r\n");
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    EXPECT_EQ(WindowText(kvn.MainWindow()), L"frmMain");
+    Click(kvn, Tile(40, 56));
+    EXPECT_EQ(kvn.Title(), L"sModCleanMyComputer");
+    std::vector<std::string> lines = Lines(kvtest::ReadFileBytes(program_ / L"log.txt"));
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[2].substr(10), "sLoading1");
 }
 
 TEST_F(KvnWindow, MissingCachePictureEndsItsGroupOnly) {
