@@ -12,6 +12,9 @@
 
 #include "UiTestSupport.h"
 #include "UiTestUtil.h"
+#include "core/Language.h"
+#include "support/TestSupport.h"
+#include "ui/Buttons.h"
 #include "ui/DataModule.h"
 #include "ui/Edits.h"
 #include "ui/FlatMessageBox.h"
@@ -208,6 +211,37 @@ TEST_F(FlatDialogsTest, BoxTakesTheSizeOfItsText) {
         for (size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(buttons[i], uitest::Box(expected.buttons[i].bounds));
         EXPECT_TRUE(skinBuilt);
     }
+}
+
+TEST_F(FlatDialogsTest, FirstShowingLocalizesTheButtonsButNotTheTexts) {
+    kvtest::ScratchDir dir;
+    const std::wstring file = dir.write(L"test.lng",
+                                        "[Label1]\r\nCaption=text of the file\r\n"
+                                        "[labPrompt]\r\nCaption=prompt of the file\r\n"
+                                        "[btnYes]\r\nCaption=Go ahead\r\n"
+                                        "[btnOK]\r\nCaption=Take it\r\n");
+    kv::CurrentLanguage().LoadLanguageFile(file);
+
+    std::wstring text, yes;
+    WhenShown<TfrmFlatMessageBox> answerBox([&](TfrmFlatMessageBox& box) {
+        text = box.Get<TLabel>(L"Label1").Caption();
+        yes = box.Button(MsgButton::Yes).Caption();
+        PostClick(box.Button(MsgButton::No));
+    });
+    EXPECT_EQ(ShowFlatMessage(nullptr, L"Question", L"Empty the recycle bin?", 1, 4), mrNo);
+    EXPECT_EQ(text, L"Empty the recycle bin?");
+    EXPECT_EQ(yes, L"Go ahead");
+
+    std::wstring prompt, ok;
+    WhenShown<TfrmInputQuery> answerQuery([&](TfrmInputQuery& q) {
+        prompt = q.Get<TLabel>(L"labPrompt").Caption();
+        ok = q.Get<TFlatButton>(L"btnOK").Caption();
+        PostClick(q.Get<TWinControl>(L"btnCancel"));
+    });
+    std::wstring value = L"1440";
+    EXPECT_FALSE(FlatInputQuery(L"Split", L"Size of each part (KB):", value, 255, L""));
+    EXPECT_EQ(prompt, L"Size of each part (KB):");
+    EXPECT_EQ(ok, L"Take it");
 }
 
 // ---- input query --------------------------------------------------------------------
