@@ -1,6 +1,7 @@
 #include "ui/Component.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/Strings.h"
 
@@ -45,6 +46,13 @@ void TComponent::SetName(std::wstring name) {
         if (other && other != this) throw EUiError(L"A component named " + name + L" already exists");
     }
     name_ = std::move(name);
+}
+
+void TComponent::SetUniqueName(std::wstring_view base) {
+    std::wstring name(base);
+    for (int n = 1; owner_ && owner_->FindComponent(name) && owner_->FindComponent(name) != this; ++n)
+        name = std::wstring(base) + L"_" + std::to_wstring(n);
+    SetName(std::move(name));
 }
 
 TComponent* TComponent::FindComponent(std::wstring_view name) const {

@@ -21,6 +21,9 @@ public:
     // Names are unique (ignoring case) among the components of one owner;
     // a clash throws. An empty name is always allowed.
     void SetName(std::wstring name);
+    // base, or base_1, base_2... when the owner already holds a component
+    // named base: the window library's name for a second instance of a form.
+    void SetUniqueName(std::wstring_view base);
     int Tag() const { return tag_; }
     void SetTag(int tag) { tag_ = tag; }
 

@@ -59,6 +59,12 @@ TfrmDM::TfrmDM(TComponent* owner) : TForm(owner) {
 
 bool TfrmDM::GlyphPicture(int index, TBitmap& out) const { return ilGlyphs().GetBitmap(index, out, clWhite); }
 
+void UseDialogButtonLook(TqeImageExpandButton& button) {
+    button.SetImageList(frmDM ? &frmDM->qeILBig() : nullptr);
+    button.SetCursor(crHandPoint);
+    button.SetTag(-1);
+}
+
 TfrmDM& CreateDataModule() {
     if (!frmDM) {
         frmDM = new TfrmDM(&Application());

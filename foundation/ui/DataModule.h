@@ -28,6 +28,10 @@ public:
     bool GlyphPicture(int index, TBitmap& out) const;
 };
 
+// A dialog's picture button: the big set (none while there is no data
+// module), hand cursor, no glyph.
+void UseDialogButtonLook(TqeImageExpandButton& button);
+
 // The program's data module, or nullptr before it is made and after it goes.
 extern TfrmDM* frmDM;
 // Makes the data module once (owned by the application, so Shutdown frees

@@ -16,6 +16,16 @@ std::wstring LabelTextFromLanguage(std::wstring_view text) {
     return out;
 }
 
+namespace {
+// "frmProgress_2" is a second instance of frmProgress.
+std::wstring_view FormClassName(std::wstring_view formName) {
+    size_t end = formName.size();
+    while (end > 0 && formName[end - 1] >= L'0' && formName[end - 1] <= L'9') --end;
+    if (end > 0 && end < formName.size() && formName[end - 1] == L'_') return formName.substr(0, end - 1);
+    return formName;
+}
+} // namespace
+
 bool TextSetAtRunTime(std::wstring_view formName, std::wstring_view controlName) {
     struct Entry {
         const wchar_t* form;
@@ -28,7 +38,7 @@ bool TextSetAtRunTime(std::wstring_view formName, std::wstring_view controlName)
         {L"frmProgress", L"labFile"},
     };
     for (const Entry& e : kEntries)
-        if (SameText(formName, e.form) && SameText(controlName, e.control)) return true;
+        if (SameText(FormClassName(formName), e.form) && SameText(controlName, e.control)) return true;
     return false;
 }
 

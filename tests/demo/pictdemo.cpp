@@ -5,10 +5,9 @@
 // folder's (build/bin), a sibling of this program's folder.
 #include <windows.h>
 
-#include <cwchar>
 #include <string>
 
-#include "core/AppDir.h"
+#include "DemoSupport.h"
 #include "core/Language.h"
 #include "ui/Application.h"
 #include "ui/BitmapProgress.h"
@@ -20,28 +19,12 @@
 #include "ui/Layout.h"
 #include "ui/Localize.h"
 #include "ui/RoundedFlatButton.h"
-#include "ui/Timer.h"
 
 using namespace kv::ui;
 
 namespace {
 
-const std::wstring& ProgramFolder() {
-    static const std::wstring folder = AppDir() + L"..\\bin\\";
-    return folder;
-}
-
-// The data module rebased its sets onto this program's folder; the pictures
-// are in the program folder beside it.
-void PointSetsAtProgramFolder(TfrmDM& dm) {
-    for (TqeImageList* set : {&dm.qeILInside(), &dm.qeILBig(), &dm.qeILTop()}) {
-        for (int i = 0; i < qePictureCount; ++i) {
-            const std::wstring& path = set->ImagePath(i);
-            if (path.starts_with(AppDir())) set->SetImagePath(i, ProgramFolder() + path.substr(AppDir().size()));
-        }
-        set->NotifyButtons();
-    }
-}
+using demo::ProgramFolder;
 
 const TLayoutItem kLayout[] = {
     {.name = L"pnlInside", .make = Make<TPanel>, .left = 0, .top = 0, .width = 660, .height = 126},
@@ -190,18 +173,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR cmd, int) {
     app.Initialize();
     app.SetTitle(L"Picture buttons");
     kv::CurrentLanguage().LoadLanguageFile(ProgramFolder() + L"Languages\\english.lng");
-    PointSetsAtProgramFolder(CreateDataModule());
-    auto* demo = app.CreateForm<TfrmPictDemo>();
-    wchar_t* rest = nullptr;
-    int seconds = cmd && *cmd ? static_cast<int>(std::wcstol(cmd, &rest, 10)) : 0;
-    std::wstring mode = rest ? std::wstring(rest) : std::wstring();
-    TTimer quit(nullptr);
-    quit.SetEnabled(seconds > 0);
-    quit.SetInterval(static_cast<UINT>(seconds > 0 ? seconds * 1000 : 1000));
-    quit.OnTimer = [&](TComponent*) { app.Terminate(); };
-    demo->Show();
-    if (mode.find(L"hover") != std::wstring::npos) {
-        POINT p = demo->Get<TControl>(L"btnRefresh").ClientToScreen(POINT{30, 10});
+    demo::PointSetsAtProgramFolder(CreateDataModule());
+    auto* form = app.CreateForm<TfrmPictDemo>();
+    const demo::Args args = demo::ParseArgs(cmd);
+    demo::QuitTimer quit(args.seconds);
+    form->Show();
+    if (args.mode.find(L"hover") != std::wstring::npos) {
+        POINT p = form->Get<TControl>(L"btnRefresh").ClientToScreen(POINT{30, 10});
         ::SetCursorPos(p.x, p.y);
     }
     app.Run();

@@ -118,6 +118,10 @@ TEST(LocalizeRules, RunTimeTextsSurviveTheFirstShowing) {
     EXPECT_TRUE(TextSetAtRunTime(L"frmInputQuery", L"labPrompt"));
     EXPECT_TRUE(TextSetAtRunTime(L"frmProgress", L"labFile"));
     EXPECT_FALSE(TextSetAtRunTime(L"frmProgress", L"labText"));
+    // A second instance of a form is named with a suffix.
+    EXPECT_TRUE(TextSetAtRunTime(L"frmFlatMessageBox_2", L"Label1"));
+    EXPECT_FALSE(TextSetAtRunTime(L"frmFlatMessageBox_", L"Label1"));
+    EXPECT_FALSE(TextSetAtRunTime(L"frmFlatMessageBox2", L"Label1"));
 }
 
 TEST(LocalizeRules, OtherKinds) {

@@ -4,10 +4,12 @@
 // boundary reports instead of showing a message box.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ui/Application.h"
+#include "ui/Timer.h"
 
 namespace uitest {
 
@@ -57,5 +59,36 @@ public:
     ~ExceptionCatcher() { kv::ui::Application().SetExceptionHook(nullptr); }
     std::vector<std::wstring> messages;
 };
+
+// Answers a modal form the code under test makes and shows itself: a timer
+// of the layer looks for a shown form of kind T (the modal loop runs the
+// timer) and hands it to act once.
+template <typename T>
+class WhenShown {
+public:
+    explicit WhenShown(std::function<void(T&)> act) : act_(std::move(act)) {
+        timer_.SetInterval(20);
+        timer_.OnTimer = [this](kv::ui::TComponent*) {
+            for (kv::ui::TForm* f : kv::ui::Application().Forms())
+                if (auto* form = dynamic_cast<T*>(f); form && form->Showing()) {
+                    timer_.SetEnabled(false);
+                    act_(*form);
+                    return;
+                }
+        };
+    }
+    bool Done() const { return !timer_.Enabled(); }
+
+private:
+    std::function<void(T&)> act_;
+    kv::ui::TTimer timer_{nullptr};
+};
+
+// A press and release at the middle of a windowed control.
+inline void PostClick(kv::ui::TWinControl& c) {
+    LPARAM at = MAKELPARAM(c.Width() / 2, c.Height() / 2);
+    ::PostMessageW(c.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(c.Handle(), WM_LBUTTONUP, 0, at);
+}
 
 } // namespace uitest

@@ -1,0 +1,210 @@
+// The please-wait and progress windows in real windows (under Xvfb): Cancel
+// stopping a registered folder walk whose pump delivers the click, the
+// showing cycle of the wait window and its timer, and the progress window's
+// title-bar close acting as Cancel.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "UiTestSupport.h"
+#include "core/TreeSearchEngine.h"
+#include "support/TestSupport.h"
+#include "ui/DataModule.h"
+#include "ui/FlatTitleButton.h"
+#include "ui/PleaseWaitForm.h"
+#include "ui/ProgressForm.h"
+#include "ui/Timer.h"
+
+using namespace kv::ui;
+using uitest::Owned;
+using uitest::PostClick;
+using uitest::PumpFor;
+using uitest::PumpUntil;
+
+namespace {
+
+class WorkWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = std::move(FlatFormSystem);
+        FlatFormSystem = std::make_unique<TFlatFormSystem>(L"D:\\bin\\Data\\");
+        CreateDataModule();
+    }
+    void TearDown() override { FlatFormSystem = std::move(saved_); }
+
+private:
+    std::unique_ptr<TFlatFormSystem> saved_;
+};
+
+template <typename T>
+T* NewWindow() {
+    T* form = MakeForm<T>(&Application());
+    form->SetFormStyle(fsStayOnTop);   // above the windows of tests running beside this one
+    return form;
+}
+
+// A window that calls back for WM_APP.
+class TSink : public TForm {
+public:
+    using TForm::TForm;
+    std::function<void()> onApp;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (msg == WM_APP) {
+            if (onApp) onApp();
+            return 0;
+        }
+        return TForm::WndProc(msg, wp, lp);
+    }
+};
+
+} // namespace
+
+TEST_F(WorkWindowsTest, CancelStopsARegisteredFolderWalkAtItsNextFolder) {
+    constexpr int kFolders = 12;
+    kvtest::ScratchDir tree;
+    for (int i = 0; i < kFolders; ++i) tree.write(L"d" + std::to_wstring(i) + L"\\f.txt", "x");
+
+    struct Case {
+        const char* what;
+        // Shows the window with Cancel, registers the walk; returns the window.
+        std::function<TFlatForm*(kv::TTreeSearchEngine&, CancelSwitch::Registration&)> show;
+        std::function<bool(TFlatForm&)> cancelled;
+        bool staysOpen;
+    };
+    const Case cases[] = {
+        {"please-wait",
+         [](kv::TTreeSearchEngine& engine, CancelSwitch::Registration& reg) -> TFlatForm* {
+             auto* wait = NewWindow<TfrmPleaseWait>();
+             reg = wait->RegisterSearchEngine(engine);
+             wait->ShowWait(L"Looking for junk files", true);
+             return wait;
+         },
+         [](TFlatForm& f) { return static_cast<TfrmPleaseWait&>(f).Cancelled(); }, false},
+        {"progress",
+         [](kv::TTreeSearchEngine& engine, CancelSwitch::Registration& reg) -> TFlatForm* {
+             auto* progress = NewWindow<TfrmProgress>();
+             reg = progress->RegisterJob([&engine] { engine.Stop = true; });
+             progress->ShowFlat();
+             return progress;
+         },
+         [](TFlatForm& f) { return static_cast<TfrmProgress&>(f).Cancelled(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kv::TTreeSearchEngine engine;
+        CancelSwitch::Registration registration;
+        Owned<TFlatForm> window(c.show(engine, registration));
+        ASSERT_TRUE(PumpUntil([&] { return window->Showing(); }));
+        EXPECT_FALSE(c.cancelled(*window));
+
+        auto& cancel = window->Get<TqeImageExpandButton>(L"btnCancel");
+        ASSERT_TRUE(cancel.Visible());
+        int files = 0;
+        engine.ProcessMessages = [] { Application().ProcessMessages(); };
+        engine.OnFileFound = [&](const std::wstring&, const std::wstring&, kv::TreeRow&, WIN32_FIND_DATAW) {
+            if (++files == 1) PostClick(cancel);   // the user clicks while the walk runs
+        };
+        engine.Search(tree.path(), nullptr, true);
+
+        EXPECT_TRUE(engine.Stop);
+        EXPECT_EQ(files, 1);   // the pump of the next folder delivered the click
+        EXPECT_TRUE(c.cancelled(*window));
+        EXPECT_EQ(window->Visible(), c.staysOpen);
+    }
+}
+
+TEST_F(WorkWindowsTest, PleaseWaitShownAgainStartsUncancelledWithItsTimer) {
+    Owned<TfrmPleaseWait> wait(NewWindow<TfrmPleaseWait>());
+    auto& timer = wait->Get<TTimer>(L"Timer");
+    auto& cancel = wait->Get<TqeImageExpandButton>(L"btnCancel");
+    EXPECT_FALSE(timer.Enabled());
+
+    wait->ShowWait(L"Emptying the folder", false);
+    EXPECT_TRUE(wait->Showing());
+    EXPECT_FALSE(cancel.Visible());
+    EXPECT_FALSE(wait->HelpButton()->Visible());
+    EXPECT_TRUE(timer.Enabled());
+    EXPECT_EQ(wait->Get<TLabel>(L"labText").Caption(), L"Emptying the folder");
+    // No language file: the message's key.
+    EXPECT_EQ(wait->FormCaption(), L"sPleaseWait");
+    EXPECT_EQ(wait->Get<TLabel>(L"labPleaseWait").Caption(), L"sPleaseWait");
+
+    // Shown again while on screen: only the text and the Cancel button.
+    wait->ShowWait(L"Emptying the cookies", true);
+    EXPECT_EQ(wait->Get<TLabel>(L"labText").Caption(), L"Emptying the cookies");
+    EXPECT_TRUE(cancel.Visible());
+
+    PostClick(cancel);
+    ASSERT_TRUE(PumpUntil([&] { return !wait->Visible(); }));
+    EXPECT_TRUE(wait->Cancelled());
+    EXPECT_FALSE(timer.Enabled());
+    PumpFor(50);
+    EXPECT_TRUE(wait->Cancelled());   // kept until the next showing
+
+    wait->ShowWait(L"Emptying the recycle bin", true);
+    EXPECT_FALSE(wait->Cancelled());
+    EXPECT_TRUE(timer.Enabled());
+    wait->Close();
+    EXPECT_FALSE(wait->Visible());
+    EXPECT_FALSE(timer.Enabled());
+}
+
+TEST_F(WorkWindowsTest, PleaseWaitTimerNeverRunsInsideItself) {
+    Owned<TfrmPleaseWait> wait(NewWindow<TfrmPleaseWait>());
+    wait->ShowWait(L"Scanning", false);
+    Owned<TSink> sink(new TSink(nullptr));
+    HWND h = sink->Handle();
+
+    // A tick pumps messages; one of them runs long enough for the next tick,
+    // which comes from inside the first one's pump.
+    int marks = 0, marksSeenByInnerTick = -1;
+    sink->onApp = [&] {
+        if (marks++ > 0) return;
+        ::PostMessageW(h, WM_APP, 0, 0);
+        wait->TimerTimer(nullptr);
+        marksSeenByInnerTick = marks;
+    };
+    ::PostMessageW(h, WM_APP, 0, 0);
+    wait->TimerTimer(nullptr);
+    EXPECT_EQ(marksSeenByInnerTick, 1);   // the inner tick pumped nothing
+    EXPECT_EQ(marks, 2);                  // the outer one delivered the message
+
+    // A second tick after the first has ended pumps again.
+    ::PostMessageW(h, WM_APP, 0, 0);
+    wait->TimerTimer(nullptr);
+    EXPECT_EQ(marks, 3);
+    wait->Close();
+}
+
+TEST_F(WorkWindowsTest, ProgressTitleCloseButtonCancelsAndKeepsTheWindow) {
+    Owned<TfrmProgress> progress(NewWindow<TfrmProgress>());
+    int stops = 0;
+    {
+        auto job = progress->RegisterJob([&] { ++stops; });
+        progress->ShowFlat();
+        ASSERT_TRUE(PumpUntil([&] { return progress->Showing(); }));
+        EXPECT_FALSE(progress->HelpButton()->Visible());
+        TFlatTitleButton* close = progress->CloseButton();
+        const POINT at{close->Left() + close->Width() / 2, close->Top() + close->Height() / 2};
+        ::PostMessageW(progress->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        ::PostMessageW(progress->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        ASSERT_TRUE(PumpUntil([&] { return progress->Cancelled(); }));
+        EXPECT_EQ(stops, 1);
+        PumpFor(50);
+        EXPECT_TRUE(progress->Visible());   // the job ends; its caller closes the window
+    }
+    progress->Close();
+    EXPECT_FALSE(progress->Visible());
+    EXPECT_TRUE(progress->Cancelled());
+
+    progress->ShowFlat();
+    EXPECT_FALSE(progress->Cancelled());
+    PostClick(progress->Get<TqeImageExpandButton>(L"btnCancel"));
+    ASSERT_TRUE(PumpUntil([&] { return progress->Cancelled(); }));
+    EXPECT_EQ(stops, 1);   // the job had ended: nothing left to stop
+    EXPECT_TRUE(progress->Visible());
+}
