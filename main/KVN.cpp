@@ -12,6 +12,8 @@
 #include "ui/Application.h"
 #include "ui/DataModule.h"
 #include "ui/FlatFormSystem.h"
+#include "ui/PleaseWaitForm.h"
+#include "ui/ProgressForm.h"
 
 using namespace kv::ui;
 
@@ -44,6 +46,11 @@ int RunProgram() {
     kvn::ShowSplashStatus(L"Loading Main Window...");
     app.CreateForm<kvn::TfrmMain>();
     kvn::ShowSplashStatus(kv::CurrentLanguage().GetMessage(L"sLoading"));
+    // The long-lived work windows; each dialog that is used once (the
+    // message box among them) is made by its own call.
+    frmPleaseWait = app.CreateForm<TfrmPleaseWait>();
+    frmProgress = app.CreateForm<TfrmProgress>();
+    FlatFormSystem->ApplySkin(*frmPleaseWait);
 
     kvn::frmSplash->Hide();
     app.ProcessMessages();
