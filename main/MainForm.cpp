@@ -81,6 +81,7 @@ void TfrmMain::FormCreate() {
     SetupStep([&] {
         ActivityLog.clear();
         totals_ = ReadStatisticsTotals(SettingsPath(dir));
+        totalsRead_ = true;
     });
     SetupStep([&] { OpenDatabase(); });
     SetupStep([&] {
@@ -110,9 +111,10 @@ void TfrmMain::OpenDatabase() {
 
 void TfrmMain::FormDestroy() {
     // The totals of every run so far; a settings file that cannot be written
-    // is reported, and the rest of the clean-up still runs.
+    // is reported, and the rest of the clean-up still runs. Totals that were
+    // never read are not written over the stored ones.
     SetupStep([&] {
-        if (!WriteStatisticsTotals(SettingsPath(AppDir()), totals_))
+        if (totalsRead_ && !WriteStatisticsTotals(SettingsPath(AppDir()), totals_))
             throw EUiError(L"Cannot write the statistics to \"" + SettingsPath(AppDir()) + L"\".");
     });
     searchEngine_.reset();

@@ -124,6 +124,7 @@ private:
     TNavigationState nav_;
     TTitleTables titles_;
     TStatisticsTotals totals_;
+    bool totalsRead_ = false;
     UserLists lists_;
     std::unique_ptr<kv::TTreeSearchEngine> searchEngine_;
     std::unique_ptr<kv::TMatch> scanMatch_;

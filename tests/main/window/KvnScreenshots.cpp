@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,14 +20,18 @@ void SaveWindowPicture(HWND window, const std::wstring& path) {
     RECT r;
     ASSERT_TRUE(::GetWindowRect(window, &r));
     const int w = r.right - r.left, h = r.bottom - r.top;
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
+    auto releaseScreen = [](HDC dc) { ::ReleaseDC(nullptr, dc); };
+    std::unique_ptr<HDC__, decltype(releaseScreen)> screen(::GetDC(nullptr), releaseScreen);
+    std::unique_ptr<HDC__, decltype(&::DeleteDC)> memory(::CreateCompatibleDC(screen.get()), &::DeleteDC);
     BITMAPINFO bi{};
     bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB};
     void* bits = nullptr;
-    HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(memory, bmp);
-    ::BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    auto deleteBitmap = [](HBITMAP b) { ::DeleteObject(b); };
+    std::unique_ptr<HBITMAP__, decltype(deleteBitmap)> bmp(
+        ::CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0), deleteBitmap);
+    ASSERT_TRUE(memory && bmp);
+    HGDIOBJ old = ::SelectObject(memory.get(), bmp.get());
+    ::BitBlt(memory.get(), 0, 0, w, h, screen.get(), r.left, r.top, SRCCOPY);
     ::GdiFlush();
     const DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u, size = stride * static_cast<DWORD>(h);
     BITMAPFILEHEADER fh{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
@@ -34,10 +39,7 @@ void SaveWindowPicture(HWND window, const std::wstring& path) {
     std::string bytes(reinterpret_cast<const char*>(&fh), sizeof(fh));
     bytes.append(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof(BITMAPINFOHEADER));
     bytes.append(static_cast<const char*>(bits), size);
-    ::SelectObject(memory, old);
-    ::DeleteObject(bmp);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
+    ::SelectObject(memory.get(), old);
     kvtest::WriteFileBytes(path, bytes);
 }
 
@@ -53,9 +55,14 @@ void Settle() { ::Sleep(700); }   // let the last repaints reach the screen
 
 TEST(KvnScreenshots, DISABLED_MainMenuAreaPageAndAboutBox) {
     ProgramFolder program;
-    KvnProcess kvn(program.path());
-    ASSERT_TRUE(kvn.WaitMainWindow());
     const std::wstring folder = ShotFolder();
+    KvnProcess kvn(program.path());
+    // The splash window shows for a moment only: taken when it is seen.
+    if (HWND splash = kvn.FindOtherWindow(20000)) {
+        ::Sleep(120);
+        SaveWindowPicture(splash, folder + L"splash.bmp");
+    }
+    ASSERT_TRUE(kvn.WaitMainWindow());
     Settle();
     SaveWindowPicture(kvn.MainWindow(), folder + L"main-menu.bmp");
     kvn.ClickAt(174 + 40 + 32, 89 + 56 + 32);   // clean my computer
