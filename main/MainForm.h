@@ -24,12 +24,10 @@
 #include "ui/Form.h"
 
 namespace kv::ui {
-class TBevel;
 class TControl;
 class TImage;
 class TLabel;
 class TNotebook;
-class TPage;
 class TTimer;
 }
 
@@ -95,8 +93,6 @@ private:
     // MainForm.cpp
     void FormCreate();
     void FormDestroy();
-    void FormClose(kv::ui::TCloseAction& action);
-    void WireEvents();
     void OpenDatabase();
     // Runs one set-up step; a failure shows its message and the start goes on.
     void SetupStep(const std::function<void()>& step);
@@ -128,8 +124,7 @@ private:
     UserLists lists_;
     std::unique_ptr<kv::TTreeSearchEngine> searchEngine_;
     std::unique_ptr<kv::TMatch> scanMatch_;
-    std::array<std::function<void()>, 6> toolActions_;
-    bool changingPage_ = false;
+    std::array<std::function<void()>, static_cast<size_t>(TNextAction::RegistryScan) + 1> toolActions_;
 
     // Controls this window reaches often (all made by BuildControls).
     kv::ui::TImage* MainImage = nullptr;
