@@ -25,6 +25,7 @@ POINT StripIcon(int area) { return {17 + 27, 175 + 64 * area + 27}; }
 constexpr POINT kBack{492 + 49, 505 + 12};
 constexpr POINT kNext{593 + 49, 505 + 12};
 constexpr POINT kAbout{620 + 42, 31 + 11};
+constexpr POINT kScheduler{440 + 46, 6 + 11};
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -268,6 +269,15 @@ TEST_F(KvnWindow, UnopenableDatabaseIsReportedAndTheWindowStillOpens) {
     EXPECT_EQ(kvn.Page(), 0) << "the steps after the database ran";
     EXPECT_EQ(kvn.Title(), L"");
     EXPECT_EQ(WindowText(kvn.MainWindow()), L"System Keelhaven 2");
+}
+
+TEST_F(KvnWindow, SchedulerButtonWithoutSchedulerNotesCloseAndStartsQuietly) {
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    Click(kvn, kScheduler);   // no kvnsched.exe runs, and none is in the folder
+    EXPECT_EQ(kvn::ReadIniString(program_ / L"kvsched.ini", L"General", L"Close", L"missing"), L"0");
+    EXPECT_EQ(kvn.FindOtherWindow(500), nullptr) << "a failed start shows nothing";
+    EXPECT_EQ(kvn.Page(), 0);
 }
 
 TEST_F(KvnWindow, AboutBoxShowsThePictureAndCloses) {
