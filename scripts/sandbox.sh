@@ -28,7 +28,6 @@ up|keep)
   [ -d "$dir" ] && "$0" down "$dir"
   case "$dir" in /|"$HOME"|"$KVN_ROOT") echo "refusing sandbox folder $dir" >&2; exit 1;; esac
   [ "$cmd" = up ] && rm -rf "$dir"
-  fresh=0; [ -f "$dir/prefix/system.reg" ] || fresh=1
   mkdir -p "$dir/home" "$dir/prefix"
   dir=$(cd "$dir" && pwd)
   {
@@ -57,11 +56,10 @@ up|keep)
   # "reg add" below). No extra "wineboot -i": a second start-up would run a
   # second service manager, and then the RPC service never starts and every
   # new desktop waits for it.
-  : >"$dir/wineboot.log"
   # No window manager runs on our virtual display: let Wine place windows
   # itself, or every hide waits two seconds for a manager that never answers.
   managed=Y; [ -f "$dir/xvfb.pid" ] && managed=N
-  "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >>"$dir/wineboot.log" 2>&1
+  "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >"$dir/wineboot.log" 2>&1
   # Wine's own fonts (Tahoma, and Marlett for the caption buttons' signs)
   # where the prefix loads fonts from; Wine does not find them otherwise.
   for f in /usr/share/wine/fonts/*.ttf; do
