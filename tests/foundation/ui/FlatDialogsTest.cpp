@@ -30,12 +30,8 @@ namespace {
 
 class FlatDialogsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = std::move(FlatFormSystem);
-        FlatFormSystem = std::make_unique<TFlatFormSystem>(L"D:\\bin\\Data\\");
-        CreateDataModule();
-    }
-    void TearDown() override { FlatFormSystem = std::move(saved_); }
+    void SetUp() override { CreateDataModule(); }
+    uitest::SkinScope skin_;
 
     static bool AnyBoxLeft() {
         for (TForm* f : Application().Forms())
@@ -43,8 +39,6 @@ protected:
         return false;
     }
 
-private:
-    std::unique_ptr<TFlatFormSystem> saved_;
 };
 
 std::vector<MsgButton> VisibleButtons(const TfrmFlatMessageBox& box) {

@@ -24,20 +24,14 @@ using uitest::PumpUntil;
 
 namespace {
 
-const wchar_t kDataFolder[] = L"D:\\bin\\Data\\";
+using uitest::kDataFolder;
 
 // Every test gets its own skin system and localization hook.
 class FlatFormTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = std::move(FlatFormSystem);
-        FlatFormSystem = std::make_unique<TFlatFormSystem>(kDataFolder);
-        savedHook_ = TFlatForm::LocalizeHook();
-    }
-    void TearDown() override {
-        FlatFormSystem = std::move(saved_);
-        TFlatForm::LocalizeHook() = savedHook_;
-    }
+    void SetUp() override { savedHook_ = TFlatForm::LocalizeHook(); }
+    void TearDown() override { TFlatForm::LocalizeHook() = savedHook_; }
+    uitest::SkinScope skin_;
     TFlatForm::TLocalizeHook savedHook_;
 
     static TFlatForm* NewFlatForm(int width, int height) {
@@ -47,8 +41,6 @@ protected:
         return form;
     }
 
-private:
-    std::unique_ptr<TFlatFormSystem> saved_;
 };
 
 void PostClick(TWinControl* window, POINT p) {

@@ -5,13 +5,31 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/Application.h"
+#include "ui/FlatFormSystem.h"
 #include "ui/Timer.h"
 
 namespace uitest {
+
+// The built program folder's pictures, as the skin system and data module read them.
+inline constexpr wchar_t kDataFolder[] = L"D:\\bin\\Data\\";
+
+// A fresh skin system for the life of the object; the previous one comes back after.
+class SkinScope {
+public:
+    SkinScope() : saved_(std::move(kv::ui::FlatFormSystem)) {
+        kv::ui::FlatFormSystem = std::make_unique<kv::ui::TFlatFormSystem>(kDataFolder);
+    }
+    ~SkinScope() { kv::ui::FlatFormSystem = std::move(saved_); }
+    SkinScope(const SkinScope&) = delete;
+    SkinScope& operator=(const SkinScope&) = delete;
+private:
+    std::unique_ptr<kv::ui::TFlatFormSystem> saved_;
+};
 
 // Frees a component (through Free, like its owner would) at scope exit.
 template <typename T>

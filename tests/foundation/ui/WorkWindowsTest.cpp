@@ -29,15 +29,8 @@ namespace {
 
 class WorkWindowsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = std::move(FlatFormSystem);
-        FlatFormSystem = std::make_unique<TFlatFormSystem>(L"D:\\bin\\Data\\");
-        CreateDataModule();
-    }
-    void TearDown() override { FlatFormSystem = std::move(saved_); }
-
-private:
-    std::unique_ptr<TFlatFormSystem> saved_;
+    void SetUp() override { CreateDataModule(); }
+    uitest::SkinScope skin_;
 };
 
 template <typename T>
