@@ -2,6 +2,7 @@
 
 #include "tools/Results/ResultsTool.h"
 #include "tools/Scans/ScansTool.h"
+#include "tools/SplitCombine/SplitCombineTool.h"
 
 namespace kvn {
 
@@ -19,9 +20,9 @@ const TToolRow kTools[] = {
     {L"btnFolderCleaner", L"labFolderCleaner", M::FolderCleaner, P::FolderCleaner, nullptr},
     {L"btnInternetPrivacy", L"labInternetPrivacy", M::InternetPrivacy, P::InternetPrivacy, nullptr},
     {L"btnRegistryCleaner", L"labRegistryCleaner", M::RegistryCleaner, P::CleanOptions, nullptr},
-    {L"btnSplitCombineFiles", L"labSplitCombineFiles", std::nullopt, P::SplitCombine, nullptr},
-    {L"btnSplitFiles", L"labSplitFiles", M::SplitFiles, P::SplitFiles, nullptr},
-    {L"btnCombineFiles", L"labCombineFiles", M::CombineFiles, P::UnsplitFiles, nullptr},
+    {L"btnSplitCombineFiles", L"labSplitCombineFiles", std::nullopt, P::SplitCombine, MakeSplitCombineTool},
+    {L"btnSplitFiles", L"labSplitFiles", M::SplitFiles, P::SplitFiles, MakeSplitCombineTool},
+    {L"btnCombineFiles", L"labCombineFiles", M::CombineFiles, P::UnsplitFiles, MakeSplitCombineTool},
     {L"btnBackupRestoreBackupFiles", L"labBackupRestoreBackupFiles", std::nullopt, P::Backup, nullptr},
     {L"btnBackupRestoreRestoreFiles", L"labBackupRestoreRestoreFiles", std::nullopt, P::Restore, nullptr},
     {L"btnBackupLocal", L"labBackupLocal", M::BackupLocal, P::BackupSelectFiles, nullptr},

@@ -78,3 +78,19 @@ TEST(KvnScreenshots, DISABLED_MainMenuAreaPageAndAboutBox) {
     SaveWindowPicture(about, folder + L"about.bmp");
     ::PostMessageW(about, WM_CLOSE, 0, 0);
 }
+
+TEST(KvnScreenshots, DISABLED_SplitAndCombinePages) {
+    ProgramFolder program;
+    const std::wstring folder = ShotFolder();
+    KvnProcess kvn(program.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    kvn.ClickAt(174 + 292 + 32, 89 + 166 + 32);   // advanced features
+    kvn.ClickAt(174 + 40 + 32, 89 + 150 + 32);    // split and combine
+    kvn.ClickAt(174 + 40 + 32, 89 + 40 + 32);     // split a file
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), folder + L"split-page.bmp");
+    kvn.ClickAt(492 + 49, 505 + 12);              // back to the choice
+    kvn.ClickAt(174 + 292 + 32, 89 + 40 + 32);    // combine
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), folder + L"combine-page.bmp");
+}
