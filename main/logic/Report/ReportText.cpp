@@ -270,6 +270,8 @@ std::wstring HtmlToPlainText(std::wstring_view html) {
             }
         } else if (n == L"br") {
             out.Break();
+        } else if (n == L"p" && !tag.closing) {
+            out.BlankLine();
         } else if (IsOneOf(n, {L"p", L"div", L"ul", L"ol", L"section", L"header", L"footer", L"blockquote", L"pre"})) {
             out.Break();
         } else if (n == L"li" && !tag.closing) {

@@ -152,7 +152,7 @@ TEST(ActivityReport, PlainTextRenderingReadsLikeTheReport) {
 
 TEST(ActivityReport, PlainTextOfSmallPieces) {
     EXPECT_EQ(HtmlToPlainText(L"<h2>Title</h2><p>one&nbsp;&lt;two&gt;<br>three</p><!-- <p>hidden</p> -->"),
-              L"Title\r\n-----\r\none <two>\r\nthree\r\n");
+              L"Title\r\n-----\r\n\r\none <two>\r\nthree\r\n");
     EXPECT_EQ(DecodeHtmlText(L"&#65;&#x42;&unknown;&amp"), L"AB&unknown;&amp");
     EXPECT_EQ(HtmlToPlainText(L"<table><tr><th>Name</th><th>Size</th></tr><tr><td>a</td><td>12</td></tr>"
                               L"<tr><td>long name</td><td>3</td></tr></table>"),
