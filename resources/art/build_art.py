@@ -47,6 +47,10 @@ class Entry:
         self.rule_text = rule
 
     @property
+    def is_jpeg(self):
+        return self.file.lower().endswith('.jpg')
+
+    @property
     def embedded(self):
         return self.file.startswith(RESOURCE_PREFIX)
 
@@ -96,7 +100,10 @@ def _save(entry, rgba, out):
     rgb = raster.apply_rule(entry.w, entry.h, rgba, entry.rule)
     os.makedirs(os.path.dirname(out) or '.', exist_ok=True)
     tmp = out + '.tmp'
-    raster.write_bmp24(tmp, entry.w, entry.h, rgb)
+    if entry.is_jpeg:
+        raster.write_jpeg(tmp, entry.w, entry.h, rgb)
+    else:
+        raster.write_bmp24(tmp, entry.w, entry.h, rgb)
     os.replace(tmp, out)
 
 
@@ -156,6 +163,11 @@ def check_entry(e, path):
     """Returns a list of problems of one built file."""
     if not os.path.exists(path):
         return [f'{e.file}: missing']
+    if e.is_jpeg:
+        size = raster.read_jpeg_size(path)
+        if size is None:
+            return [f'{e.file}: not a baseline JPEG']
+        return [] if size == (e.w, e.h, 3) else [f'{e.file}: {size[0]}x{size[1]}, expected {e.w}x{e.h}']
     w, h, bits, rgb = raster.read_bmp24(path)
     if bits != 24 or rgb is None:
         return [f'{e.file}: not a plain 24-bit BMP']
@@ -223,7 +235,11 @@ def sheet(manifest, progdir, resdir, out, scale=2, width=1500, only=None):
     entries = [e for e in read_manifest(manifest) if not only or only in e.file]
     tiles = []
     for e in entries:
-        w, h, _, rgb = raster.read_bmp24(e.target(progdir, resdir))
+        if e.is_jpeg:  # drawn again rather than decoded
+            w, h = e.w, e.h
+            rgb = raster.apply_rule(w, h, _rasterize(svg_of(e), w, h), e.rule)
+        else:
+            w, h, _, rgb = raster.read_bmp24(e.target(progdir, resdir))
         s = 1 if w * scale > width else scale
         if w > 300 and h < 40:
             w = min(w, 300)  # long strips: a piece is enough
