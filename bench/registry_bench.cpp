@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTimer.h"
 #include "core/Handles.h"
 #include "logic/Registry/RegistryScan.h"
 
@@ -122,15 +123,6 @@ void BareWalk(HKEY key, long& values) {
         if (::RegEnumValueW(key, i, name.data(), &len, nullptr, &type, data.data(), &bytes) != ERROR_SUCCESS) break;
         ++values;
     }
-}
-
-double Seconds(const std::function<void()>& run) {
-    LARGE_INTEGER f, a, b;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&a);
-    run();
-    ::QueryPerformanceCounter(&b);
-    return static_cast<double>(b.QuadPart - a.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
 } // namespace

@@ -26,7 +26,7 @@ struct Places {
 };
 
 struct StepResult {
-    bool folderKnown = true;                 // the shell named the step's folder
+    bool folderKnown = true;                 // the shell named the step's folder and it may be emptied
     foldercleaner::EmptyCounts folder;       // the step's folder, when it has one
     uint64_t valuesDeleted = 0, valuesLeft = 0;
     uint64_t entriesDeleted = 0, entriesLeft = 0;   // URL-cache entries, or cookie files

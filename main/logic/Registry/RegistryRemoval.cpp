@@ -2,9 +2,11 @@
 
 #include <optional>
 
+#include "core/AppDir.h"
 #include "core/Handles.h"
 #include "core/Strings.h"
 #include "logic/Registry/RegistryKeys.h"
+#include "logic/WindowSetup.h"
 
 namespace kvn::registry {
 namespace {
@@ -171,6 +173,8 @@ private:
 };
 
 } // namespace
+
+std::wstring DefaultUndoFolder() { return BackupsFolder(AppDir()); }
 
 size_t RemoveResult::Kept() const {
     size_t kept = 0;

@@ -25,8 +25,11 @@ enum class RemoveOutcome {
     NotAsked,          // the question was not answered Yes: kept
 };
 
+// "System Keelhaven Backups" at the root of the program's drive.
+std::wstring DefaultUndoFolder();
+
 struct RemoveOptions {
-    std::wstring undoFolder;   // "System Keelhaven Backups"; required
+    std::wstring undoFolder = DefaultUndoFolder();   // required: no folder, no removal
     FileView view = FileView::OfThisSystem();
     kv::PathProbe* files = nullptr;   // null: the system's own (never cached here)
     // Asked once with the number of findings; anything but true removes nothing.
