@@ -68,6 +68,12 @@ bool ReadStringValue(HKEY key, const std::wstring& name, std::wstring& text) {
     return true;
 }
 
+bool ReadDefaultString(HKEY parent, const std::wstring& subkey, std::wstring& text) {
+    kv::RegKey key;
+    return ::RegOpenKeyExW(parent, subkey.c_str(), 0, KEY_QUERY_VALUE, key.put()) == ERROR_SUCCESS &&
+           ReadStringValue(key.get(), L"", text);
+}
+
 bool SaveKeyTree(HKEY key, const std::wstring& display, std::vector<SavedKey>& out) {
     if (!FitsRegFile(display)) return false;
     SavedKey saved{display, {}};

@@ -19,6 +19,8 @@ std::wstring StringData(const BYTE* data, size_t bytes);
 LSTATUS ReadRawValue(HKEY key, const std::wstring& name, SavedValue& out);
 // The text of a string-typed value (REG_SZ or REG_EXPAND_SZ, not expanded).
 bool ReadStringValue(HKEY key, const std::wstring& name, std::wstring& text);
+// The same for the default value of a subkey.
+bool ReadDefaultString(HKEY parent, const std::wstring& subkey, std::wstring& text);
 // The key with its values and everything below it, parents first, each named
 // by `display` and the subkey names. False when a part cannot be read whole
 // or a name cannot be written to an undo file.

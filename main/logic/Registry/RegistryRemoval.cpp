@@ -124,11 +124,8 @@ private:
     }
 
     static std::optional<std::wstring> ServerText(HKEY cls, const std::wstring& server) {
-        kv::RegKey key;
         std::wstring text;
-        if (::RegOpenKeyExW(cls, server.c_str(), 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS ||
-            !ReadStringValue(key.get(), L"", text))
-            return std::nullopt;
+        if (!ReadDefaultString(cls, server, text)) return std::nullopt;
         return text;
     }
 

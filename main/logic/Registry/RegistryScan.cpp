@@ -33,20 +33,14 @@ public:
             if (::RegOpenKeyExW(classes.get(), name.c_str(), 0, KEY_READ, cls.put()) != ERROR_SUCCESS) continue;
             const std::vector<std::wstring> servers = SubkeyNames(cls.get());
             for (const wchar_t* wanted : kServerKeys) {
-                for (const std::wstring& server : servers) {
-                    if (!kv::SameText(server, wanted)) continue;
-                    std::wstring data;
-                    kv::RegKey serverKey;
-                    if (::RegOpenKeyExW(cls.get(), server.c_str(), 0, KEY_QUERY_VALUE, serverKey.put()) !=
-                            ERROR_SUCCESS ||
-                        !ReadStringValue(serverKey.get(), L"", data))
-                        break;
-                    if (JudgeText(data, view32, options_.view, probe_) == kv::kCmdMissing)
-                        Add({.kind = FindingKind::ClassServer, .rootName = root.name, .root = root.key,
-                             .keyPath = classesPath, .valueName = name, .serverKey = server, .data = data,
-                             .verdict = kv::kCmdMissing, .view32 = view32});
-                    break;
-                }
+                const auto server = std::find_if(servers.begin(), servers.end(),
+                                                 [&](const std::wstring& n) { return kv::SameText(n, wanted); });
+                std::wstring data;
+                if (server == servers.end() || !ReadDefaultString(cls.get(), *server, data)) continue;
+                if (JudgeText(data, view32, options_.view, probe_) == kv::kCmdMissing)
+                    Add({.kind = FindingKind::ClassServer, .rootName = root.name, .root = root.key,
+                         .keyPath = classesPath, .valueName = name, .serverKey = *server, .data = data,
+                         .verdict = kv::kCmdMissing, .view32 = view32});
             }
         }
     }
