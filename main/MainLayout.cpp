@@ -6,7 +6,6 @@
 #include "MainForm.h"
 #include "logic/Toolbar.h"
 #include "ui/Application.h"
-#include "ui/BitmapProgress.h"
 #include "ui/DataModule.h"
 #include "ui/GraphicControls.h"
 #include "ui/HyperLabel.h"
@@ -14,7 +13,6 @@
 #include "ui/Layout.h"
 #include "ui/Notebook.h"
 #include "ui/RoundedFlatButton.h"
-#include "ui/Timer.h"
 
 using namespace kv::ui;
 
@@ -106,24 +104,6 @@ const TLayoutItem kPageLayout[] = {
     {.name = L"oimage", .make = Make<TImage>, .parent = L"CleanOptionsNoteBook/JunkFiles"},
     {.name = L"btnScanStatictics", .make = Make<TqeImageExpandButton>, .parent = L"MainNotebook/ScanResults",
      .left = 429, .top = 383, .width = 110, .height = 22, .tag = 1, .flags = lfHidden},
-    {.name = L"labScanStatisticsTitle", .make = Make<TLabel>, .parent = L"MainNotebook/ScanStatistics", .left = 16,
-     .top = 12, .width = 500, .height = 16},
-    {.name = L"labProgress1", .make = Make<TLabel>, .parent = L"MainNotebook/ScanStatistics", .left = 16, .top = 52,
-     .width = 500, .height = 14},
-    {.name = L"Progress1", .make = Make<TBitmapProgress>, .parent = L"MainNotebook/ScanStatistics", .left = 16,
-     .top = 70, .width = 515, .height = 20},
-    {.name = L"labProgress2", .make = Make<TLabel>, .parent = L"MainNotebook/ScanStatistics", .left = 16, .top = 112,
-     .width = 500, .height = 14},
-    {.name = L"Progress2", .make = Make<TBitmapProgress>, .parent = L"MainNotebook/ScanStatistics", .left = 16,
-     .top = 130, .width = 515, .height = 20},
-    {.name = L"labProgress3", .make = Make<TLabel>, .parent = L"MainNotebook/ScanStatistics", .left = 16, .top = 172,
-     .width = 500, .height = 14},
-    {.name = L"Progress3", .make = Make<TBitmapProgress>, .parent = L"MainNotebook/ScanStatistics", .left = 16,
-     .top = 190, .width = 515, .height = 20},
-    {.name = L"labProgress4", .make = Make<TLabel>, .parent = L"MainNotebook/ScanStatistics", .left = 16, .top = 232,
-     .width = 500, .height = 14},
-    {.name = L"Progress4", .make = Make<TBitmapProgress>, .parent = L"MainNotebook/ScanStatistics", .left = 16,
-     .top = 250, .width = 515, .height = 20},
     {.name = L"BackupDestinationNotebook", .make = Make<TNotebook>, .parent = L"MainNotebook/BackupOptions",
      .left = 8, .top = 8, .width = 531, .height = 230, .caption = L"Local|Remote"},
     {.name = L"imgNBBackup", .make = Make<TImage>, .parent = L"BackupDestinationNotebook/Local"},
@@ -227,11 +207,6 @@ void TfrmMain::BuildControls() {
     BuildLayout(*this, kPageLayout);
     BuildLayout(*this, TileLayout());
 
-    TimerScan = new TTimer(this);
-    TimerScan->SetName(L"TimerScan");
-    TimerScan->SetEnabled(false);
-    TimerScan->SetInterval(50);
-
     MainImage = &Get<TImage>(L"MainImage");
     nimage = &Get<TImage>(L"nimage");
     oimage = &Get<TImage>(L"oimage");
@@ -259,6 +234,9 @@ void TfrmMain::StyleTiles() {
     for (const TTile& t : kTiles) {
         Get<TImage>(t.picture).SetCursor(crHandPoint);
         auto& link = Get<THyperLabel>(t.label);
+        // Areas, tool entries and steps start work or leave the page.
+        AddNavigationControl(Get<TImage>(t.picture));
+        AddNavigationControl(link);
         link.Font().SetStyle(fsBold);
         auto& help = Get<TRoundedFlatSpeedButton>(t.help);
         if (std::wstring_view(t.help) != L"RoundedFlatSpeedButton29") help.SetGlyph(glyph);

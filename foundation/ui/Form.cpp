@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/Application.h"
+#include "ui/JobScope.h"
 #include "ui/Messages.h"
 
 namespace kv::ui {
@@ -82,6 +83,12 @@ void TForm::BeforeDestruction() {
 void TForm::ControlDestroyed(TControl* c) {
     if (activeControl_ == c) activeControl_ = nullptr;
     if (popupParent_ == c) popupParent_ = nullptr;
+    std::erase(navigationSet_, c);
+}
+
+void TForm::AddNavigationControl(TControl& control) {
+    if (std::find(navigationSet_.begin(), navigationSet_.end(), &control) == navigationSet_.end())
+        navigationSet_.push_back(&control);
 }
 
 // ---- window ------------------------------------------------------------------
@@ -279,7 +286,10 @@ bool TForm::CloseQuery() {
 void TForm::DoClose(TCloseAction& action) { Fire(OnClose, this, action); }
 
 void TForm::Close() {
-    if (!busy_.RequestClose()) return;   // held until the running job ends
+    if (!busy_.RequestClose()) {   // held until the running job ends
+        if (runningJob_) runningJob_->RequestStop();
+        return;
+    }
     if (modal_) {
         modalResult_ = mrCancel;
         return;
@@ -310,6 +320,15 @@ void TForm::Release() {
 }
 
 void TForm::RunHeldClose() { Close(); }
+
+// The session may not end in the middle of a job (a file half moved aside):
+// the job is asked to stop at its next safe point, the session end is
+// refused this time, and the form closes once the job has ended.
+LRESULT TForm::QueryEndSession() {
+    if (!Busy()) return TRUE;
+    Close();
+    return FALSE;
+}
 
 // ---- focus and keys --------------------------------------------------------------
 
@@ -377,6 +396,8 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case CM_HELDCLOSE:
         Close();
         return 0;
+    case WM_QUERYENDSESSION:
+        return QueryEndSession();
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) {
             Fire(OnActivate, this);

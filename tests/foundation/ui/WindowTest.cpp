@@ -321,36 +321,9 @@ TEST(Windows, AnAdoptedWindowGetsItsNotificationsBackAndFollowsItsPlace) {
     EXPECT_FALSE(::IsWindow(lv));
 }
 
-// The two cases that end the program's message loop run in a child process:
-// the test starts its own program again with the scenario named in the
-// environment, and reads the exit code.
-namespace {
-const wchar_t* kScenarioVar = L"KV_UI_TEST_SCENARIO";
-
-std::wstring Scenario() {
-    wchar_t buf[64] = L"";
-    ::GetEnvironmentVariableW(kScenarioVar, buf, 64);
-    return buf;
-}
-
-DWORD RunScenarioInChild(const wchar_t* scenario) {
-    std::wstring exe = kvtest::TestProgramDir() + L"kv_ui_tests.exe";
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::wstring filter = kv::Utf8ToWide(std::string(info->test_suite_name()) + "." + info->name());
-    std::wstring cmd = L"\"" + exe + L"\" --gtest_filter=" + filter;
-    ::SetEnvironmentVariableW(kScenarioVar, scenario);
-    STARTUPINFOW si{sizeof(si)};
-    PROCESS_INFORMATION pi{};
-    BOOL ok = ::CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
-    ::SetEnvironmentVariableW(kScenarioVar, nullptr);
-    if (!ok) return 0xFFFFFFFF;
-    kv::UniqueHandle process(pi.hProcess), thread(pi.hThread);
-    if (::WaitForSingleObject(pi.hProcess, 30000) != WAIT_OBJECT_0) return 0xFFFFFFFE;
-    DWORD code = 0;
-    ::GetExitCodeProcess(pi.hProcess, &code);
-    return code;
-}
-} // namespace
+// The two cases that end the program's message loop run in a child process.
+using uitest::RunScenarioInChild;
+using uitest::Scenario;
 
 TEST(ApplicationLoop, QuitMetInANestedPumpIsKeptForTheOuterLoop) {
     if (Scenario() == L"quit") {

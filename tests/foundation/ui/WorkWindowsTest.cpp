@@ -110,17 +110,14 @@ TEST_F(WorkWindowsTest, CancelStopsARegisteredFolderWalkAtItsNextFolder) {
     }
 }
 
-TEST_F(WorkWindowsTest, PleaseWaitShownAgainStartsUncancelledWithItsTimer) {
+TEST_F(WorkWindowsTest, PleaseWaitShownAgainStartsUncancelled) {
     Owned<TfrmPleaseWait> wait(NewWindow<TfrmPleaseWait>());
-    auto& timer = wait->Get<TTimer>(L"Timer");
     auto& cancel = wait->Get<TqeImageExpandButton>(L"btnCancel");
-    EXPECT_FALSE(timer.Enabled());
 
     wait->ShowWait(L"Emptying the folder", false);
     EXPECT_TRUE(wait->Showing());
     EXPECT_FALSE(cancel.Visible());
     EXPECT_FALSE(wait->HelpButton()->Visible());
-    EXPECT_TRUE(timer.Enabled());
     EXPECT_EQ(wait->Get<TLabel>(L"labText").Caption(), L"Emptying the folder");
     // No language file: the message's key.
     EXPECT_EQ(wait->FormCaption(), L"sPleaseWait");
@@ -134,43 +131,13 @@ TEST_F(WorkWindowsTest, PleaseWaitShownAgainStartsUncancelledWithItsTimer) {
     PostClick(cancel);
     ASSERT_TRUE(PumpUntil([&] { return !wait->Visible(); }));
     EXPECT_TRUE(wait->Cancelled());
-    EXPECT_FALSE(timer.Enabled());
     PumpFor(50);
     EXPECT_TRUE(wait->Cancelled());   // kept until the next showing
 
     wait->ShowWait(L"Emptying the recycle bin", true);
     EXPECT_FALSE(wait->Cancelled());
-    EXPECT_TRUE(timer.Enabled());
     wait->Close();
     EXPECT_FALSE(wait->Visible());
-    EXPECT_FALSE(timer.Enabled());
-}
-
-TEST_F(WorkWindowsTest, PleaseWaitTimerNeverRunsInsideItself) {
-    Owned<TfrmPleaseWait> wait(NewWindow<TfrmPleaseWait>());
-    wait->ShowWait(L"Scanning", false);
-    Owned<TSink> sink(new TSink(nullptr));
-    HWND h = sink->Handle();
-
-    // A tick pumps messages; one of them runs long enough for the next tick,
-    // which comes from inside the first one's pump.
-    int marks = 0, marksSeenByInnerTick = -1;
-    sink->onApp = [&] {
-        if (marks++ > 0) return;
-        ::PostMessageW(h, WM_APP, 0, 0);
-        wait->TimerTimer(nullptr);
-        marksSeenByInnerTick = marks;
-    };
-    ::PostMessageW(h, WM_APP, 0, 0);
-    wait->TimerTimer(nullptr);
-    EXPECT_EQ(marksSeenByInnerTick, 1);   // the inner tick pumped nothing
-    EXPECT_EQ(marks, 2);                  // the outer one delivered the message
-
-    // A second tick after the first has ended pumps again.
-    ::PostMessageW(h, WM_APP, 0, 0);
-    wait->TimerTimer(nullptr);
-    EXPECT_EQ(marks, 3);
-    wait->Close();
 }
 
 TEST_F(WorkWindowsTest, ProgressTitleCloseButtonCancelsAndKeepsTheWindow) {

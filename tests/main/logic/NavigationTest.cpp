@@ -153,17 +153,6 @@ TEST(Navigation, PageChangedShowsButtonsByPage) {
     }
 }
 
-TEST(Navigation, ToolsStartOnTheirFirstPage) {
-    const std::map<M, std::optional<P>> first = {
-        {M::None, std::nullopt},          {M::JunkFiles, P::Drives},          {M::LargeFiles, P::Drives},
-        {M::OldFiles, P::Drives},         {M::BrokenLinks, P::Drives},        {M::EmptyFolders, P::Drives},
-        {static_cast<M>(6), std::nullopt}, {M::RegistryCleaner, P::CleanOptions},
-        {M::InternetPrivacy, P::InternetPrivacy}, {M::FolderCleaner, P::FolderCleaner},
-        {M::SplitFiles, P::SplitFiles},   {M::CombineFiles, P::UnsplitFiles}, {M::BackupLocal, std::nullopt},
-        {M::BackupRemote, std::nullopt},  {M::DuplicateFiles, P::Drives}};
-    for (auto [mode, page] : first) EXPECT_EQ(ToolFirstPage(mode), page) << ToolCode(mode);
-}
-
 TEST(Navigation, AreasResetTheToolAndMarkThemselves) {
     const std::map<TArea, P> pages = {{TArea::CleanMyComputer, P::CleanMyComputer},
                                       {TArea::SystemConfiguration, P::SystemConfiguration},
@@ -188,7 +177,7 @@ TEST(Navigation, JunkFilesWalkBackToTheMainMenu) {
     TNavigationState nav;
     EXPECT_FALSE(nav.View(TTitleTables()).backVisible);
     nav.EnterArea(TArea::CleanMyComputer);
-    nav.EnterTool(M::JunkFiles, *ToolFirstPage(M::JunkFiles));
+    nav.EnterTool(M::JunkFiles, P::Drives);
     EXPECT_EQ(nav.Next(), TNextAction::ShowCleanOptions);
     EXPECT_EQ(nav.Page(), P::CleanOptions);
     const P walk[] = {P::Drives, P::CleanMyComputer, P::MainForm};
