@@ -17,11 +17,11 @@
 #include "core/Match.h"
 #include "logic/Scans/JunkList.h"
 #include "logic/Scans/ScanFile.h"
+#include "logic/WindowSetup.h"
 
 namespace kvn {
 
 inline constexpr wchar_t kSystemFileMasks[] = L"*.exe; *.com; *.dll; *.386; *.vxd; *.sys";
-inline constexpr wchar_t kBackupsFolderName[] = L"System Keelhaven Backups";
 
 class TSafetyRules {
 public:
