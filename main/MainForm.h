@@ -24,6 +24,7 @@
 #include "logic/Settings.h"
 #include "logic/Titles.h"
 #include "logic/UserLists.h"
+#include "tools/Results/ResultList.h"
 #include "ui/Form.h"
 
 namespace kv::ui {
@@ -73,6 +74,7 @@ public:
     kv::ui::TForm& Window() override { return *this; }
     void SetNextWork(TNextAction action, TScanMode mode, std::function<void()> run) override;
     UserLists& Lists() override { return lists_; }
+    TResultList& Results() override { return *results_; }
     const std::vector<std::wstring>& ProtectedFolders() const override { return protectedFolders_; }
     void AddStatistics(int slot, std::int64_t items, std::int64_t bytes) override;
     void AddLogLine(const std::wstring& line) override;
@@ -127,6 +129,7 @@ private:
     std::vector<std::wstring> activityLog_;
     std::vector<std::wstring> protectedFolders_;
     UserLists lists_;
+    std::unique_ptr<TResultList> results_;
     // The tool modules, and which one each row of the tool table made.
     std::vector<std::unique_ptr<TTool>> tools_;
     std::vector<TTool*> toolOfRow_;

@@ -1,0 +1,58 @@
+#pragma once
+// The findings of a scan as the result page shows them: rows in order, the
+// counters (findings, the space they take, the shares by safety) and the
+// size order of the size column.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "logic/Scans/Classify.h"
+#include "logic/Scans/ScanFile.h"
+
+namespace kvn {
+
+struct TResultRow {
+    std::unique_ptr<TFile> Owned;   // the file scans' rows own their record
+    TFile* File = nullptr;          // the record shown: Owned, or a duplicate group's member
+    std::wstring Target;            // broken shortcuts: the shortcut's target
+    bool Checked = false;
+    bool Hidden = false;            // hidden by the result filter
+};
+
+struct TResultTotals {
+    size_t Shown = 0;       // rows not hidden
+    uint64_t Wasting = 0;   // their sizes
+    // Every row with a record, hidden ones too: all, and by safety.
+    uint64_t All = 0, Safe = 0, Warning = 0, Critical = 0;
+};
+
+// Three-way size order (a duplicate group by its total): -1, 0 or 1. Equal
+// sizes compare equal, so the order is a strict weak one.
+int CompareBySize(const TFile& a, const TFile& b) noexcept;
+
+class TScanResult {
+public:
+    TScanResult() = default;
+    ~TScanResult() { Clear(); }
+    TScanResult(const TScanResult&) = delete;
+    TScanResult& operator=(const TScanResult&) = delete;
+
+    TResultRow& Add(TFinding finding);
+    // A row showing a record owned elsewhere (a member of one of Groups).
+    TResultRow& AddReference(TFile& file);
+    // The rows go first, then the duplicate groups their records may lie in.
+    void Clear();
+    void ClearRows() { Rows.clear(); }
+    size_t Count() const noexcept { return Rows.size(); }
+
+    TResultTotals Totals() const;
+    // Stable: rows of equal size keep their order.
+    void SortBySize(bool ascending);
+
+    // Duplicate groups (owned here, declared first so they outlive the rows).
+    std::vector<std::unique_ptr<TFile>> Groups;
+    std::vector<TResultRow> Rows;
+};
+
+} // namespace kvn
