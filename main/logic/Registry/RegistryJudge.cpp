@@ -4,7 +4,7 @@
 
 #include "core/AppDir.h"
 #include "core/Strings.h"
-#include "logic/WindowSetup.h"
+#include "logic/Scans/Safety.h"
 
 namespace kvn::registry {
 namespace {
@@ -123,7 +123,7 @@ FileRating MakeFileRating(std::vector<std::wstring> protectedFolders, const std:
 }
 
 FileRating DefaultFileRating(const std::wstring& junkMasks) {
-    return MakeFileRating(InitialProtectedFolders(AppDir(), kv::GetWindowsDirectoryPath()), junkMasks);
+    return MakeFileRating(MainProtectedFolders(), junkMasks);
 }
 
 int RateNamedFile(const std::wstring& text, const FileRating& rate) {
