@@ -5,7 +5,8 @@
 // control tables), MainPictures.cpp (picture groups and page backgrounds),
 // MainNavigation.cpp (pages, Back, Next, areas, tool entries, window drag),
 // MainToolbar.cpp (toolbar, help topics, about box), MainTexts.cpp (texts
-// from the language file), MainQuery.cpp (the state query message).
+// from the language file), MainTitle.cpp (the page title and its accent
+// line), MainQuery.cpp (the state query message).
 #include <windows.h>
 
 #include <array>
@@ -69,6 +70,8 @@ public:
     void btnAboutClick();
     void btnTellAFriendClick();
     void btnDefragment2Click();
+    // The toolbar's hints: each button's "Hint" text, or its caption.
+    void LoadToolbarHints();
 
     // ---- statistics kept across runs ----
     const TStatisticsTotals& TotalStatistics() const { return totals_; }

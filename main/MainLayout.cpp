@@ -67,6 +67,8 @@ std::vector<TLayoutItem> FrameLayout() {
         {.name = L"labMainRestoreDeletedFiles", .make = Make<THyperLabel>, .left = 77, .top = 443, .width = 80,
          .height = 31},
         {.name = L"labActivePage", .make = Make<TLabel>, .left = 284, .top = 62, .width = 420, .height = 20},
+        {.name = L"shpTitleAccent", .make = Make<TShape>, .left = 284, .top = 85, .width = 0, .height = 2,
+         .flags = lfHidden},
         {.name = L"btnScheduler", .make = Make<TqeImageExpandButton>, .left = 440, .top = 6, .width = 92,
          .height = 22, .tag = -1},
         {.name = L"btnHelp", .make = Make<TqeImageExpandButton>, .left = 536, .top = 6, .width = 80,

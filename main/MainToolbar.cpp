@@ -42,6 +42,22 @@ void TfrmMain::WireToolbar() {
         Bind(Get<TControl>(b.name), [this, topic = b.topic] { OpenHelpTopic(topic); });
 }
 
+// The five toolbar buttons and the two window buttons say what they do; the
+// localization gave each its caption as hint, which stays where the
+// language file has no "Hint" of its own.
+void TfrmMain::LoadToolbarHints() {
+    const kv::TLanguage& lang = kv::CurrentLanguage();
+    for (const wchar_t* name : {L"btnScheduler", L"btnHelp", L"btnTellAFriend", L"btnSupport", L"btnAbout",
+                                L"btnMinimize", L"btnClose"}) {
+        auto& button = Get<TControl>(name);
+        if (lang.SectionExists(name)) {
+            std::wstring hint = lang.GetComponentText(name, L"Hint");
+            if (hint != name) button.SetHint(hint);
+        }
+        button.SetShowHint(!button.Hint().empty());
+    }
+}
+
 void TfrmMain::btnMinimizeClick() {
     if (HWND h = HandleIfAllocated()) ::ShowWindow(h, SW_MINIMIZE);
 }

@@ -55,7 +55,10 @@ std::function<bool(HWND)> OtherProcessWindowOfClass(std::wstring className) {
 bool ActivateInstanceWindow(HWND window) {
     if (!window || !::IsWindow(window)) return false;
     if (::IsIconic(window)) ::ShowWindow(window, SW_RESTORE);
-    ::SetForegroundWindow(window);
+    // An open dialog (a modal one leaves the main window disabled) is what
+    // the user can act on: it comes forward, not the window below it.
+    HWND popup = ::GetLastActivePopup(window);
+    ::SetForegroundWindow(popup && ::IsWindowVisible(popup) ? popup : window);
     return true;
 }
 

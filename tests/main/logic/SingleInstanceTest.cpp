@@ -48,3 +48,30 @@ TEST(SingleInstance, TheFirstWindowIsRestoredAndFound) {
     EXPECT_FALSE(ActivateInstanceWindow(nullptr));
     EXPECT_EQ(FindTopLevelWindow([](HWND) { return false; }), nullptr);
 }
+
+// An open dialog of the running copy (its main window's last active popup)
+// is what comes forward, not the window below it.
+TEST(SingleInstance, TheOpenDialogComesForward) {
+    kvntest::TestWindow window;
+    ::ShowWindow(window.hwnd(), SW_SHOW);
+    HWND dialog = ::CreateWindowExW(0, window.className().c_str(), L"dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                    40, 40, 120, 80, window.hwnd(), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(dialog);
+    ::SetForegroundWindow(dialog);
+    ASSERT_EQ(::GetLastActivePopup(window.hwnd()), dialog);
+    ::EnableWindow(window.hwnd(), FALSE);   // as a modal dialog leaves it
+    HWND other = ::CreateWindowExW(0, window.className().c_str(), L"other", WS_POPUP | WS_VISIBLE, 300, 40, 80, 60,
+                                   nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ::SetForegroundWindow(other);
+    ASSERT_EQ(::GetForegroundWindow(), other);
+
+    EXPECT_TRUE(ActivateInstanceWindow(window.hwnd()));
+    EXPECT_EQ(::GetForegroundWindow(), dialog);
+
+    // Without a dialog the window itself.
+    ::DestroyWindow(dialog);
+    ::EnableWindow(window.hwnd(), TRUE);
+    EXPECT_TRUE(ActivateInstanceWindow(window.hwnd()));
+    EXPECT_EQ(::GetForegroundWindow(), window.hwnd());
+    ::DestroyWindow(other);
+}

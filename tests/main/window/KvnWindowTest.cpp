@@ -1,6 +1,6 @@
 // The real kvn.exe under Xvfb: start-up and its log, the single running
 // copy, the main page, the wizard's navigation, picture groups, failures
-// during the start, and the exit.
+// during the start, the program's icon, and the exit.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -35,6 +35,18 @@ std::vector<std::string> Lines(const std::string& text) {
         lines.push_back(line);
     }
     return lines;
+}
+
+// Whether window a lies above window b (both top-level).
+bool Above(HWND a, HWND b) {
+    for (HWND h = ::GetWindow(a, GW_HWNDNEXT); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (h == b) return true;
+    return false;
+}
+
+bool WaitGone(HWND window) {
+    for (int i = 0; i < 250 && ::IsWindow(window) && ::IsWindowVisible(window); ++i) ::Sleep(20);
+    return !(::IsWindow(window) && ::IsWindowVisible(window));
 }
 
 class KvnWindow : public ::testing::Test {
@@ -92,6 +104,78 @@ TEST_F(KvnWindow, SecondStartActivatesTheFirstAndLeavesTheLogAlone) {
     EXPECT_EQ(kvtest::ReadFileBytes(program_ / L"log.txt"), log);
     EXPECT_EQ(kvtest::ReadFileBytes(program_ / L"kv.ini"), ini);
     EXPECT_EQ(first.Page(), 0);
+}
+
+TEST_F(KvnWindow, SecondStartDuringTheAboutBoxBringsTheBoxForward) {
+    KvnProcess first(program_.path());
+    ASSERT_TRUE(first.WaitMainWindow());
+    first.ClickAt(kAbout.x, kAbout.y, false);
+    HWND box = first.FindOtherWindow(20000);
+    ASSERT_TRUE(box);
+    ::ShowWindow(first.MainWindow(), SW_MINIMIZE);
+    ASSERT_TRUE(::IsIconic(first.MainWindow()));
+    {
+        KvnProcess second(program_.path());
+        EXPECT_EQ(second.WaitExit(), 0u);
+    }
+    EXPECT_FALSE(::IsIconic(first.MainWindow())) << "the running window is restored";
+    EXPECT_TRUE(::IsWindowVisible(box));
+    EXPECT_EQ(::GetForegroundWindow(), box) << "the box the user can act on comes forward";
+    EXPECT_TRUE(Above(box, first.MainWindow()));
+    EXPECT_FALSE(::IsWindowEnabled(first.MainWindow())) << "still modal";
+    // It answers: it takes messages and closes, and the main window is usable again.
+    DWORD_PTR result = 0;
+    EXPECT_TRUE(::SendMessageTimeoutW(box, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result));
+    ::PostMessageW(box, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitGone(box));
+    EXPECT_TRUE(::IsWindowEnabled(first.MainWindow()));
+    EXPECT_EQ(CountMainWindows(), 1);
+}
+
+// Icon 1 of kvn.exe is the program's icon in the four sizes, and the windows
+// carry it (the main window for the task bar, the about box in its title).
+TEST_F(KvnWindow, WindowsCarryTheProgramIcon) {
+    {
+        kv::Library exe(::LoadLibraryExW((program_ / L"kvn.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+        ASSERT_TRUE(exe);
+        HRSRC group = ::FindResourceW(exe.get(), MAKEINTRESOURCEW(1), RT_GROUP_ICON);
+        ASSERT_TRUE(group);
+        auto* dir = static_cast<BYTE*>(::LockResource(::LoadResource(exe.get(), group)));
+        ASSERT_TRUE(dir);
+        for (int size : {16, 32, 48, 256}) {
+            int id = ::LookupIconIdFromDirectoryEx(dir, TRUE, size, size, LR_DEFAULTCOLOR);
+            HRSRC image = id ? ::FindResourceW(exe.get(), MAKEINTRESOURCEW(id), RT_ICON) : nullptr;
+            ASSERT_TRUE(image) << size;
+            HICON icon = ::CreateIconFromResourceEx(static_cast<BYTE*>(::LockResource(::LoadResource(exe.get(), image))),
+                                                    ::SizeofResource(exe.get(), image), TRUE, 0x00030000, 0, 0,
+                                                    LR_DEFAULTCOLOR);
+            ASSERT_TRUE(icon) << size;
+            ICONINFO info{};
+            ASSERT_TRUE(::GetIconInfo(icon, &info));
+            BITMAP bm{};
+            ::GetObjectW(info.hbmColor, sizeof(bm), &bm);
+            EXPECT_EQ(bm.bmWidth, size) << "an image of its own for " << size << " pixels";
+            ::DeleteObject(info.hbmColor);
+            ::DeleteObject(info.hbmMask);
+            ::DestroyIcon(icon);
+        }
+    }
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    auto iconOf = [](HWND w, WPARAM which) {
+        DWORD_PTR icon = 0;
+        ::SendMessageTimeoutW(w, WM_GETICON, which, 0, SMTO_NORMAL, 5000, &icon);
+        return icon;
+    };
+    EXPECT_NE(iconOf(kvn.MainWindow(), ICON_BIG), 0u);
+    EXPECT_NE(iconOf(kvn.MainWindow(), ICON_SMALL), 0u);
+    kvn.ClickAt(kAbout.x, kAbout.y, false);
+    HWND box = kvn.FindOtherWindow(20000);
+    ASSERT_TRUE(box);
+    EXPECT_NE(iconOf(box, ICON_SMALL), 0u);
+    EXPECT_NE(::GetWindowLongPtrW(box, GWL_STYLE) & WS_SYSMENU, 0) << "the title shows the icon";
+    ::PostMessageW(box, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitGone(box));
 }
 
 TEST_F(KvnWindow, OpensOnTheMainPageWithEveryPicture) {
@@ -293,8 +377,7 @@ TEST_F(KvnWindow, AboutBoxShowsThePictureAndCloses) {
     EXPECT_EQ(client.bottom, 310);
     EXPECT_FALSE(::IsWindowEnabled(kvn.MainWindow())) << "the about box is modal";
     ::PostMessageW(box, WM_CLOSE, 0, 0);
-    for (int i = 0; i < 200 && ::IsWindow(box) && ::IsWindowVisible(box); ++i) ::Sleep(20);
-    EXPECT_FALSE(::IsWindow(box) && ::IsWindowVisible(box));
+    EXPECT_TRUE(WaitGone(box));
     EXPECT_TRUE(::IsWindowEnabled(kvn.MainWindow()));
 }
 
