@@ -70,8 +70,8 @@ public:
     void btnAboutClick();
     void btnTellAFriendClick();
     void btnDefragment2Click();
-    // The toolbar's hints: each button's "Hint" text, or its caption.
-    void LoadToolbarHints();
+    // After the texts: the toolbar's hints, the window buttons' signs.
+    void FinishToolbar();
 
     // ---- statistics kept across runs ----
     const TStatisticsTotals& TotalStatistics() const { return totals_; }

@@ -19,7 +19,7 @@ LRESULT LoadedBits(const TfrmMain& form, const std::array<TPictureLoad, N>& grou
 }
 } // namespace
 
-LRESULT TfrmMain::AnswerQuery(WPARAM what, LPARAM) {
+LRESULT TfrmMain::AnswerQuery(WPARAM what, LPARAM arg) {
     switch (static_cast<TStateQuery>(what)) {
     case TStateQuery::Page:
         return MainNotebook->PageIndex();
@@ -45,6 +45,16 @@ LRESULT TfrmMain::AnswerQuery(WPARAM what, LPARAM) {
         return LoadedBits(*this, kQuickNavIcons);
     case TStateQuery::Background:
         return MainImage->Picture().Empty() ? 0 : 1;
+    case TStateQuery::WindowIcons: {
+        HWND window = arg ? reinterpret_cast<HWND>(arg) : HandleIfAllocated();
+        DWORD pid = 0;
+        if (!::IsWindow(window) || (::GetWindowThreadProcessId(window, &pid), pid != ::GetCurrentProcessId()))
+            return -1;
+        LRESULT bits = 0;
+        if (::SendMessageW(window, WM_GETICON, ICON_BIG, 0)) bits |= 1;
+        if (::SendMessageW(window, WM_GETICON, ICON_SMALL, 0)) bits |= 2;
+        return bits;
+    }
     }
     return -1;
 }

@@ -52,13 +52,41 @@ std::function<bool(HWND)> OtherProcessWindowOfClass(std::wstring className) {
     };
 }
 
+namespace {
+// An enabled window that the disabled window owns: the dialog that holds it.
+HWND EnabledOwnedWindow(HWND owner) {
+    struct Ctx {
+        HWND owner, found = nullptr;
+    } ctx{owner};
+    ::EnumThreadWindows(::GetWindowThreadProcessId(owner, nullptr), [](HWND h, LPARAM lp) -> BOOL {
+        auto* c = reinterpret_cast<Ctx*>(lp);
+        if (::GetWindow(h, GW_OWNER) != c->owner || !::IsWindowEnabled(h)) return TRUE;
+        c->found = h;
+        return FALSE;
+    }, reinterpret_cast<LPARAM>(&ctx));
+    return ctx.found;
+}
+} // namespace
+
 bool ActivateInstanceWindow(HWND window) {
     if (!window || !::IsWindow(window)) return false;
-    if (::IsIconic(window)) ::ShowWindow(window, SW_RESTORE);
-    // An open dialog (a modal one leaves the main window disabled) is what
-    // the user can act on: it comes forward, not the window below it.
-    HWND popup = ::GetLastActivePopup(window);
-    ::SetForegroundWindow(popup && ::IsWindowVisible(popup) ? popup : window);
+    // An open dialog is what the user can act on (a modal one leaves the
+    // window disabled): it comes forward, not the window below it. Asked
+    // before the restore, which makes the window itself the last active one.
+    HWND target = ::GetLastActivePopup(window);
+    if (!target || target == window) target = ::IsWindowEnabled(window) ? window : EnabledOwnedWindow(window);
+    if (!target) target = window;
+    if (::IsIconic(window)) {
+        ::ShowWindow(window, SW_RESTORE);
+        // The restore of another program's window is handled by its thread;
+        // once it answers, the restore (and the activation it brings) is done.
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 2000, &ignored);
+    }
+    ::SetForegroundWindow(target);
+    // Raised too: a restored owner may have come up over its own dialog, and
+    // a dialog that already was the foreground window is not raised again.
+    ::BringWindowToTop(target);
     return true;
 }
 

@@ -9,7 +9,7 @@ import math
 from svg import group, path, rect, mix, NAVY, BLUE, GREY, GREY_LIGHT, PAPER, TAN, YELLOW
 
 FRAMES = 12
-FW, FH = 144, 48    # one frame
+FW, FH = 192, 48    # one frame
 
 
 def folder(x, y, front=True):
@@ -54,25 +54,25 @@ def bin_(x, y, lid):
 
 def frame_copy(i):
     t = i / FRAMES
-    x0, x1 = 26, 118
+    x0, x1 = 34, 158
     cx = x0 + (x1 - x0) * t
     cy = 30 - 18 * math.sin(math.pi * t)
     angle = -25 + 50 * t
     # the sheet rises out of the left folder and sinks into the right one
-    return (folder(8, 16, front=False) + folder(100, 16, front=False)
-            + sheet(cx, cy, angle) + folder_front(8, 16) + folder_front(100, 16))
+    return (folder(16, 16, front=False) + folder(140, 16, front=False)
+            + sheet(cx, cy, angle) + folder_front(16, 16) + folder_front(140, 16))
 
 
 def frame_delete(i):
     t = i / FRAMES
-    x0, x1 = 26, 118
+    x0, x1 = 34, 158
     cx = x0 + (x1 - x0) * t
     cy = 30 - 19 * math.sin(math.pi * min(1.0, t * 1.05))
     angle = -20 + 70 * t
     scale = 1.0 - 0.3 * t
     lid = max(0.0, min(1.0, (t - 0.35) / 0.3)) if t < 0.9 else 1.0 - (t - 0.9) / 0.1
-    return (folder(8, 16, front=False) + sheet(cx, cy, angle, scale) + folder_front(8, 16)
-            + bin_(105, 16, lid))
+    return (folder(16, 16, front=False) + sheet(cx, cy, angle, scale) + folder_front(16, 16)
+            + bin_(145, 16, lid))
 
 
 def strip(frame, w, h):

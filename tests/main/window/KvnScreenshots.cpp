@@ -25,7 +25,7 @@ RECT ClientPart(HWND main, int left, int top, int right, int bottom) {
 
 } // namespace
 
-TEST(KvnScreenshots, DISABLED_MainMenuAreaPageToolbarAndAboutBox) {
+TEST(KvnScreenshots, DISABLED_MainMenuPagesToolbarAndAboutBox) {
     ProgramFolder program;
     KvnProcess kvn(program.path());
     // The splash window shows for a moment only: taken when it is seen.
@@ -43,9 +43,13 @@ TEST(KvnScreenshots, DISABLED_MainMenuAreaPageToolbarAndAboutBox) {
     kvn.ClickAt(174 + 40 + 32, 89 + 20 + 32);   // junk files: a tool's first page
     Settle();
     SaveWindowPicture(main, L"tool-page");
+    kvn.ClickAt(17 + 27, 175 + 64 * 2 + 27);    // back up your data, from the strip
+    kvn.ClickAt(174 + 40 + 32, 89 + 40 + 32);   // back up files: the page with the longest links
+    Settle();
+    SaveWindowPicture(main, L"backup-page");
 
     // The toolbar, with the mouse on Help: its hint shows below.
-    POINT help{536 + 40, 6 + 11};
+    POINT help{540 + 40, 6 + 11};
     ::ClientToScreen(main, &help);
     ::SetCursorPos(help.x - 20, help.y + 60);
     ::Sleep(100);
@@ -54,7 +58,7 @@ TEST(KvnScreenshots, DISABLED_MainMenuAreaPageToolbarAndAboutBox) {
     SaveScreenPicture(ClientPart(main, 380, 0, 721, 110), L"toolbar");
     ::SetCursorPos(0, 0);
 
-    kvn.ClickAt(620 + 42, 31 + 11, false);      // about
+    kvn.ClickAt(624 + 27, 31 + 11, false);      // about
     HWND about = kvn.FindOtherWindow(20000);
     ASSERT_TRUE(about);
     Settle();

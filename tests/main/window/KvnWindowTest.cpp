@@ -24,8 +24,8 @@ POINT Tile(int left, int top) { return {kPageOrigin.x + left + 32, kPageOrigin.y
 POINT StripIcon(int area) { return {17 + 27, 175 + 64 * area + 27}; }
 constexpr POINT kBack{492 + 49, 505 + 12};
 constexpr POINT kNext{593 + 49, 505 + 12};
-constexpr POINT kAbout{620 + 42, 31 + 11};
-constexpr POINT kScheduler{440 + 46, 6 + 11};
+constexpr POINT kAbout{624 + 27, 31 + 11};
+constexpr POINT kScheduler{428 + 54, 6 + 11};
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -118,14 +118,15 @@ TEST_F(KvnWindow, SecondStartDuringTheAboutBoxBringsTheBoxForward) {
         KvnProcess second(program_.path());
         EXPECT_EQ(second.WaitExit(), 0u);
     }
+    // It answers (and has handled what the second start asked of it).
+    DWORD_PTR result = 0;
+    EXPECT_TRUE(::SendMessageTimeoutW(box, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result));
     EXPECT_FALSE(::IsIconic(first.MainWindow())) << "the running window is restored";
     EXPECT_TRUE(::IsWindowVisible(box));
     EXPECT_EQ(::GetForegroundWindow(), box) << "the box the user can act on comes forward";
     EXPECT_TRUE(Above(box, first.MainWindow()));
     EXPECT_FALSE(::IsWindowEnabled(first.MainWindow())) << "still modal";
-    // It answers: it takes messages and closes, and the main window is usable again.
-    DWORD_PTR result = 0;
-    EXPECT_TRUE(::SendMessageTimeoutW(box, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result));
+    // It closes, and the main window is usable again.
     ::PostMessageW(box, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitGone(box));
     EXPECT_TRUE(::IsWindowEnabled(first.MainWindow()));
@@ -162,17 +163,13 @@ TEST_F(KvnWindow, WindowsCarryTheProgramIcon) {
     }
     KvnProcess kvn(program_.path());
     ASSERT_TRUE(kvn.WaitMainWindow());
-    auto iconOf = [](HWND w, WPARAM which) {
-        DWORD_PTR icon = 0;
-        ::SendMessageTimeoutW(w, WM_GETICON, which, 0, SMTO_NORMAL, 5000, &icon);
-        return icon;
-    };
-    EXPECT_NE(iconOf(kvn.MainWindow(), ICON_BIG), 0u);
-    EXPECT_NE(iconOf(kvn.MainWindow(), ICON_SMALL), 0u);
+    // Read back by the program from its own windows (icon handles do not
+    // cross processes under Wine): both sizes.
+    EXPECT_EQ(kvn.Query(kvn::TStateQuery::WindowIcons), 3);
     kvn.ClickAt(kAbout.x, kAbout.y, false);
     HWND box = kvn.FindOtherWindow(20000);
     ASSERT_TRUE(box);
-    EXPECT_NE(iconOf(box, ICON_SMALL), 0u);
+    EXPECT_EQ(kvn.Query(kvn::TStateQuery::WindowIcons, reinterpret_cast<LPARAM>(box)), 3);
     EXPECT_NE(::GetWindowLongPtrW(box, GWL_STYLE) & WS_SYSMENU, 0) << "the title shows the icon";
     ::PostMessageW(box, WM_CLOSE, 0, 0);
     EXPECT_TRUE(WaitGone(box));
