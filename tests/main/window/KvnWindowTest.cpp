@@ -56,6 +56,12 @@ protected:
         return lang_.GetMessage(key);
     }
     void Click(KvnProcess& kvn, POINT p) { kvn.ClickAt(p.x, p.y); }
+    // The about box, opened with the toolbar button (a modal window: the
+    // click is posted); nullptr when it did not come.
+    HWND OpenAboutBox(KvnProcess& kvn) {
+        kvn.ClickAt(kAbout.x, kAbout.y, false);
+        return kvn.FindOtherWindow(20000);
+    }
     void ExpectAt(KvnProcess& kvn, TPage page, kvn::TScanMode mode, const char* step) {
         EXPECT_EQ(kvn.Page(), kvn::PageIndex(page)) << step;
         EXPECT_EQ(kvn.ScanMode(), kvn::ToolCode(mode)) << step;
@@ -109,8 +115,7 @@ TEST_F(KvnWindow, SecondStartActivatesTheFirstAndLeavesTheLogAlone) {
 TEST_F(KvnWindow, SecondStartDuringTheAboutBoxBringsTheBoxForward) {
     KvnProcess first(program_.path());
     ASSERT_TRUE(first.WaitMainWindow());
-    first.ClickAt(kAbout.x, kAbout.y, false);
-    HWND box = first.FindOtherWindow(20000);
+    HWND box = OpenAboutBox(first);
     ASSERT_TRUE(box);
     ::ShowWindow(first.MainWindow(), SW_MINIMIZE);
     ASSERT_TRUE(::IsIconic(first.MainWindow()));
@@ -166,8 +171,7 @@ TEST_F(KvnWindow, WindowsCarryTheProgramIcon) {
     // Read back by the program from its own windows (icon handles do not
     // cross processes under Wine): both sizes.
     EXPECT_EQ(kvn.Query(kvn::TStateQuery::WindowIcons), 3);
-    kvn.ClickAt(kAbout.x, kAbout.y, false);
-    HWND box = kvn.FindOtherWindow(20000);
+    HWND box = OpenAboutBox(kvn);
     ASSERT_TRUE(box);
     EXPECT_EQ(kvn.Query(kvn::TStateQuery::WindowIcons, reinterpret_cast<LPARAM>(box)), 3);
     EXPECT_NE(::GetWindowLongPtrW(box, GWL_STYLE) & WS_SYSMENU, 0) << "the title shows the icon";
@@ -364,8 +368,7 @@ TEST_F(KvnWindow, SchedulerButtonWithoutSchedulerNotesCloseAndStartsQuietly) {
 TEST_F(KvnWindow, AboutBoxShowsThePictureAndCloses) {
     KvnProcess kvn(program_.path());
     ASSERT_TRUE(kvn.WaitMainWindow());
-    kvn.ClickAt(kAbout.x, kAbout.y, false);
-    HWND box = kvn.FindOtherWindow(20000);
+    HWND box = OpenAboutBox(kvn);
     ASSERT_TRUE(box);
     EXPECT_EQ(WindowText(box), L"About System Keelhaven 2");
     RECT client;
