@@ -53,14 +53,23 @@ std::function<bool(HWND)> OtherProcessWindowOfClass(std::wstring className) {
 }
 
 namespace {
-// An enabled window that the disabled window owns: the dialog that holds it.
+// A window the owner's dialog can be: owned by it (or by one of its
+// dialogs), and shown (a minimized owner hides its dialogs until restored).
+bool ShownDialogOf(HWND owner, HWND h) {
+    if (!h || h == owner || !(::IsWindowVisible(h) || ::IsIconic(owner))) return false;
+    for (HWND o = ::GetWindow(h, GW_OWNER); o; o = ::GetWindow(o, GW_OWNER))
+        if (o == owner) return true;
+    return false;
+}
+
+// An enabled dialog of the disabled window: the one that holds it.
 HWND EnabledOwnedWindow(HWND owner) {
     struct Ctx {
         HWND owner, found = nullptr;
     } ctx{owner};
     ::EnumThreadWindows(::GetWindowThreadProcessId(owner, nullptr), [](HWND h, LPARAM lp) -> BOOL {
         auto* c = reinterpret_cast<Ctx*>(lp);
-        if (::GetWindow(h, GW_OWNER) != c->owner || !::IsWindowEnabled(h)) return TRUE;
+        if (!ShownDialogOf(c->owner, h) || !::IsWindowEnabled(h)) return TRUE;
         c->found = h;
         return FALSE;
     }, reinterpret_cast<LPARAM>(&ctx));
@@ -68,14 +77,17 @@ HWND EnabledOwnedWindow(HWND owner) {
 }
 } // namespace
 
+HWND WindowToActivate(HWND window) {
+    HWND target = ::GetLastActivePopup(window);
+    if (!ShownDialogOf(window, target)) target = ::IsWindowEnabled(window) ? window : EnabledOwnedWindow(window);
+    return target ? target : window;
+}
+
 bool ActivateInstanceWindow(HWND window) {
     if (!window || !::IsWindow(window)) return false;
-    // An open dialog is what the user can act on (a modal one leaves the
-    // window disabled): it comes forward, not the window below it. Asked
-    // before the restore, which makes the window itself the last active one.
-    HWND target = ::GetLastActivePopup(window);
-    if (!target || target == window) target = ::IsWindowEnabled(window) ? window : EnabledOwnedWindow(window);
-    if (!target) target = window;
+    // Asked before the restore, which makes the window itself the last
+    // active one.
+    HWND target = WindowToActivate(window);
     if (::IsIconic(window)) {
         ::ShowWindow(window, SW_RESTORE);
         // The restore of another program's window is handled by its thread;

@@ -33,9 +33,12 @@ HWND FindTopLevelWindow(const std::function<bool(HWND)>& accept);
 // A window of the given class that belongs to another process: how a second
 // start recognises the first one's main window.
 std::function<bool(HWND)> OtherProcessWindowOfClass(std::wstring className);
-// Restores the window when minimized and brings forward the window of its
-// program the user last worked in: its last active popup (an open dialog),
-// else the window itself. False when there is no such window.
+// The window of the running copy the user can act on: its last active
+// popup (an open dialog; a modal one leaves the window disabled), else an
+// enabled window it owns while it is disabled, else the window itself.
+HWND WindowToActivate(HWND window);
+// Restores the window when minimized and brings WindowToActivate forward.
+// False when there is no such window.
 bool ActivateInstanceWindow(HWND window);
 
 } // namespace kvn
