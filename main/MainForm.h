@@ -5,9 +5,10 @@
 // control tables), MainPictures.cpp (picture groups and page backgrounds),
 // MainNavigation.cpp (pages, Back, Next, areas, tool entries, window drag),
 // MainToolbar.cpp (toolbar, help topics, about box), MainTexts.cpp (texts
-// from the language file), MainQuery.cpp (the state query message). The
-// tools live in their modules (Tools.cpp, tools/<Tool>/), which reach the
-// window only as their TToolHost.
+// from the language file), MainTitle.cpp (the page title and its accent
+// line), MainQuery.cpp (the state query message). The tools live in their
+// modules (Tools.cpp, tools/<Tool>/), which reach the window only as their
+// TToolHost.
 #include <windows.h>
 
 #include <cstdint>
@@ -69,6 +70,8 @@ public:
     void btnAboutClick();
     void btnTellAFriendClick();
     void btnDefragment2Click();
+    // After the texts: the toolbar's hints, the window buttons' signs.
+    void FinishToolbar();
 
     // ---- what the tools use (TToolHost) ----
     kv::ui::TForm& Window() override { return *this; }

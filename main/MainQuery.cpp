@@ -58,6 +58,16 @@ LRESULT TfrmMain::AnswerQuery(WPARAM what, LPARAM arg) {
                 return 1;
         return 0;
     }
+    case TStateQuery::WindowIcons: {
+        HWND window = arg ? reinterpret_cast<HWND>(arg) : HandleIfAllocated();
+        DWORD pid = 0;
+        if (!::IsWindow(window) || (::GetWindowThreadProcessId(window, &pid), pid != ::GetCurrentProcessId()))
+            return -1;
+        LRESULT bits = 0;
+        if (::SendMessageW(window, WM_GETICON, ICON_BIG, 0)) bits |= 1;
+        if (::SendMessageW(window, WM_GETICON, ICON_SMALL, 0)) bits |= 2;
+        return bits;
+    }
     }
     return -1;
 }

@@ -49,8 +49,14 @@ void TApplication::Initialize() {
     wc.lpfnWndProc = &KvWindowProc;
     wc.hInstance = Instance();
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.hIcon = ::LoadIconW(Instance(), MAKEINTRESOURCEW(1));
-    if (!wc.hIcon) wc.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
+    auto programIcon = [this](int metricX, int metricY) {
+        return static_cast<HICON>(::LoadImageW(Instance(), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                               ::GetSystemMetrics(metricX), ::GetSystemMetrics(metricY), LR_SHARED));
+    };
+    icon_ = programIcon(SM_CXICON, SM_CYICON);
+    smallIcon_ = programIcon(SM_CXSMICON, SM_CYSMICON);
+    wc.hIcon = icon_ ? icon_ : ::LoadIconW(nullptr, IDI_APPLICATION);
+    wc.hIconSm = smallIcon_;
     wc.lpszClassName = WindowClassName();
     ::RegisterClassExW(&wc);
 

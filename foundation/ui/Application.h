@@ -30,6 +30,11 @@ public:
     // before the first window is made.
     void Initialize();
     HINSTANCE Instance() const;
+    // The program's icon (icon resource 1) in the large and the small size,
+    // once Initialize has run; nullptr for a program without one. Shared
+    // icons of the module: never destroyed.
+    HICON Icon() const { return icon_; }
+    HICON SmallIcon() const { return smallIcon_; }
 
     const std::wstring& Title() const { return title_; }
     void SetTitle(std::wstring title) { title_ = std::move(title); }
@@ -122,6 +127,8 @@ private:
     std::wstring helpFile_;
     TForm* mainForm_ = nullptr;
     bool initialized_ = false;
+    HICON icon_ = nullptr;
+    HICON smallIcon_ = nullptr;
     bool terminated_ = false;
     int exitCode_ = 0;
     int dispatchDepth_ = 0;

@@ -92,6 +92,7 @@ protected:
     virtual void DoHide();
     void BeforeDestruction() override;
     void CreateParams(TCreateParams& params) override;
+    void HandleCreated() override;
     void BoundsChanged(bool resized) override;
 
 private:

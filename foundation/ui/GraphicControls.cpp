@@ -164,6 +164,8 @@ void TPaintBox::Paint(TCanvas& canvas) {
     if (OnPaint) OnPaint(this, canvas);
 }
 
+void TShape::Paint(TCanvas& canvas) { canvas.FillRect(ClientRect(), Color()); }
+
 // ---- bevel ---------------------------------------------------------------------
 
 TBevel::TBevel(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 50, 50); }

@@ -90,6 +90,13 @@ public:
     void Paint(TCanvas& canvas) override;
 };
 
+// A flat rectangle filled with its Color (a rule, a marker).
+class TShape : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    void Paint(TCanvas& canvas) override;
+};
+
 enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine };
 enum TBevelStyle { bsLowered, bsRaised };
 

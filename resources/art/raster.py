@@ -312,3 +312,71 @@ def read_jpeg_size(path):
             return w, h, n
         pos += 2 + length
     return None
+
+
+# --- icons ----------------------------------------------------------------------
+def png_rgba(w, h, rgba):
+    """An 8-bit RGBA PNG of the pixels."""
+    raw = b''.join(b'\0' + rgba[4 * w * y:4 * w * (y + 1)] for y in range(h))
+
+    def chunk(kind, body):
+        return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0))
+            + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
+def _icon_dib(s, rgba):
+    """A 32-bit icon image: header (double height), BGRA bottom-up, AND mask."""
+    xor = bytearray()
+    mask = bytearray()
+    mask_row = ((s + 31) // 32) * 4
+    for y in range(s - 1, -1, -1):
+        row = rgba[4 * s * y:4 * s * (y + 1)]
+        bgra = bytearray(row)
+        bgra[0::4], bgra[2::4] = row[2::4], row[0::4]
+        xor += bgra
+        bits = bytearray(mask_row)
+        for x in range(s):
+            if row[4 * x + 3] == 0:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask += bits
+    header = struct.pack('<IiiHHIIiiII', 40, s, 2 * s, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
+    return header + bytes(xor) + bytes(mask)
+
+
+def write_ico(path, images):
+    """Writes an icon file of (size, rgba) images: 32-bit images with an AND
+    mask, the 256-pixel one as PNG (as Windows stores large icons)."""
+    blobs = [(s, png_rgba(s, s, rgba) if s >= 256 else _icon_dib(s, rgba)) for s, rgba in images]
+    out = struct.pack('<HHH', 0, 1, len(blobs))
+    offset = 6 + 16 * len(blobs)
+    for s, blob in blobs:
+        out += struct.pack('<BBBBHHII', s % 256, s % 256, 0, 0, 1, 32, len(blob), offset)
+        offset += len(blob)
+    with open(path, 'wb') as f:
+        f.write(out + b''.join(blob for _, blob in blobs))
+
+
+def read_ico(path):
+    """The images of an icon file: [(size, bits, is_png, rgba or None)], rgba only for DIB images."""
+    with open(path, 'rb') as f:
+        data = f.read()
+    reserved, kind, count = struct.unpack('<HHH', data[:6])
+    if reserved != 0 or kind != 1:
+        raise ValueError('not an icon file')
+    images = []
+    for i in range(count):
+        w, h, _, _, _, bits, size, offset = struct.unpack('<BBBBHHII', data[6 + 16 * i:22 + 16 * i])
+        blob = data[offset:offset + size]
+        s = w or 256
+        if blob[:8] == b'\x89PNG\r\n\x1a\n':
+            images.append((s, bits, True, read_png_rgba(blob)[2]))
+            continue
+        rgba = bytearray()
+        for y in range(s - 1, -1, -1):
+            row = blob[40 + 4 * s * y:40 + 4 * s * (y + 1)]
+            px = bytearray(row)
+            px[0::4], px[2::4] = row[2::4], row[0::4]
+            rgba += px
+        images.append((s, bits, False, bytes(rgba)))
+    return images
