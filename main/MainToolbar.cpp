@@ -9,12 +9,12 @@
 #include "core/AppDir.h"
 #include "core/Language.h"
 #include "core/Strings.h"
-#include "core/hh.h"
 #include "logic/Processes.h"
 #include "logic/SchedulerLink.h"
 #include "logic/Toolbar.h"
 #include "logic/WindowsVersion.h"
 #include "ui/Application.h"
+#include "ui/hh.h"
 
 using namespace kv::ui;
 
