@@ -9,7 +9,6 @@
 #include "core/AppDir.h"
 #include "core/Language.h"
 #include "core/Strings.h"
-#include "core/hh.h"
 #include "logic/Processes.h"
 #include "logic/SchedulerLink.h"
 #include "logic/Toolbar.h"
@@ -17,6 +16,7 @@
 #include "ui/Application.h"
 #include "ui/Graphics.h"
 #include "ui/ImageExpandButton.h"
+#include "ui/hh.h"
 
 using namespace kv::ui;
 

@@ -14,6 +14,10 @@
 #include "ui/GdiHandles.h"
 #include "ui/UiTypes.h"
 
+namespace kv {
+class OleInitScope;
+}
+
 namespace kv::ui {
 
 class TControl;
@@ -26,8 +30,9 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // Registers the window classes and the common controls; runs by itself
-    // before the first window is made.
+    // Starts OLE on this thread (ended again by Shutdown), registers the
+    // window classes and the common controls; runs by itself before the
+    // first window is made.
     void Initialize();
     HINSTANCE Instance() const;
     // The program's icon (icon resource 1) in the large and the small size,
@@ -50,7 +55,8 @@ public:
 
     // Shows the main form and runs the message loop until Terminate.
     void Run();
-    // Frees every form the application owns (and those waiting to be freed).
+    // Frees every form the application owns (and those waiting to be freed)
+    // and ends OLE; a later Initialize starts over.
     void Shutdown();
     void Terminate();
     bool Terminated() const { return terminated_; }
@@ -129,6 +135,7 @@ private:
     bool initialized_ = false;
     HICON icon_ = nullptr;
     HICON smallIcon_ = nullptr;
+    std::unique_ptr<OleInitScope> ole_;
     bool terminated_ = false;
     int exitCode_ = 0;
     int dispatchDepth_ = 0;

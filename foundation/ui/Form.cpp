@@ -258,7 +258,8 @@ int TForm::ShowModal() {
             if (Application().Terminated()) modalResult_ = mrCancel;
             if (modalResult_ == mrNone && !Visible()) modalResult_ = mrCancel;
             if (modalResult_ != mrNone) {
-                // The window library's modal close: ask, then the close event.
+                // A modal form closes like any other: ask, then the close
+                // event with "hide" as the default action.
                 TCloseAction action = caNone;
                 if (CloseQuery()) {
                     action = caHide;

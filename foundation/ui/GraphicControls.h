@@ -70,7 +70,7 @@ public:
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v);
     // Transparent: pixels of the transparent colour are left out (by default
-    // the picture's bottom-left pixel, as the window library takes it).
+    // the picture's bottom-left pixel).
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool v);
     void SetTransparentColor(TColor c);

@@ -1,7 +1,7 @@
 #include "tools/Scans/DrivesPage.h"
 
 #include "core/Language.h"
-#include "core/BFolder.h"
+#include "ui/BFolder.h"
 #include "ui/ControlHelpers.h"
 #include "ui/DataModule.h"
 #include "ui/Form.h"

@@ -5,7 +5,6 @@
 
 #include "core/AppDir.h"
 #include "core/Language.h"
-#include "support/TestSupport.h"
 #include "ui/FlatMessageBoxLayout.h"
 #include "ui/LocalizeRules.h"
 
@@ -29,9 +28,8 @@ const char kFixture[] =
     "Caption=status from the file\r\n";
 
 struct Fixture {
-    kvtest::ScratchDir dir;
     TLanguage lang;
-    Fixture() { lang.LoadLanguageFile(dir.write(L"test.lng", kFixture)); }
+    Fixture() { lang.LoadLanguageText(kFixture); }
 };
 
 LocalizeTarget Target(LocalizeKind kind, std::wstring_view name, int tag = 0, std::wstring_view form = L"frmMain") {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Handles.h"
-#include "core/ItemProp.h"
+#include "ui/ItemProp.h"
 #include "core/ShellHandles.h"
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/hh.h"
+#include "ui/hh.h"
 
 using namespace kv;
 

@@ -1,6 +1,4 @@
-#include "core/BFolder.h"
-
-#include <new>
+#include "ui/BFolder.h"
 
 #include "core/ShellHandles.h"
 
@@ -22,22 +20,16 @@ UINT TBrowseFolderOptions::ShellFlags() const noexcept {
 }
 
 bool TBrowseFolder::Execute(HWND owner) {
-    std::wstring displayName;
-    try {
-        displayName.assign(MAX_PATH, L'\0');
-    } catch (const std::bad_alloc&) {
-        ::MessageBoxW(owner, L"Error in allocating the memory", nullptr, MB_OK | MB_ICONERROR);
-        return false;
-    }
+    folderPath_.clear();
+    wchar_t displayName[MAX_PATH] = {};
     OleInitScope ole;
     BROWSEINFOW info{};
     info.hwndOwner = owner;
-    info.pszDisplayName = displayName.data();
+    info.pszDisplayName = displayName;
     info.lpszTitle = TitleText.c_str();
     info.ulFlags = DisplayOptions.ShellFlags();
     UniquePidl chosen(::SHBrowseForFolderW(&info));
-    folderPath_.clear();
-    if (!chosen) return false;
+    if (!chosen) return false;   // cancelled, or the browser could not be shown
     // Only a real folder path is an answer: virtual items (the network, a
     // printer) leave the path empty.
     wchar_t path[MAX_PATH] = {};

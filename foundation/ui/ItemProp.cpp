@@ -1,4 +1,4 @@
-#include "core/ItemProp.h"
+#include "ui/ItemProp.h"
 
 #include <shellapi.h>
 
@@ -7,36 +7,18 @@
 #include "core/Handles.h"
 #include "core/ShellHandles.h"
 #include "core/Strings.h"
+#include "ui/Application.h"
+#include "ui/GdiHandles.h"
 
 namespace kv {
 namespace {
 
+using ui::UniqueMenu;
+using ui::UniqueWindow;
+
 constexpr UINT kFirstCommand = 1;
 constexpr UINT kLastCommand = 0x7FFF;
 const wchar_t kCallbackClass[] = L"ItemPropMenuCallbackHelper";
-
-struct WindowTraits {
-    static HWND invalid() noexcept { return nullptr; }
-    static bool valid(HWND h) noexcept { return h != nullptr; }
-    static void close(HWND h) noexcept { ::DestroyWindow(h); }
-};
-struct MenuTraits {
-    static HMENU invalid() noexcept { return nullptr; }
-    static bool valid(HMENU h) noexcept { return h != nullptr; }
-    static void close(HMENU h) noexcept { ::DestroyMenu(h); }
-};
-using UniqueWindow = UniqueResource<HWND, WindowTraits>;
-using UniqueMenu = UniqueResource<HMENU, MenuTraits>;
-
-class WaitCursor {
-public:
-    WaitCursor() noexcept : old_(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { ::SetCursor(old_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-private:
-    HCURSOR old_;
-};
 
 // What the helper window forwards owner-drawn menu messages to.
 struct MenuCallbackTarget {
@@ -127,10 +109,12 @@ struct ResolvedItems {
 };
 
 bool ParseIn(IShellFolder* folder, HWND owner, std::wstring name, ResolvedItems& out) {
-    ITEMIDLIST* pidl = nullptr;
+    ITEMIDLIST* raw = nullptr;
     ULONG attr = SFGAO_HASPROPSHEET;
-    if (FAILED(folder->ParseDisplayName(owner, nullptr, name.data(), nullptr, &pidl, &attr)) || !pidl) return false;
-    out.items.emplace_back(pidl);
+    HRESULT hr = folder->ParseDisplayName(owner, nullptr, name.data(), nullptr, &raw, &attr);
+    UniquePidl item(raw);   // owned before anything can throw
+    if (FAILED(hr) || !item) return false;
+    out.items.push_back(std::move(item));
     out.attributes = attr;
     return true;
 }
@@ -145,8 +129,9 @@ bool ResolveInFirstDesktopFolder(IShellFolder* desktop, const std::wstring& path
     ComPtr<IEnumIDList> list;
     if (desktop->EnumObjects(owner, SHCONTF_FOLDERS, list.put()) != S_OK || !list) return false;
     ITEMIDLIST* raw = nullptr;
-    if (list->Next(1, &raw, nullptr) != S_OK || !raw) return false;
+    HRESULT hr = list->Next(1, &raw, nullptr);
     UniquePidl first(raw);
+    if (hr != S_OK || !first) return false;
     ComPtr<IShellFolder> folder;
     if (!BindFolder(desktop, first.get(), folder)) return false;
     out.items.clear();
@@ -160,11 +145,11 @@ bool ResolvePath(const std::wstring& path, HWND owner, ResolvedItems& out) {
     if (FAILED(::SHGetDesktopFolder(desktop.put())) || !desktop) return false;
     std::wstring folderPart = ExtractFilePath(path);
     std::wstring namePart = ExtractFileName(path);
+    if (folderPart.empty()) return false;
     ITEMIDLIST* raw = nullptr;
-    if (folderPart.empty() || FAILED(desktop->ParseDisplayName(owner, nullptr, folderPart.data(), nullptr, &raw, nullptr)) ||
-        !raw)
-        return false;
+    HRESULT hr = desktop->ParseDisplayName(owner, nullptr, folderPart.data(), nullptr, &raw, nullptr);
     UniquePidl folderPidl(raw);
+    if (FAILED(hr) || !folderPidl) return false;
     if (!BindFolder(desktop.get(), folderPidl.get(), out.folder)) return false;
 
     if (namePart.find_first_of(L"*?") != std::wstring::npos) {
@@ -206,7 +191,7 @@ bool ShowShellVerbMenu(IContextMenu* menu, ULONG attributes, bool useCallbackWin
 bool InvokeShellVerb(const std::wstring& path, IShellFolder* folder, PCUITEMID_CHILD_ARRAY items, ULONG attributes,
                      ShellVerbMode mode, const std::wstring& verb, HWND owner, POINT point, UINT count) {
     OleInitScope ole;
-    WaitCursor wait;
+    ui::TCursorGuard wait;
     ResolvedItems resolved;
     std::vector<PCUITEMID_CHILD> list;
     if (items && items[0]) {

@@ -41,7 +41,8 @@ public:
     std::wstring TitleText = L"Choose the Folder";
 
     // Shows the shell folder browser; true when a folder with a file-system
-    // path was chosen.
+    // path was chosen. A cancel and a browser that cannot be shown are both
+    // false, told by the result only: nothing else is shown.
     bool Execute(HWND owner);
 
 private:

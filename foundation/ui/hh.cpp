@@ -1,4 +1,4 @@
-#include "core/hh.h"
+#include "ui/hh.h"
 
 namespace kv {
 

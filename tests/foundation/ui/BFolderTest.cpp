@@ -2,7 +2,7 @@
 
 #include <shlobj.h>
 
-#include "core/BFolder.h"
+#include "ui/BFolder.h"
 
 using namespace kv;
 
