@@ -41,8 +41,10 @@ TScanSummary TFileScanner::Run(const std::vector<std::wstring>& roots, const TFi
             reported = folder;
             callbacks.CurrentPath(reported);
         }
-        if (std::optional<TFinding> finding = classifier.Classify(folder, name, entry)) {
-            TResultRow& row = result.Add(std::move(*finding));
+        if (std::optional<TVerdict> verdict = classifier.Classify(folder, name, entry)) {
+            TFile& file = MakeFinding(result.Files, folder, name, entry, verdict->Safety);
+            if (!verdict->Target.empty()) result.Files.SetTarget(file, verdict->Target);
+            TResultRow& row = result.AddRow(file);
             if (callbacks.Found) callbacks.Found(row);
         }
         keepGoing();
@@ -62,11 +64,10 @@ TScanSummary TFileScanner::Run(const std::vector<std::wstring>& roots, const TFi
     return summary;
 }
 
-std::unique_ptr<TFile> EmptyFolderFile(const std::wstring& folder, const TSafetyRules& rules) {
-    auto file = std::make_unique<TFile>();
-    file->Path = folder;
+TFile& EmptyFolderFile(TFileStore& store, const std::wstring& folder, const TSafetyRules& rules) {
+    TFile& file = store.Make(folder, L"");
     // Every nameless record rates "warning"; an empty folder is safe unless protected.
-    file->Safety = rules.Rate(folder, L"") == TSafety::Critical ? TSafety::Critical : TSafety::Safe;
+    file.Safety = rules.Rate(folder, L"") == TSafety::Critical ? TSafety::Critical : TSafety::Safe;
     return file;
 }
 
@@ -95,7 +96,7 @@ TScanSummary TFileScanner::RunEmptyFolders(const std::vector<std::wstring>& root
     }
     summary.EntriesMet = found.size();
     for (const std::wstring& folder : found) {
-        TResultRow& row = result.Add(TFinding{EmptyFolderFile(folder, rules), {}});
+        TResultRow& row = result.AddRow(EmptyFolderFile(result.Files, folder, rules));
         if (callbacks.Found) callbacks.Found(row);
     }
     summary.Stopped = stopped;

@@ -50,7 +50,7 @@ private:
     bool busy_ = false;
 };
 
-// The record of an empty-folder finding.
-std::unique_ptr<TFile> EmptyFolderFile(const std::wstring& folder, const TSafetyRules& rules);
+// The record of an empty-folder finding, made in `store`.
+TFile& EmptyFolderFile(TFileStore& store, const std::wstring& folder, const TSafetyRules& rules);
 
 } // namespace kvn
