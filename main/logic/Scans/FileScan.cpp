@@ -7,61 +7,75 @@
 namespace kvn {
 
 namespace {
-class BusyFlag {
-public:
-    explicit BusyFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~BusyFlag() { flag_ = false; }
-    BusyFlag(const BusyFlag&) = delete;
-    BusyFlag& operator=(const BusyFlag&) = delete;
-private:
-    bool& flag_;
-};
+
+// One scan: marks the scanner busy (a second start meanwhile does nothing),
+// clears the result, runs `walk` with the keep-going test, and tells how it
+// ended. An error ends the walks; the rows found so far stand.
+template <typename Walk>
+TScanSummary Guarded(bool& busy, const TScanCallbacks& callbacks, TScanResult& result, Walk&& walk) {
+    TScanSummary summary;
+    if (busy) return summary;
+    busy = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{busy};
+    summary.Ran = true;
+    result.Clear();
+    bool stopped = false;
+    auto keepGoing = [&] {
+        if (!stopped && callbacks.KeepGoing && !callbacks.KeepGoing()) stopped = true;
+        return !stopped;
+    };
+    try {
+        walk(keepGoing, summary);
+    } catch (const std::exception&) {
+        summary.Failed = true;
+    }
+    summary.Stopped = stopped;
+    return summary;
+}
+
 } // namespace
 
 TScanSummary TFileScanner::Run(const std::vector<std::wstring>& roots, const TFileClassifier& classifier,
                                const TScanCallbacks& callbacks, TScanResult& result) {
-    TScanSummary summary;
-    if (busy_ || engine_.Busy()) return summary;
-    BusyFlag busy(busy_);
-    summary.Ran = true;
-    result.Clear();
-
-    bool stopped = false;
-    std::wstring reported;
-    auto keepGoing = [&] {
-        if (!stopped && callbacks.KeepGoing && !callbacks.KeepGoing()) stopped = true;
-        if (stopped) engine_.Stop = true;
-        return !stopped;
-    };
-    engine_.ProcessMessages = [&] { keepGoing(); };
-    engine_.OnFileFound = [&](const std::wstring& folder, const std::wstring& name, kv::TreeRow&,
-                              WIN32_FIND_DATAW entry) {
-        ++summary.EntriesMet;
-        if (callbacks.CurrentPath && reported != folder) {
-            reported = folder;
-            callbacks.CurrentPath(reported);
-        }
-        if (std::optional<TVerdict> verdict = classifier.Classify(folder, name, entry)) {
-            TFile& file = MakeFinding(result.Files, folder, name, entry, verdict->Safety);
-            if (!verdict->Target.empty()) result.Files.SetTarget(file, verdict->Target);
-            TResultRow& row = result.AddRow(file);
-            if (callbacks.Found) callbacks.Found(row);
-        }
-        keepGoing();
-    };
-
-    try {
+    if (engine_.Busy()) return {};
+    return Guarded(busy_, callbacks, result, [&](auto& keepGoing, TScanSummary& summary) {
+        auto goOn = [&] {
+            if (keepGoing()) return true;
+            engine_.Stop = true;
+            return false;
+        };
+        std::wstring reported;
+        engine_.ProcessMessages = [&] { goOn(); };
+        engine_.OnFileFound = [&](const std::wstring& folder, const std::wstring& name, kv::TreeRow&,
+                                  WIN32_FIND_DATAW entry) {
+            ++summary.EntriesMet;
+            if (callbacks.CurrentPath && reported != folder) {
+                reported = folder;
+                callbacks.CurrentPath(reported);
+            }
+            if (std::optional<TVerdict> verdict = classifier.Classify(folder, name, entry)) {
+                TFile& file = MakeFinding(result.Files, folder, name, entry, verdict->Safety);
+                if (!verdict->Target.empty()) result.Files.SetTarget(file, verdict->Target);
+                TResultRow& row = result.AddRow(file);
+                if (callbacks.Found) callbacks.Found(row);
+            }
+            goOn();
+        };
+        struct Unhook {
+            kv::TTreeSearchEngine& engine;
+            ~Unhook() {
+                engine.OnFileFound = nullptr;
+                engine.ProcessMessages = nullptr;
+            }
+        } unhook{engine_};
         for (const std::wstring& root : roots) {
-            if (!keepGoing()) break;
+            if (!goOn()) break;
             engine_.Search(root, nullptr, true);
         }
-    } catch (const std::exception&) {
-        summary.Failed = true;   // the rows found so far stand
-    }
-    engine_.OnFileFound = nullptr;
-    engine_.ProcessMessages = nullptr;
-    summary.Stopped = stopped;
-    return summary;
+    });
 }
 
 TFile& EmptyFolderFile(TFileStore& store, const std::wstring& folder, const TSafetyRules& rules) {
@@ -73,33 +87,20 @@ TFile& EmptyFolderFile(TFileStore& store, const std::wstring& folder, const TSaf
 
 TScanSummary TFileScanner::RunEmptyFolders(const std::vector<std::wstring>& roots, const TSafetyRules& rules,
                                            const TScanCallbacks& callbacks, TScanResult& result) {
-    TScanSummary summary;
-    if (busy_ || engine_.Busy()) return summary;
-    BusyFlag busy(busy_);
-    summary.Ran = true;
-    result.Clear();
-
-    bool stopped = false;
-    auto keepGoing = [&] {
-        if (!stopped && callbacks.KeepGoing && !callbacks.KeepGoing()) stopped = true;
-        return !stopped;
-    };
     std::vector<std::wstring> found;
-    try {
+    TScanSummary summary = Guarded(busy_, callbacks, result, [&](auto& keepGoing, TScanSummary&) {
         for (const std::wstring& root : roots) {
             if (!keepGoing()) break;
             if (callbacks.CurrentPath) callbacks.CurrentPath(root);
             if (!FindEmptyFolders(root, found, keepGoing)) break;
         }
-    } catch (const std::exception&) {
-        summary.Failed = true;
-    }
+    });
+    // The folders found so far, however the search ended.
     summary.EntriesMet = found.size();
     for (const std::wstring& folder : found) {
         TResultRow& row = result.AddRow(EmptyFolderFile(result.Files, folder, rules));
         if (callbacks.Found) callbacks.Found(row);
     }
-    summary.Stopped = stopped;
     return summary;
 }
 
