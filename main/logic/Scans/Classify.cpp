@@ -50,40 +50,39 @@ TFileClassifier::TFileClassifier(TScanSettings settings, TSafetyRules rules, TSh
 
 TFileClassifier::~TFileClassifier() = default;
 
-std::unique_ptr<TFile> TFileClassifier::MakeFile(const std::wstring& folder, const std::wstring& name,
-                                                 const WIN32_FIND_DATAW& entry, TSafety safety) const {
-    auto file = std::make_unique<TFile>();
-    file->Path = folder;
-    file->Name = name;
-    file->Size = EntrySize(entry);
-    file->LastWrite = FileTimeValue(entry.ftLastWriteTime);
-    file->Safety = safety;
+
+TFile& MakeFinding(TFileStore& store, std::wstring_view folder, std::wstring_view name,
+                   const WIN32_FIND_DATAW& entry, TSafety safety) {
+    TFile& file = store.Make(folder, name);
+    file.Size = EntrySize(entry);
+    file.LastWrite = FileTimeValue(entry.ftLastWriteTime);
+    file.Safety = safety;
     return file;
 }
 
-std::optional<TFinding> TFileClassifier::Classify(const std::wstring& folder, const std::wstring& name,
+std::optional<TVerdict> TFileClassifier::Classify(std::wstring_view folder, std::wstring_view name,
                                                   const WIN32_FIND_DATAW& entry) const {
     switch (settings_.Mode) {
-    case TScanMode::JunkFiles: {
+    case TScanMode::JunkFiles:
         if (!IsJunkName(name, rules_.Junk())) return std::nullopt;
-        if (rules_.Rate(folder, name) != TSafety::Safe) return std::nullopt;
-        return TFinding{MakeFile(folder, name, entry, TSafety::Safe), {}};
-    }
+        if (rules_.RateJunk(folder, name) != TSafety::Safe) return std::nullopt;
+        return TVerdict{TSafety::Safe, {}};
     case TScanMode::LargeFiles:
         if (!IsLargeFile(EntrySize(entry), settings_.LargeFileThreshold)) return std::nullopt;
-        return TFinding{MakeFile(folder, name, entry, rules_.Rate(folder, name)), {}};
+        return TVerdict{rules_.Rate(folder, name), {}};
     case TScanMode::OldFiles:
         if (!IsOldFile(entry.ftLastAccessTime, settings_.OldFileCutoff)) return std::nullopt;
-        return TFinding{MakeFile(folder, name, entry, rules_.Rate(folder, name)), {}};
+        return TVerdict{rules_.Rate(folder, name), {}};
     case TScanMode::BrokenLinks: {
         if (!shortcutMask_.Matches(name)) return std::nullopt;
-        std::wstring target;
+        TVerdict verdict;
         try {
-            if (CheckShortcut(folder, name, probe_, target) != TShortcutVerdict::Broken) return std::nullopt;
+            const std::wstring f(folder), n(name);
+            if (CheckShortcut(f, n, probe_, verdict.Target) != TShortcutVerdict::Broken) return std::nullopt;
         } catch (const std::exception&) {
             return std::nullopt;   // a shortcut that cannot be judged is not reported
         }
-        return TFinding{MakeFile(folder, name, entry, TSafety::Safe), std::move(target)};
+        return verdict;
     }
     default:
         return std::nullopt;

@@ -46,8 +46,9 @@ bool IsLargeFile(uint64_t size, uint64_t threshold);
 // The old-file test on the last-ACCESS time; a file without one is old.
 bool IsOldFile(const FILETIME& lastAccess, kv::TDateTime cutoff);
 
-struct TFinding {
-    std::unique_ptr<TFile> File;
+// What the classifier says of a file that is a finding.
+struct TVerdict {
+    TSafety Safety = TSafety::Safe;
     std::wstring Target;   // broken shortcuts: what the shortcut points at
 };
 
@@ -63,22 +64,23 @@ public:
     // Junk: a junk name that rates safe (junk that rates warning or critical
     // is dropped). Large and old: every safety level, rated. Broken
     // shortcuts: rated safe, Target set. Other tools find nothing here.
-    std::optional<TFinding> Classify(const std::wstring& folder, const std::wstring& name,
+    std::optional<TVerdict> Classify(std::wstring_view folder, std::wstring_view name,
                                      const WIN32_FIND_DATAW& entry) const;
 
     const TScanSettings& Settings() const noexcept { return settings_; }
     const TSafetyRules& Rules() const noexcept { return rules_; }
 
 private:
-    std::unique_ptr<TFile> MakeFile(const std::wstring& folder, const std::wstring& name,
-                                    const WIN32_FIND_DATAW& entry, TSafety safety) const;
-
     TScanSettings settings_;
     TSafetyRules rules_;
     std::unique_ptr<TShellLink> link_;
     TShortcutProbe probe_;
     kv::TMatch shortcutMask_;
 };
+
+// The record of a finding in `store`: the entry's size and last-write time.
+TFile& MakeFinding(TFileStore& store, std::wstring_view folder, std::wstring_view name,
+                   const WIN32_FIND_DATAW& entry, TSafety safety);
 
 // A file time as one 64-bit number and back.
 inline uint64_t FileTimeValue(const FILETIME& t) {

@@ -7,98 +7,100 @@
 namespace kvn {
 
 namespace {
-class BusyFlag {
-public:
-    explicit BusyFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~BusyFlag() { flag_ = false; }
-    BusyFlag(const BusyFlag&) = delete;
-    BusyFlag& operator=(const BusyFlag&) = delete;
-private:
-    bool& flag_;
-};
-} // namespace
 
-TScanSummary TFileScanner::Run(const std::vector<std::wstring>& roots, const TFileClassifier& classifier,
-                               const TScanCallbacks& callbacks, TScanResult& result) {
+// One scan: marks the scanner busy (a second start meanwhile does nothing),
+// clears the result, runs `walk` with the keep-going test, and tells how it
+// ended. An error ends the walks; the rows found so far stand.
+template <typename Walk>
+TScanSummary Guarded(bool& busy, const TScanCallbacks& callbacks, TScanResult& result, Walk&& walk) {
     TScanSummary summary;
-    if (busy_ || engine_.Busy()) return summary;
-    BusyFlag busy(busy_);
+    if (busy) return summary;
+    busy = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{busy};
     summary.Ran = true;
     result.Clear();
-
     bool stopped = false;
-    std::wstring reported;
     auto keepGoing = [&] {
         if (!stopped && callbacks.KeepGoing && !callbacks.KeepGoing()) stopped = true;
-        if (stopped) engine_.Stop = true;
         return !stopped;
     };
-    engine_.ProcessMessages = [&] { keepGoing(); };
-    engine_.OnFileFound = [&](const std::wstring& folder, const std::wstring& name, kv::TreeRow&,
-                              WIN32_FIND_DATAW entry) {
-        ++summary.EntriesMet;
-        if (callbacks.CurrentPath && reported != folder) {
-            reported = folder;
-            callbacks.CurrentPath(reported);
-        }
-        if (std::optional<TFinding> finding = classifier.Classify(folder, name, entry)) {
-            TResultRow& row = result.Add(std::move(*finding));
-            if (callbacks.Found) callbacks.Found(row);
-        }
-        keepGoing();
-    };
-
     try {
-        for (const std::wstring& root : roots) {
-            if (!keepGoing()) break;
-            engine_.Search(root, nullptr, true);
-        }
+        walk(keepGoing, summary);
     } catch (const std::exception&) {
-        summary.Failed = true;   // the rows found so far stand
+        summary.Failed = true;
     }
-    engine_.OnFileFound = nullptr;
-    engine_.ProcessMessages = nullptr;
     summary.Stopped = stopped;
     return summary;
 }
 
-std::unique_ptr<TFile> EmptyFolderFile(const std::wstring& folder, const TSafetyRules& rules) {
-    auto file = std::make_unique<TFile>();
-    file->Path = folder;
+} // namespace
+
+TScanSummary TFileScanner::Run(const std::vector<std::wstring>& roots, const TFileClassifier& classifier,
+                               const TScanCallbacks& callbacks, TScanResult& result) {
+    if (engine_.Busy()) return {};
+    return Guarded(busy_, callbacks, result, [&](auto& keepGoing, TScanSummary& summary) {
+        auto goOn = [&] {
+            if (keepGoing()) return true;
+            engine_.Stop = true;
+            return false;
+        };
+        std::wstring reported;
+        engine_.ProcessMessages = [&] { goOn(); };
+        engine_.OnFileFound = [&](const std::wstring& folder, const std::wstring& name, kv::TreeRow&,
+                                  WIN32_FIND_DATAW entry) {
+            ++summary.EntriesMet;
+            if (callbacks.CurrentPath && reported != folder) {
+                reported = folder;
+                callbacks.CurrentPath(reported);
+            }
+            if (std::optional<TVerdict> verdict = classifier.Classify(folder, name, entry)) {
+                TFile& file = MakeFinding(result.Files, folder, name, entry, verdict->Safety);
+                if (!verdict->Target.empty()) result.Files.SetTarget(file, verdict->Target);
+                TResultRow& row = result.AddRow(file);
+                if (callbacks.Found) callbacks.Found(row);
+            }
+            goOn();
+        };
+        struct Unhook {
+            kv::TTreeSearchEngine& engine;
+            ~Unhook() {
+                engine.OnFileFound = nullptr;
+                engine.ProcessMessages = nullptr;
+            }
+        } unhook{engine_};
+        for (const std::wstring& root : roots) {
+            if (!goOn()) break;
+            engine_.Search(root, nullptr, true);
+        }
+    });
+}
+
+TFile& EmptyFolderFile(TFileStore& store, const std::wstring& folder, const TSafetyRules& rules) {
+    TFile& file = store.Make(folder, L"");
     // Every nameless record rates "warning"; an empty folder is safe unless protected.
-    file->Safety = rules.Rate(folder, L"") == TSafety::Critical ? TSafety::Critical : TSafety::Safe;
+    file.Safety = rules.Rate(folder, L"") == TSafety::Critical ? TSafety::Critical : TSafety::Safe;
     return file;
 }
 
 TScanSummary TFileScanner::RunEmptyFolders(const std::vector<std::wstring>& roots, const TSafetyRules& rules,
                                            const TScanCallbacks& callbacks, TScanResult& result) {
-    TScanSummary summary;
-    if (busy_ || engine_.Busy()) return summary;
-    BusyFlag busy(busy_);
-    summary.Ran = true;
-    result.Clear();
-
-    bool stopped = false;
-    auto keepGoing = [&] {
-        if (!stopped && callbacks.KeepGoing && !callbacks.KeepGoing()) stopped = true;
-        return !stopped;
-    };
     std::vector<std::wstring> found;
-    try {
+    TScanSummary summary = Guarded(busy_, callbacks, result, [&](auto& keepGoing, TScanSummary&) {
         for (const std::wstring& root : roots) {
             if (!keepGoing()) break;
             if (callbacks.CurrentPath) callbacks.CurrentPath(root);
             if (!FindEmptyFolders(root, found, keepGoing)) break;
         }
-    } catch (const std::exception&) {
-        summary.Failed = true;
-    }
+    });
+    // The folders found so far, however the search ended.
     summary.EntriesMet = found.size();
     for (const std::wstring& folder : found) {
-        TResultRow& row = result.Add(TFinding{EmptyFolderFile(folder, rules), {}});
+        TResultRow& row = result.AddRow(EmptyFolderFile(result.Files, folder, rules));
         if (callbacks.Found) callbacks.Found(row);
     }
-    summary.Stopped = stopped;
     return summary;
 }
 

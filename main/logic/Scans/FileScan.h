@@ -27,7 +27,7 @@ struct TScanSummary {
     bool Ran = false;          // false: a scan was already running, nothing was done
     bool Stopped = false;      // KeepGoing said no: the rows are those found so far
     bool Failed = false;       // an error ended the walks early
-    uint64_t EntriesMet = 0;   // files (folders in the empty-folder scan) looked at
+    uint64_t EntriesMet = 0;   // files looked at (the empty-folder scan: folders found)
 };
 
 class TFileScanner {
@@ -50,7 +50,7 @@ private:
     bool busy_ = false;
 };
 
-// The record of an empty-folder finding.
-std::unique_ptr<TFile> EmptyFolderFile(const std::wstring& folder, const TSafetyRules& rules);
+// The record of an empty-folder finding, made in `store`.
+TFile& EmptyFolderFile(TFileStore& store, const std::wstring& folder, const TSafetyRules& rules);
 
 } // namespace kvn

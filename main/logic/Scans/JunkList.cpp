@@ -8,7 +8,8 @@ TJunkEntryError CheckJunkExtension(std::wstring_view extension) {
     const std::wstring mask = kv::Trim(extension);
     if (mask.empty()) return TJunkEntryError::Empty;
     if (mask.find_first_of(L";,") != std::wstring::npos) return TJunkEntryError::HoldsSeparator;
-    if (mask.find_first_not_of(L'*') == std::wstring::npos || mask == L"*.*")
+    // Wildcards alone match every name ("?" may stand for no character at all).
+    if (mask.find_first_not_of(L"*?") == std::wstring::npos || mask == L"*.*")
         return TJunkEntryError::MatchesEverything;
     return TJunkEntryError::None;
 }

@@ -15,7 +15,7 @@ namespace kvn {
 enum class TJunkEntryError : std::uint8_t {
     None,
     Empty,               // nothing but blanks
-    MatchesEverything,   // "*", "**", "*.*": every file would be junk
+    MatchesEverything,   // "*", "?", "*.*" and the like: every file would be junk
     HoldsSeparator,      // ";" or ",": one entry is one mask
 };
 // Whether the editor may add the mask.

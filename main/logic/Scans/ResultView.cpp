@@ -65,10 +65,11 @@ std::vector<std::wstring> ResultRowTexts(const TResultRow& row, TScanMode mode,
     if (!row.File) return {};
     const TFile& f = *row.File;
     switch (mode) {
-    case TScanMode::EmptyFolders: return {f.Path, L""};
-    case TScanMode::BrokenLinks: return {f.Name, f.Path, row.Target};
+    case TScanMode::EmptyFolders: return {std::wstring(f.Path), L""};
+    case TScanMode::BrokenLinks: return {std::wstring(f.Name), std::wstring(f.Path), std::wstring(f.Target())};
     default:
-        return {f.Name, f.Path, kv::FormatFileSize(f.Size), typeName ? typeName(f.FullPath()) : std::wstring(),
+        return {std::wstring(f.Name), std::wstring(f.Path), kv::FormatFileSize(f.Size),
+                typeName ? typeName(f.FullPath()) : std::wstring(),
                 db::DateDisplayText(kv::FileTimeToDateTime(f.LastWrite))};
     }
 }

@@ -25,12 +25,24 @@ std::wstring_view TrimView(std::wstring_view t) {
     return t.substr(b, e - b);
 }
 
-// The folder is a recovery store or lies in one.
+// Length of the drive part with its backslash: "X:\" or "\\server\share\"; 0
+// when the text starts with neither.
+size_t RootLength(std::wstring_view p) {
+    if (p.size() >= 3 && p[1] == L':' && p[2] == L'\\') return 3;
+    if (p.substr(0, 2) != L"\\\\") return 0;
+    const size_t server = p.find(L'\\', 2);
+    if (server == std::wstring_view::npos || server == 2) return 0;
+    const size_t share = p.find(L'\\', server + 1);
+    return share == std::wstring_view::npos || share == server + 1 ? 0 : share + 1;
+}
+
+// The folder (with its backslash) is a recovery store or lies in one.
 bool InRecoveryStore(std::wstring_view folder) {
-    static const std::wstring store = std::wstring(kRecycledFolderName) + L"\\";
-    const size_t root = PathRoot(folder).size();
-    if (root == 0 || root > folder.size()) return false;
-    return StartsWithNoCase(folder.substr(root), store);
+    constexpr std::wstring_view store = kRecycledFolderName;
+    const size_t root = RootLength(folder);
+    if (root == 0) return false;
+    const std::wstring_view rest = folder.substr(root);
+    return rest.size() > store.size() && rest[store.size()] == L'\\' && StartsWithNoCase(rest, store);
 }
 
 } // namespace
@@ -60,6 +72,12 @@ TSafety TSafetyRules::Rate(std::wstring_view folder, std::wstring_view name) con
     if (system_.Matches(name)) return TSafety::Critical;
     if (junk_.Matches(name)) return TSafety::Safe;
     return TSafety::Warning;
+}
+
+TSafety TSafetyRules::RateJunk(std::wstring_view folder, std::wstring_view name) const {
+    if (IsProtected(folder)) return TSafety::Critical;
+    if (name.empty()) return TSafety::Warning;
+    return system_.Matches(name) ? TSafety::Critical : TSafety::Safe;
 }
 
 std::vector<std::wstring> MainProtectedFolders(const std::wstring& windowsFolder, const std::wstring& programFolder) {

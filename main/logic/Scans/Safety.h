@@ -29,6 +29,8 @@ public:
 
     TSafety Rate(std::wstring_view folder, std::wstring_view name) const;
     TSafety Rate(const TFile& file) const { return Rate(file.Path, file.Name); }
+    // The same for a name the junk masks are already known to match.
+    TSafety RateJunk(std::wstring_view folder, std::wstring_view name) const;
     bool IsProtected(std::wstring_view folder) const;
 
     const std::vector<std::wstring>& ProtectedFolders() const noexcept { return protected_; }

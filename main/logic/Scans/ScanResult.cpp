@@ -9,23 +9,12 @@ int CompareBySize(const TFile& a, const TFile& b) noexcept {
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-TResultRow& TScanResult::Add(TFinding finding) {
-    TResultRow& row = Rows.emplace_back();
-    row.Owned = std::move(finding.File);
-    row.File = row.Owned.get();
-    row.Target = std::move(finding.Target);
-    return row;
-}
-
-TResultRow& TScanResult::AddReference(TFile& file) {
-    TResultRow& row = Rows.emplace_back();
-    row.File = &file;
-    return row;
-}
+TResultRow& TScanResult::AddRow(TFile& file) { return Rows.emplace_back(TResultRow{&file}); }
 
 void TScanResult::Clear() {
     Rows.clear();
     Groups.clear();
+    Files.Clear();
 }
 
 TResultTotals TScanResult::Totals() const {

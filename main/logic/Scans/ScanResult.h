@@ -3,19 +3,15 @@
 // counters (findings, the space they take, the shares by safety) and the
 // size order of the size column.
 #include <cstdint>
-#include <memory>
-#include <string>
+#include <string_view>
 #include <vector>
 
-#include "logic/Scans/Classify.h"
 #include "logic/Scans/ScanFile.h"
 
 namespace kvn {
 
 struct TResultRow {
-    std::unique_ptr<TFile> Owned;   // the file scans' rows own their record
-    TFile* File = nullptr;          // the record shown: Owned, or a duplicate group's member
-    std::wstring Target;            // broken shortcuts: the shortcut's target
+    TFile* File = nullptr;          // a record of the result's store
     bool Checked = false;
     bool Hidden = false;            // hidden by the result filter
 };
@@ -38,20 +34,18 @@ public:
     TScanResult(const TScanResult&) = delete;
     TScanResult& operator=(const TScanResult&) = delete;
 
-    TResultRow& Add(TFinding finding);
-    // A row showing a record owned elsewhere (a member of one of Groups).
-    TResultRow& AddReference(TFile& file);
-    // The rows go first, then the duplicate groups their records may lie in.
+    // A row for a record of Files (a finding, or a duplicate group's member).
+    TResultRow& AddRow(TFile& file);
+    // The rows go first, then the duplicate groups, then the records.
     void Clear();
-    void ClearRows() { Rows.clear(); }
     size_t Count() const noexcept { return Rows.size(); }
 
     TResultTotals Totals() const;
     // Stable: rows of equal size keep their order.
     void SortBySize(bool ascending);
 
-    // Duplicate groups (owned here, declared first so they outlive the rows).
-    std::vector<std::unique_ptr<TFile>> Groups;
+    TFileStore Files;              // every record the rows and groups point at
+    std::vector<TFile*> Groups;    // duplicate groups, records of Files
     std::vector<TResultRow> Rows;
 };
 

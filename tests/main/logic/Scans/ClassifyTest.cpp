@@ -67,8 +67,7 @@ TEST(ScanClassify, Junk) {
         auto finding = classify.Classify(c.folder, c.name, Entry(5));
         EXPECT_EQ(finding.has_value(), c.found) << c.folder << c.name;
         if (finding) {
-            EXPECT_EQ(finding->File->Safety, TSafety::Safe);
-            EXPECT_EQ(finding->File->FullPath(), std::wstring(c.folder) + c.name);
+            EXPECT_EQ(finding->Safety, TSafety::Safe);
         }
     }
     TFileClassifier noList(Mode(TScanMode::JunkFiles), Rules({}));
@@ -101,16 +100,17 @@ TEST(ScanClassify, LargeFiles) {
         auto finding = classify.Classify(L"E:\\x\\", L"big.iso", Entry(c.size));
         EXPECT_EQ(finding.has_value(), c.found) << c.threshold << " " << c.size;
         if (finding) {
-            EXPECT_EQ(finding->File->Size, c.size);
+            TFileStore store;
+            EXPECT_EQ(MakeFinding(store, L"E:\\x\\", L"big.iso", Entry(c.size), finding->Safety).Size, c.size);
         }
     }
     // Every safety level is listed, rated.
     TScanSettings s = Mode(TScanMode::LargeFiles);
     s.LargeFileThreshold = 10;
     TFileClassifier classify(s, Rules());
-    EXPECT_EQ(classify.Classify(L"C:\\Windows\\", L"a.log", Entry(11))->File->Safety, TSafety::Critical);
-    EXPECT_EQ(classify.Classify(L"E:\\x\\", L"a.log", Entry(11))->File->Safety, TSafety::Warning);
-    EXPECT_EQ(classify.Classify(L"E:\\x\\", L"a.tmp", Entry(11))->File->Safety, TSafety::Safe);
+    EXPECT_EQ(classify.Classify(L"C:\\Windows\\", L"a.log", Entry(11))->Safety, TSafety::Critical);
+    EXPECT_EQ(classify.Classify(L"E:\\x\\", L"a.log", Entry(11))->Safety, TSafety::Warning);
+    EXPECT_EQ(classify.Classify(L"E:\\x\\", L"a.tmp", Entry(11))->Safety, TSafety::Safe);
 }
 
 TEST(ScanClassify, OldFilesUseTheLastAccessTime) {
@@ -141,7 +141,9 @@ TEST(ScanClassify, OldFilesUseTheLastAccessTime) {
         auto finding = classify.Classify(L"E:\\x\\", L"a.doc", Entry(1, c.access, c.write));
         EXPECT_EQ(finding.has_value(), c.found) << c.access.dwHighDateTime << ":" << c.access.dwLowDateTime;
         if (finding) {
-            EXPECT_EQ(finding->File->LastWrite, FileTimeValue(c.write));   // the date column's time
+            TFileStore store;   // the date column shows the last-write time
+            EXPECT_EQ(MakeFinding(store, L"E:\\x\\", L"a.doc", Entry(1, c.access, c.write), finding->Safety).LastWrite,
+                      FileTimeValue(c.write));
         }
     }
 }
@@ -205,8 +207,7 @@ TEST(ScanClassify, BrokenShortcuts) {
         EXPECT_EQ(finding.has_value(), c.broken) << c.folder << c.name;
         if (finding) {
             EXPECT_EQ(finding->Target, c.target);
-            EXPECT_EQ(finding->File->Size, 1234u);   // the shortcut's own size
-            EXPECT_EQ(finding->File->Safety, TSafety::Safe);
+            EXPECT_EQ(finding->Safety, TSafety::Safe);
         }
     }
     // Network places are never looked at, so an offline share cannot hold the scan up.

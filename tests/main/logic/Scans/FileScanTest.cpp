@@ -73,7 +73,7 @@ TEST(FileScan, StopAfterNFilesKeepsWhatWasFound) {
     TFileClassifier classifier(Junk(), Rules());
     TFileScanner scanner;
     TScanResult result;
-    result.Add(TFinding{std::make_unique<TFile>(), {}});   // an earlier scan's row goes
+    result.AddRow(result.Files.Make(L"C:\\old\\", L"old.tmp"));   // an earlier scan's row goes
     constexpr size_t kStopAfter = 7;
     TScanCallbacks callbacks;
     callbacks.KeepGoing = [&] { return result.Count() < kStopAfter; };
@@ -81,7 +81,7 @@ TEST(FileScan, StopAfterNFilesKeepsWhatWasFound) {
     EXPECT_TRUE(s.Stopped);
     EXPECT_EQ(s.EntriesMet, kStopAfter);
     ASSERT_EQ(result.Count(), kStopAfter);
-    for (const TResultRow& row : result.Rows) EXPECT_EQ(row.File->Path, dir / L"one\\");
+    for (const TResultRow& row : result.Rows) EXPECT_EQ(std::wstring(row.File->Path), dir / L"one\\");
 
     // The next scan starts afresh.
     callbacks.KeepGoing = nullptr;
@@ -126,7 +126,7 @@ TEST(FileScan, BrokenShortcutScanWithRealShortcuts) {
     scanner.Run({dir.path()}, classifier, {}, result);
     ASSERT_EQ(result.Count(), 1u);
     EXPECT_EQ(result.Rows[0].File->FullPath(), dir / L"Links\\gone.lnk");
-    EXPECT_TRUE(kv::SameText(result.Rows[0].Target, gone)) << result.Rows[0].Target;
+    EXPECT_TRUE(kv::SameText(result.Rows[0].File->Target(), gone)) << std::wstring(result.Rows[0].File->Target());
 }
 
 TEST(FileScan, EmptyFolderScan) {
@@ -148,7 +148,7 @@ TEST(FileScan, EmptyFolderScan) {
     EXPECT_FALSE(s.Stopped);
     EXPECT_EQ(Paths(result), (std::vector<std::wstring>{dir / L"A\\B", dir / L"D\\E", dir / L"Kept\\F"}));
     for (const TResultRow& row : result.Rows) {
-        EXPECT_EQ(row.File->Name, L"");
+        EXPECT_TRUE(row.File->Name.empty());
         EXPECT_EQ(row.File->Safety, row.File->Path == dir / L"Kept\\F" ? TSafety::Critical : TSafety::Safe);
     }
     if (linked) kvtest::RemoveDirLink(dir / L"Walk\\Link");
@@ -165,11 +165,10 @@ TEST(FileScan, EmptyFolderScan) {
 TEST(ScanResultModel, TotalsAndSizeOrder) {
     TScanResult result;
     auto add = [&](uint64_t size, TSafety safety, bool hidden = false) {
-        auto f = std::make_unique<TFile>();
-        f->Name = L"f" + std::to_wstring(result.Count());
-        f->Size = size;
-        f->Safety = safety;
-        result.Add(TFinding{std::move(f), {}}).Hidden = hidden;
+        TFile& f = result.Files.Make(L"C:\\x\\", L"f" + std::to_wstring(result.Count()));
+        f.Size = size;
+        f.Safety = safety;
+        result.AddRow(f).Hidden = hidden;
     };
     add(5ull << 30, TSafety::Safe);   // 5 GiB counts as 5 GiB
     add(10, TSafety::Warning);
@@ -186,7 +185,7 @@ TEST(ScanResultModel, TotalsAndSizeOrder) {
 
     auto names = [&] {
         std::wstring s;
-        for (const TResultRow& row : result.Rows) s += row.File->Name + L" ";
+        for (const TResultRow& row : result.Rows) s += std::wstring(row.File->Name) + L" ";
         return s;
     };
     result.SortBySize(true);
@@ -195,14 +194,37 @@ TEST(ScanResultModel, TotalsAndSizeOrder) {
     EXPECT_EQ(names(), L"f0 f1 f3 f2 f4 ");
 
     // A duplicate group sorts by its total; equal keys compare equal both ways.
-    TFile group, single;
-    group.Count = 2;
+    TFile& group = result.Files.Make(L"C:\\x\\", L"g");
+    TFile& single = result.Files.Make(L"C:\\x\\", L"s");
+    result.Files.ExtraOf(group).Count = 2;
+    result.Files.ExtraOf(group).TotalSize = 100;
     group.Size = 1;
-    group.TotalSize = 100;
     single.Size = 100;
     EXPECT_EQ(CompareBySize(group, single), 0);
     EXPECT_EQ(CompareBySize(single, group), 0);
     single.Size = 99;
     EXPECT_EQ(CompareBySize(single, group), -1);
     EXPECT_EQ(CompareBySize(group, single), 1);
+}
+
+TEST(ScanResultModel, StoreKeepsRecordsInPlaceAndSharesFolderTexts) {
+    TFileStore store;
+    std::vector<TFile*> made;
+    for (int i = 0; i < 3000; ++i) {
+        const std::wstring folder = L"C:\\folder" + std::to_wstring(i / 100) + L"\\";
+        TFile& f = store.Make(folder, L"file" + std::to_wstring(i) + L".tmp");
+        f.Size = static_cast<uint64_t>(i);
+        made.push_back(&f);
+    }
+    EXPECT_EQ(store.Count(), 3000u);
+    for (int i = 0; i < 3000; ++i) {
+        EXPECT_EQ(made[i]->Size, static_cast<uint64_t>(i));
+        EXPECT_EQ(made[i]->FullPath(), L"C:\\folder" + std::to_wstring(i / 100) + L"\\file" + std::to_wstring(i) + L".tmp");
+    }
+    EXPECT_EQ(made[0]->Path.data(), made[99]->Path.data());
+    EXPECT_NE(made[99]->Path.data(), made[100]->Path.data());
+    const std::wstring big(100000, L'x');   // longer than a text block
+    EXPECT_EQ(std::wstring(store.Keep(big)), big);
+    EXPECT_EQ(std::wstring(made[2999]->Name), L"file2999.tmp");
+    EXPECT_EQ(store.Make(L"", L"").FullPath(), L"");
 }

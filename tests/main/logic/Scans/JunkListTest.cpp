@@ -15,6 +15,8 @@ TEST(JunkList, EditorRefusesEntriesThatAreNoSingleMask) {
         {L"   ", TJunkEntryError::Empty},
         {L"*", TJunkEntryError::MatchesEverything},
         {L"**", TJunkEntryError::MatchesEverything},
+        {L"?", TJunkEntryError::MatchesEverything},
+        {L"*?*", TJunkEntryError::MatchesEverything},
         {L" *.* ", TJunkEntryError::MatchesEverything},
         {L"*.tmp;*.bak", TJunkEntryError::HoldsSeparator},
         {L"*.tmp,", TJunkEntryError::HoldsSeparator},

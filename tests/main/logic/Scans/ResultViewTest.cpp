@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Language.h"
+#include "logic/Scans/JunkList.h"
 #include "logic/Scans/ResultView.h"
 #include "support/TestSupport.h"
 
@@ -23,13 +24,11 @@ TEST(ResultView, EveryScanShowsTheWastingLabelButTheEmptyFolderScan) {
 }
 
 TEST(ResultView, RowTexts) {
-    TResultRow row;
-    TFile f;
-    f.Path = L"C:\\Data\\";
-    f.Name = L"a.tmp";
+    TScanResult result;
+    TFile& f = result.Files.Make(L"C:\\Data\\", L"a.tmp");
     f.Size = 3ull << 30;
-    row.File = &f;
-    row.Target = L"C:\\gone.exe";
+    result.Files.SetTarget(f, L"C:\\gone.exe");
+    TResultRow& row = result.AddRow(f);
     const auto texts = ResultRowTexts(row, TScanMode::LargeFiles, [](const std::wstring& p) { return L"T:" + p; });
     ASSERT_EQ(texts.size(), 5u);
     EXPECT_EQ(texts[0], L"a.tmp");
