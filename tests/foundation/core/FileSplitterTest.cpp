@@ -11,6 +11,7 @@
 
 using kv::EFileError;
 using kv::TFileSplitter;
+using kv::TJoinCheck;
 
 namespace {
 
@@ -53,11 +54,12 @@ unsigned StoredCount(const std::wstring& firstVolume) {
     return bytes.size() < 32 ? 0u : static_cast<unsigned char>(bytes[30]) | static_cast<unsigned char>(bytes[31]) << 8;
 }
 
+// Joins a set that has its checksum file; the join must vouch for the result.
 std::string Join(const std::wstring& firstVolume, const std::wstring& target) {
     TFileSplitter joiner;
     joiner.SetSplitFileName(firstVolume);
     joiner.SetFileName(target);
-    joiner.Join();
+    EXPECT_EQ(joiner.Join(), TJoinCheck::Verified);
     return kvtest::ReadFileBytes(target);
 }
 
@@ -289,11 +291,20 @@ TEST(FileSplitter, JoinOfABrokenSetRaisesAndLeavesNoOutput) {
     }
 }
 
-TEST(FileSplitter, ExtraVolumesBeyondTheStoredCountAreNotJoined) {
+TEST(FileSplitter, OneMoreVolumeAfterTheStoredCountMakesTheJoinFail) {
     kvtest::ScratchDir dir;
     const std::string data = MakeSet(dir);
-    dir.write(L"name.003", "left over");
+    dir.write(L"name.004", "after a gap: not part of the set");
     EXPECT_EQ(Join(dir / L"name.SPL", dir / L"back.bin"), data);
+
+    dir.write(L"name.003", "one more");
+    TFileSplitter joiner;
+    joiner.SetSplitFileName(dir / L"name.SPL");
+    joiner.SetFileName(dir / L"other.bin");
+    const std::wstring error = ErrorOf([&] { joiner.Join(); });
+    EXPECT_TRUE(Contains(error, L"name.003")) << error;
+    EXPECT_TRUE(Contains(error, L"count")) << error;
+    EXPECT_FALSE(kvtest::PathExists(dir / L"other.bin"));
 }
 
 TEST(FileSplitter, JoinRefusesToWriteOverItsOwnVolume) {
@@ -363,5 +374,38 @@ TEST(FileSplitter, JoinCancelledByTheHandlerRaisesAndLeavesNoOutput) {
     EXPECT_TRUE(Contains(ErrorOf([&] { joiner.Join(); }), L"cancelled"));
     EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{1, 0}, {2, 3}, {3, 3}}));
     EXPECT_FALSE(kvtest::PathExists(dir / L"name.XXX"));
-    EXPECT_EQ(Listing(dir.path()).size(), 4u);
+    EXPECT_EQ(Listing(dir.path()).size(), 5u) << "the file, three volumes and their checksums";
+}
+
+TEST(FileSplitter, VolumesLeftByASplitThatDidNotFinishAreRemoved) {
+    kvtest::ScratchDir dir;
+    TFileSplitter splitter;
+    splitter.SetFileName(dir.write(L"name.bin", Pattern(450)));
+    splitter.SetSize(100);
+    splitter.OnNeedDisk = [](uint16_t disk, uint16_t, bool&) {
+        if (disk == 4) throw EFileError(L"media gone");
+    };
+    EXPECT_THROW(splitter.Split(), EFileError);
+    ASSERT_EQ(VolumeSizes(dir / L"name").size(), 3u);
+
+    const std::string data = Pattern(60);
+    kvtest::WriteFileBytes(dir / L"name.bin", data);
+    splitter.OnNeedDisk = nullptr;
+    splitter.Split();
+    EXPECT_EQ(VolumeSizes(dir / L"name"), (std::vector<size_t>{92}));
+    EXPECT_EQ(Join(dir / L"name.SPL", dir / L"back.bin"), data);
+}
+
+TEST(FileSplitter, FilesBesideAFirstVolumeThatWasNoSetAreKept) {
+    kvtest::ScratchDir dir;
+    dir.write(L"name.SPL", "someone's own file");
+    dir.write(L"name.001", "someone's other file");
+    TFileSplitter splitter;
+    splitter.SetFileName(dir.write(L"name.bin", Pattern(60)));
+    splitter.SetSize(100);
+    splitter.Split();
+    EXPECT_EQ(kvtest::ReadFileBytes(dir / L"name.001"), "someone's other file");
+    TFileSplitter joiner;
+    joiner.SetSplitFileName(dir / L"name.SPL");
+    EXPECT_TRUE(Contains(ErrorOf([&] { joiner.Join(); }), L"name.001")) << "one volume more than the count";
 }
