@@ -4,8 +4,14 @@
 #                             no Z: drive, persistent wineserver, Xvfb if needed
 #   sandbox.sh keep DIR       the same world kept between runs (for run.sh):
 #                             created when missing, no D: drive
-#   sandbox.sh down DIR       ends what "up"/"keep" started (by pid)
-# DIR/env.sh holds the environment for programs run inside it.
+#   sandbox.sh down DIR       ends what "up"/"keep"/"unprivileged" started (by pid)
+#   sandbox.sh unprivileged DIR BUILD
+#                             once per "up": a second world in DIR/unprivileged
+#                             with its own prefix, owned by an unprivileged user
+#                             (nobody when run as root, else the caller), on
+#                             the same display and D: drive
+# DIR/env.sh holds the environment for programs run inside it (and
+# DIR/unprivileged/env.sh for the second world; run them as DIR/unprivileged/user).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -13,14 +19,65 @@ cmd=${1:?up|down}; dir=${2:?sandbox folder}
 
 stop_pid() { local f=$1; [ -f "$f" ] || return 0; kill "$(cat "$f")" 2>/dev/null || true; rm -f "$f"; }
 
+# Runs a command as the unprivileged world's user inside its environment.
+as_user() {
+  local u=$1; shift
+  if [ "$(id -u)" = 0 ]; then
+    runuser -u "$(cat "$u/user")" -- bash -c 'source "$1/env.sh"; shift; exec "$@"' _ "$u" "$@"
+  else
+    bash -c 'source "$1/env.sh"; shift; exec "$@"' _ "$u" "$@"
+  fi
+}
+
+# The folders and links every prefix of ours gets: Wine's fonts, no Z:
+# drive, D: = the build output, real profile folders instead of links.
+seal_prefix() {
+  local prefix=$1 build=$2
+  for f in /usr/share/wine/fonts/*.ttf; do
+    if [ -e "$f" ]; then cp -n "$f" "$prefix/drive_c/windows/Fonts/"; fi
+  done
+  rm -f "$prefix/dosdevices/z:" "$prefix/dosdevices/z::"
+  [ -n "$build" ] && ln -sfn "$build" "$prefix/dosdevices/d:"
+  find "$prefix/drive_c/users" -maxdepth 2 -type l | while read -r l; do rm -f "$l"; mkdir -p "$l"; done
+}
+
 case "$cmd" in
 down)
+  u=$dir/unprivileged
+  if [ -f "$u/wineserver.pid" ]; then
+    as_user "$u" timeout 10 "$WINESERVER_BIN" -k >/dev/null 2>&1 || true
+    stop_pid "$u/wineserver.pid"
+  fi
   # End every Wine process of the sandbox first, then the server itself.
   if [ -f "$dir/env.sh" ] && [ -f "$dir/wineserver.pid" ]; then
     (source "$dir/env.sh" && timeout 10 "$WINESERVER_BIN" -k) >/dev/null 2>&1 || true
   fi
   stop_pid "$dir/wineserver.pid"
   stop_pid "$dir/xvfb.pid"
+  ;;
+unprivileged)
+  # Wine run as root writes straight through read-only files and folders:
+  # tests of read-only behaviour run here instead. Made at first use, once.
+  build=$(cd "${3:?build folder}" && pwd)
+  [ -f "$dir/env.sh" ] || { echo "no sandbox at $dir" >&2; exit 1; }
+  dir=$(cd "$dir" && pwd)
+  u=$dir/unprivileged
+  exec 9> "$dir/unprivileged.lock"
+  flock 9
+  [ -f "$u/ready" ] && exit 0
+  rm -rf "$u"
+  mkdir -p "$u/home" "$u/prefix"
+  user=$(id -un); [ "$(id -u)" = 0 ] && user=nobody
+  echo "$user" > "$u/user"
+  sed -e "s|$dir/home|$u/home|g" -e "s|$dir/prefix|$u/prefix|g" "$dir/env.sh" > "$u/env.sh"
+  [ "$(id -u)" = 0 ] && chown -R "$user" "$u/home" "$u/prefix"
+  # The server is started as the user; its pid file is kept by the caller.
+  # Nothing started here keeps the lock open (fd 9) after this script ends.
+  as_user "$u" "$WINESERVER_BIN" -p -f >"$u/wineserver.log" 2>&1 9>&- &
+  echo $! > "$u/wineserver.pid"
+  as_user "$u" "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >"$u/wineboot.log" 2>&1 9>&-
+  as_user "$u" bash -c "$(declare -f seal_prefix); seal_prefix \"\$WINEPREFIX\" '$build'" 9>&-
+  touch "$u/ready"
   ;;
 up|keep)
   build=
@@ -62,14 +119,9 @@ up|keep)
   "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >"$dir/wineboot.log" 2>&1
   # Wine's own fonts (Tahoma, and Marlett for the caption buttons' signs)
   # where the prefix loads fonts from; Wine does not find them otherwise.
-  for f in /usr/share/wine/fonts/*.ttf; do
-    if [ -e "$f" ]; then cp -n "$f" "$WINEPREFIX/drive_c/windows/Fonts/"; fi
-  done
   # Nothing outside the sandbox is reachable: no Z: drive, profile folders
   # are real folders instead of links into HOME, D: is the build output.
-  rm -f "$WINEPREFIX/dosdevices/z:" "$WINEPREFIX/dosdevices/z::"
-  [ -n "$build" ] && ln -sfn "$build" "$WINEPREFIX/dosdevices/d:"
-  find "$WINEPREFIX/drive_c/users" -maxdepth 2 -type l | while read -r l; do rm -f "$l"; mkdir -p "$l"; done
+  seal_prefix "$WINEPREFIX" "$build"
   ;;
-*) echo "usage: $0 up DIR BUILD | keep DIR | down DIR" >&2; exit 2;;
+*) echo "usage: $0 up DIR BUILD | keep DIR | unprivileged DIR BUILD | down DIR" >&2; exit 2;;
 esac
