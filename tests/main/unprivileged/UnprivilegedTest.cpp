@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../window/KvnDriver.h"
+#include "core/Language.h"
 #include "core/Strings.h"
 #include "logic/Database.h"
 
@@ -89,4 +90,34 @@ TEST(Unprivileged, ReadOnlyListsDatabaseIsToldOnceAtStart) {
     EXPECT_NE(text.find(L"kvn.db"), std::wstring::npos) << kv::WideToUtf8(text);
     EXPECT_NE(text.find(L"read-only"), std::wstring::npos) << kv::WideToUtf8(text);
     EXPECT_EQ(kvn.Page(), 0) << "the start went on";
+}
+
+TEST(Unprivileged, UnusableLanguageFileIsToldOnceInEnglish) {
+    struct Case {
+        const char* label;
+        std::string content;
+        const wchar_t* reason;
+    };
+    const Case cases[] = {
+        {"empty", "", L"holds no texts"},
+        {"no sections", std::string("\x01\x02garbage\0\xff\xfe", 13), L"holds no texts"},
+        {"over the size cap", "[Messages]\r\n" + std::string(kv::kMaxLanguageFileBytes, ';'), L"larger than 4 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ProgramFolder program;
+        const std::wstring file = program / L"Languages\\english.lng";
+        kvtest::WriteFileBytes(file, c.content);
+        KvnProcess kvn(program.path());
+        const std::wstring text = OnlyMessageOfTheStart(kvn);
+        EXPECT_NE(text.find(L"english.lng"), std::wstring::npos) << kv::WideToUtf8(text);
+        EXPECT_NE(text.find(c.reason), std::wstring::npos) << kv::WideToUtf8(text);
+        EXPECT_EQ(WindowText(kvn.MainWindow()), L"frmMain");
+        // The top picture buttons have no text of their own: they show their
+        // names, as with a missing file, never bare faces.
+        const std::wstring texts = ChildTexts(kvn.MainWindow());
+        for (const wchar_t* button : {L"btnScheduler", L"btnHelp", L"btnTellAFriend", L"btnSupport", L"btnAbout",
+                                      L"btnClose"})
+            EXPECT_NE(texts.find(std::wstring(button) + L"\n"), std::wstring::npos) << kv::WideToUtf8(button);
+    }
 }

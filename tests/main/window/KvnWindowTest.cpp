@@ -113,10 +113,16 @@ TEST_F(KvnWindow, OpensOnTheMainPageWithEveryPicture) {
     EXPECT_TRUE(kvtest::PathExists(program_ / L"Data\\kvn.db"));
 }
 
-TEST_F(KvnWindow, MissingLanguageFileShowsKeysAndNames) {
+TEST_F(KvnWindow, MissingLanguageFileIsToldOnceAndShowsKeysAndNames) {
     kvtest::WriteFileBytes(program_ / L"kv.ini", "[General]\r\nLang=klingon\r\n");
     KvnProcess kvn(program_.path());
+    HWND box = kvn.FindOtherWindow(60000, L"#32770");
+    ASSERT_TRUE(box) << "no message about the language file";
+    EXPECT_NE(ChildTexts(box).find(L"klingon.lng\" cannot be used: it is missing"), std::wstring::npos)
+        << kv::WideToAnsi(ChildTexts(box));
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(kvn.WaitMainWindow());
+    EXPECT_EQ(kvn.FindOtherWindow(1000), nullptr) << "told once";
     EXPECT_EQ(WindowText(kvn.MainWindow()), L"frmMain");
     Click(kvn, Tile(40, 56));
     EXPECT_EQ(kvn.Title(), L"sModCleanMyComputer");
@@ -306,11 +312,7 @@ TEST_F(KvnWindow, UnopenableDatabaseIsReportedAndTheWindowStillOpens) {
     KvnProcess kvn(program_.path());
     HWND box = kvn.FindOtherWindow(60000, L"#32770");
     ASSERT_TRUE(box) << "no message about the database";
-    std::wstring text;
-    ::EnumChildWindows(box, [](HWND child, LPARAM lp) -> BOOL {
-        *reinterpret_cast<std::wstring*>(lp) += WindowText(child) + L"\n";
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&text));
+    const std::wstring text = ChildTexts(box);
     EXPECT_NE(text.find(L"kvn.db"), std::wstring::npos) << kv::WideToAnsi(text);
     ::PostMessageW(box, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(kvn.WaitMainWindow());
