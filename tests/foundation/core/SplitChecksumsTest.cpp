@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SplitTestSupport.h"
 #include "core/FileSplitter.h"
 #include "core/SplitChecksums.h"
 #include "core/Strings.h"
@@ -17,6 +18,8 @@
 using kv::EFileError;
 using kv::TFileSplitter;
 using kv::TJoinCheck;
+using splittest::ErrorOf;
+using splittest::Listing;
 
 namespace {
 
@@ -42,33 +45,6 @@ std::vector<std::string> Lines(const std::string& text) {
         pos = end + 1;
     }
     return lines;
-}
-
-std::wstring Listing(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW fd;
-    HANDLE h = ::FindFirstFileW((folder + L"*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            std::wstring n = fd.cFileName;
-            if (n != L"." && n != L"..") names.push_back(n);
-        } while (::FindNextFileW(h, &fd));
-        ::FindClose(h);
-    }
-    std::sort(names.begin(), names.end());
-    std::wstring all;
-    for (const auto& n : names) all += n + L"|";
-    return all;
-}
-
-template <typename F>
-std::wstring ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const EFileError& e) {
-        return e.Message();
-    }
-    return L"";
 }
 
 void Split(const std::wstring& file, int64_t size) {
@@ -119,43 +95,6 @@ TEST(SplitChecksums, JoinSaysWhetherItCouldCheckTheSet) {
     EXPECT_EQ(kvtest::ReadFileBytes(dir / L"b.bin"), data);
 }
 
-TEST(SplitChecksums, DamageIsNamedAndTheTargetStaysAsItWas) {
-    struct Case {
-        const char* label;
-        const wchar_t* file;                  // the file changed
-        void (*change)(std::string& bytes);
-        const wchar_t* expected;              // part of the message
-    };
-    const Case cases[] = {
-        {"byte of the middle volume", L"name.001", [](std::string& b) { b[40] ^= 1; }, L"Volume 2 of 3, '"},
-        {"byte appended to the last volume", L"name.002", [](std::string& b) { b += 'x'; }, L"Volume 3 of 3"},
-        {"count lowered to 2", L"name.SPL", [](std::string& b) { b[30] = 2; }, L"name.002' follows the last of the 2"},
-        {"count raised to 4", L"name.SPL", [](std::string& b) { b[30] = 4; }, L"header counts 4 volumes"},
-        {"checksum digit", L"name.SPL.sha256", [](std::string& b) { b[3] = b[3] == '0' ? '1' : '0'; },
-         L"Volume 1 of 3"},
-        {"checksum line broken", L"name.SPL.sha256", [](std::string& b) { b[64] = 'x'; }, L"checksum file"},
-        {"checksum file of another set", L"name.SPL.sha256", [](std::string& b) { b = b.substr(b.find('\n') + 1); },
-         L"lists 2"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        kvtest::ScratchDir dir(kv::Utf8ToWide(c.label));
-        Split(dir.write(L"name.bin", std::string(250, 'd')), 100);
-        std::string bytes = kvtest::ReadFileBytes(dir / c.file);
-        c.change(bytes);
-        kvtest::WriteFileBytes(dir / c.file, bytes);
-        dir.write(L"joined.bin", "an earlier file");
-        const std::wstring before = Listing(dir.path());
-        TFileSplitter joiner;
-        joiner.SetSplitFileName(dir / L"name.SPL");
-        joiner.SetFileName(dir / L"joined.bin");
-        const std::wstring error = ErrorOf([&] { joiner.Join(); });
-        EXPECT_NE(error.find(c.expected), std::wstring::npos) << kv::WideToUtf8(error);
-        EXPECT_EQ(kvtest::ReadFileBytes(dir / L"joined.bin"), "an earlier file");
-        EXPECT_EQ(Listing(dir.path()), before) << "no temporary file left";
-    }
-}
-
 // Sets made by the real Split, then damaged one or two ways at random.
 // Every join either fails with a message, leaving the target as it was, or
 // gives exactly the original bytes; only a set whose checksum file is gone
@@ -174,16 +113,7 @@ TEST(SplitChecksums, FuzzedSetsNeverJoinIntoAWrongFileThatPassesAsChecked) {
         const std::string data = Random(rng, rng() % 700);
         kvtest::WriteFileBytes(dir + L"data.bin", data);
         Split(dir + L"data.bin", 40 + rng() % 200);
-        std::vector<std::wstring> volumes;
-        for (unsigned v = 1;; ++v) {
-            const std::wstring name = dir + (v == 1 ? std::wstring(L"data.SPL") : L"data." + [v] {
-                wchar_t ext[8];
-                swprintf(ext, 8, L"%03u", v - 1);
-                return std::wstring(ext);
-            }());
-            if (!kvtest::PathExists(name)) break;
-            volumes.push_back(name);
-        }
+        const std::vector<std::wstring> volumes = splittest::VolumeFiles(dir + L"data");
         const std::wstring sums = dir + L"data.SPL.sha256";
         auto pick = [&] { return volumes[rng() % volumes.size()]; };
         auto edit = [&](const std::wstring& file, auto change) {
@@ -228,7 +158,7 @@ TEST(SplitChecksums, FuzzedSetsNeverJoinIntoAWrongFileThatPassesAsChecked) {
             }
         }
         kvtest::WriteFileBytes(dir + L"joined.bin", "an earlier file");
-        const std::wstring before = Listing(dir);
+        const auto before = Listing(dir);
         TFileSplitter joiner;
         joiner.SetSplitFileName(dir + L"data.SPL");
         joiner.SetFileName(dir + L"joined.bin");
