@@ -68,6 +68,10 @@ unprivileged)
   rm -rf "$u"
   mkdir -p "$u/home" "$u/prefix"
   user=$(id -un); [ "$(id -u)" = 0 ] && user=nobody
+  if [ "$(id -u)" = 0 ] && ! runuser -u "$user" -- test -r "$build/bin/kvn.exe"; then
+    echo "$user cannot read $build: the tests of read-only behaviour run as $user" >&2
+    exit 1
+  fi
   echo "$user" > "$u/user"
   sed -e "s|$dir/home|$u/home|g" -e "s|$dir/prefix|$u/prefix|g" "$dir/env.sh" > "$u/env.sh"
   [ "$(id -u)" = 0 ] && chown -R "$user" "$u/home" "$u/prefix"

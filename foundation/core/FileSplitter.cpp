@@ -54,7 +54,8 @@ std::string FirstVolumeDigest(const std::wstring& name, uint16_t count, std::vec
     sum.Add(header.data(), kHeaderSize);
     File in = File::OpenRead(name);
     in.Seek(kHeaderSize);
-    while (const uint32_t got = in.Read(buffer.data(), static_cast<uint32_t>(buffer.size()))) sum.Add(buffer.data(), got);
+    while (const uint32_t got = in.Read(buffer.data(), static_cast<uint32_t>(buffer.size())))
+        sum.Add(buffer.data(), got);
     return sum.HexDigest();
 }
 } // namespace

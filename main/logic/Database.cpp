@@ -169,7 +169,8 @@ OpenReport Database::Open(const std::wstring& file, std::span<const TableDef* co
     // here, so that saves failing later come as no surprise.
     readOnly_ = report.readOnly = sqlite3_db_readonly(db_.get(), "main") == 1;
     if (readOnly_)
-        AddError(report.error, L"The database \"" + file + L"\" is read-only: its lists can be read, but changes to them cannot be saved.");
+        AddError(report.error, L"The database \"" + file +
+                                   L"\" is read-only: its lists can be read, but changes to them cannot be saved.");
     for (const TableDef* def : schema) {
         bool created = false;
         std::wstring error;
