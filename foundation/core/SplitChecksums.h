@@ -50,6 +50,8 @@ void WriteChecksums(const std::wstring& path, const std::vector<std::wstring>& v
                     const TChecksums& sums, const std::wstring& wholeName);
 // Nothing when no file of that name exists; raises EFileError when the file
 // is there but cannot be read or is not a list of at least two checksums.
+// The names are for sha256sum; a join goes by the order of the lines, so a
+// set renamed with its checksum file still joins.
 std::optional<TChecksums> ReadChecksums(const std::wstring& path);
 
 } // namespace kv::split
