@@ -8,8 +8,8 @@
 #   sandbox.sh unprivileged DIR BUILD
 #                             once per "up": a second world in DIR/unprivileged
 #                             with its own prefix, owned by an unprivileged user
-#                             (nobody when run as root, else the caller), on
-#                             the same display and D: drive
+#                             (nobody when run as root, else the caller), with
+#                             its own virtual display, on the same D: drive
 # DIR/env.sh holds the environment for programs run inside it (and
 # DIR/unprivileged/env.sh for the second world; run them as DIR/unprivileged/user).
 set -euo pipefail
@@ -19,14 +19,20 @@ cmd=${1:?up|down}; dir=${2:?sandbox folder}
 
 stop_pid() { local f=$1; [ -f "$f" ] || return 0; kill "$(cat "$f")" 2>/dev/null || true; rm -f "$f"; }
 
-# Runs a command as the unprivileged world's user inside its environment.
-as_user() {
+# The command line (in cmd) that runs a command as the unprivileged world's
+# user inside its environment; as_user runs it, spawn_as_user starts it in
+# the background with its pid (ending that pid ends the command) in a file.
+user_cmd() {
   local u=$1; shift
-  if [ "$(id -u)" = 0 ]; then
-    runuser -u "$(cat "$u/user")" -- bash -c 'source "$1/env.sh"; shift; exec "$@"' _ "$u" "$@"
-  else
-    bash -c 'source "$1/env.sh"; shift; exec "$@"' _ "$u" "$@"
-  fi
+  cmd=(bash -c 'source "$1/env.sh"; shift; exec "$@"' _ "$u" "$@")
+  if [ "$(id -u)" = 0 ]; then cmd=(runuser -u "$(cat "$u/user")" -- "${cmd[@]}"); fi
+}
+as_user() { user_cmd "$@"; "${cmd[@]}"; }
+spawn_as_user() {
+  local u=$1 log=$2; shift 2
+  user_cmd "$u" "$@"
+  (exec "${cmd[@]}") >"$u/$log.log" 2>&1 9>&- &
+  echo $! > "$u/$log.pid"
 }
 
 # The folders and links every prefix of ours gets: Wine's fonts, no Z:
@@ -48,6 +54,7 @@ down)
     as_user "$u" timeout 10 "$WINESERVER_BIN" -k >/dev/null 2>&1 || true
     stop_pid "$u/wineserver.pid"
   fi
+  stop_pid "$u/xvfb.pid"
   # End every Wine process of the sandbox first, then the server itself.
   if [ -f "$dir/env.sh" ] && [ -f "$dir/wineserver.pid" ]; then
     (source "$dir/env.sh" && timeout 10 "$WINESERVER_BIN" -k) >/dev/null 2>&1 || true
@@ -73,12 +80,18 @@ unprivileged)
     exit 1
   fi
   echo "$user" > "$u/user"
-  sed -e "s|$dir/home|$u/home|g" -e "s|$dir/prefix|$u/prefix|g" "$dir/env.sh" > "$u/env.sh"
+  sed -e "s|$dir/home|$u/home|g" -e "s|$dir/prefix|$u/prefix|g" -e '/DISPLAY=/d' "$dir/env.sh" > "$u/env.sh"
   [ "$(id -u)" = 0 ] && chown -R "$user" "$u/home" "$u/prefix"
-  # The server is started as the user; its pid file is kept by the caller.
-  # Nothing started here keeps the lock open (fd 9) after this script ends.
-  as_user "$u" "$WINESERVER_BIN" -p -f >"$u/wineserver.log" 2>&1 9>&- &
-  echo $! > "$u/wineserver.pid"
+  # Started as the user; nothing started here keeps the lock open (fd 9)
+  # after this script ends. A virtual display of its own: two Wine worlds on
+  # one display disturb each other, and the user may not reach the caller's.
+  exec 3> "$u/display"
+  spawn_as_user "$u" xvfb Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp
+  exec 3>&-
+  for _ in $(seq 100); do [ -s "$u/display" ] && break; sleep 0.1; done
+  [ -s "$u/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+  echo "export DISPLAY=:$(head -n1 "$u/display")" >> "$u/env.sh"
+  spawn_as_user "$u" wineserver "$WINESERVER_BIN" -p -f
   as_user "$u" "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >"$u/wineboot.log" 2>&1 9>&-
   as_user "$u" bash -c "$(declare -f seal_prefix); seal_prefix \"\$WINEPREFIX\" '$build'" 9>&-
   touch "$u/ready"
