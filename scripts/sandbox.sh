@@ -19,6 +19,17 @@ cmd=${1:?up|down}; dir=${2:?sandbox folder}
 
 stop_pid() { local f=$1; [ -f "$f" ] || return 0; kill "$(cat "$f")" 2>/dev/null || true; rm -f "$f"; }
 
+# Closes every descriptor above stderr but those named: what the world
+# starts lives on, and must not hold the lock or a pipe of whoever (ctest)
+# started this script, or that one waits for it to end.
+close_fds() {
+  local fd keep=" $* "
+  for fd in /proc/$BASHPID/fd/*; do
+    fd=${fd##*/}
+    if [ "$fd" -gt 2 ] && [[ $keep != *" $fd "* ]]; then eval "exec $fd>&-" 2>/dev/null || true; fi
+  done
+}
+
 # The command line (in cmd) that runs a command as the unprivileged world's
 # user inside its environment; as_user runs it, spawn_as_user starts it in
 # the background with its pid (ending that pid ends the command) in a file.
@@ -27,11 +38,13 @@ user_cmd() {
   cmd=(bash -c 'source "$1/env.sh"; shift; exec "$@"' _ "$u" "$@")
   if [ "$(id -u)" = 0 ]; then cmd=(runuser -u "$(cat "$u/user")" -- "${cmd[@]}"); fi
 }
-as_user() { user_cmd "$@"; "${cmd[@]}"; }
-spawn_as_user() {
-  local u=$1 log=$2; shift 2
+as_user() { user_cmd "$@"; (close_fds; exec "${cmd[@]}"); }
+spawn_as_user() {   # U LOG [KEEP-FD] COMMAND...
+  local u=$1 log=$2 keep=
+  shift 2
+  if [[ $1 =~ ^[0-9]+$ ]]; then keep=$1; shift; fi
   user_cmd "$u" "$@"
-  (exec "${cmd[@]}") >"$u/$log.log" 2>&1 9>&- &
+  (close_fds $keep; exec "${cmd[@]}") >"$u/$log.log" 2>&1 &
   echo $! > "$u/$log.pid"
 }
 
@@ -82,18 +95,17 @@ unprivileged)
   echo "$user" > "$u/user"
   sed -e "s|$dir/home|$u/home|g" -e "s|$dir/prefix|$u/prefix|g" -e '/DISPLAY=/d' "$dir/env.sh" > "$u/env.sh"
   [ "$(id -u)" = 0 ] && chown -R "$user" "$u/home" "$u/prefix"
-  # Started as the user; nothing started here keeps the lock open (fd 9)
-  # after this script ends. A virtual display of its own: two Wine worlds on
+  # Started as the user. A virtual display of its own: two Wine worlds on
   # one display disturb each other, and the user may not reach the caller's.
   exec 3> "$u/display"
-  spawn_as_user "$u" xvfb Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp
+  spawn_as_user "$u" xvfb 3 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp
   exec 3>&-
   for _ in $(seq 100); do [ -s "$u/display" ] && break; sleep 0.1; done
   [ -s "$u/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
   echo "export DISPLAY=:$(head -n1 "$u/display")" >> "$u/env.sh"
   spawn_as_user "$u" wineserver "$WINESERVER_BIN" -p -f
-  as_user "$u" "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >"$u/wineboot.log" 2>&1 9>&-
-  as_user "$u" bash -c "$(declare -f seal_prefix); seal_prefix \"\$WINEPREFIX\" '$build'" 9>&-
+  as_user "$u" "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >"$u/wineboot.log" 2>&1
+  as_user "$u" bash -c "$(declare -f seal_prefix); seal_prefix \"\$WINEPREFIX\" '$build'"
   touch "$u/ready"
   ;;
 up|keep)
