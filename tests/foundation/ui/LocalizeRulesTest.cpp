@@ -7,6 +7,7 @@
 #include "core/Language.h"
 #include "ui/FlatMessageBoxLayout.h"
 #include "ui/LocalizeRules.h"
+#include "support/TestSupport.h"
 
 using namespace kv::ui;
 using kv::TLanguage;
