@@ -11,8 +11,6 @@ fi
 here=$(dirname "${BASH_SOURCE[0]}")
 "$here/sandbox.sh" unprivileged "$main" "$build" || exit 125
 u=$(readlink -f "$main/unprivileged")
-source "$here/common.sh"
-kvn_output_via_file
 # A world outside an unreachable build runs the copies of the programs.
 if [ -d "$u/build" ]; then
   set -- "${1/#$build/$u/build}" "${@:2}"
