@@ -5,14 +5,8 @@
 #                             Xvfb if needed
 #   sandbox.sh keep DIR       the same world kept between runs (for run.sh):
 #                             created when missing, no D: drive
-#   sandbox.sh down DIR       ends what "up"/"keep"/"unprivileged" started (by pid)
-#   sandbox.sh unprivileged DIR BUILD
-#                             once per "up": a second world in DIR/unprivileged
-#                             with its own prefix, owned by an unprivileged user
-#                             (nobody when run as root, else the caller), with
-#                             its own virtual display, on the same D: drive
-# DIR/env.sh holds the environment for programs run inside it (and
-# DIR/unprivileged/env.sh for the second world; run them as DIR/unprivileged/user).
+#   sandbox.sh down DIR       ends what "up"/"keep" started (by pid)
+# DIR/env.sh holds the environment for programs run inside it.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -26,103 +20,13 @@ wait_for_line() {
   return 1
 }
 
-# Closes every descriptor above stderr but those named: what the world
-# starts lives on, and must not hold the lock or a pipe of whoever (ctest)
-# started this script, or that one waits for it to end.
-close_fds() {
-  local fd keep=" $* "
-  for fd in /proc/$BASHPID/fd/*; do
-    fd=${fd##*/}
-    if [ "$fd" -gt 2 ] && [[ $keep != *" $fd "* ]]; then eval "exec $fd>&-" 2>/dev/null || true; fi
-  done
-}
-
-# The command line (in cmd) that runs a command as the unprivileged world's
-# user inside its environment; as_user runs it, spawn_as_user starts it in
-# the background with its pid (ending that pid ends the command) in a file.
-user_cmd() {
-  local u=$1; shift
-  cmd=(bash -c 'source "$1/env.sh"; shift; exec "$@"' _ "$u" "$@")
-  if [ "$(id -u)" = 0 ]; then cmd=(runuser -u "$(cat "$u/user")" -- "${cmd[@]}"); fi
-}
-as_user() { user_cmd "$@"; (close_fds; exec "${cmd[@]}"); }
-spawn_as_user() {   # U LOG [KEEP-FD] COMMAND...
-  local u=$1 log=$2 keep=
-  shift 2
-  if [[ $1 =~ ^[0-9]+$ ]]; then keep=$1; shift; fi
-  user_cmd "$u" "$@"
-  (close_fds $keep; exec "${cmd[@]}") >"$u/$log.log" 2>&1 &
-  echo $! > "$u/$log.pid"
-}
-
-# The folders and links every prefix of ours gets: Wine's fonts, no Z:
-# drive, D: = the build output, real profile folders instead of links.
-seal_prefix() {
-  local prefix=$1 build=$2
-  for f in /usr/share/wine/fonts/*.ttf; do
-    if [ -e "$f" ]; then cp -n "$f" "$prefix/drive_c/windows/Fonts/"; fi
-  done
-  rm -f "$prefix/dosdevices/z:" "$prefix/dosdevices/z::"
-  [ -n "$build" ] && ln -sfn "$build" "$prefix/dosdevices/d:"
-  find "$prefix/drive_c/users" -maxdepth 2 -type l | while read -r l; do rm -f "$l"; mkdir -p "$l"; done
-}
-
 case "$cmd" in
 down)
-  u=$(readlink -f "$dir/unprivileged" 2>/dev/null || echo "$dir/unprivileged")
-  if [ -f "$u/wineserver.pid" ]; then
-    as_user "$u" timeout 10 "$WINESERVER_BIN" -k >/dev/null 2>&1 || true
-    stop_pid "$u/wineserver.pid"
-  fi
-  stop_pid "$u/xvfb.pid"
-  [ -L "$dir/unprivileged" ] && rm -rf "$u" "$dir/unprivileged"
   # Ends the server of the sandbox's prefix and every Wine process in it.
   if [ -f "$dir/env.sh" ]; then
     (source "$dir/env.sh" && timeout 10 "$WINESERVER_BIN" -k) >/dev/null 2>&1 || true
   fi
   stop_pid "$dir/xvfb.pid"
-  ;;
-unprivileged)
-  # Wine run as root writes straight through read-only files and folders:
-  # tests of read-only behaviour run here instead. Made at first use, once.
-  build=$(cd "${3:?build folder}" && pwd)
-  [ -f "$dir/env.sh" ] || { echo "no sandbox at $dir" >&2; exit 1; }
-  dir=$(cd "$dir" && pwd)
-  u=$dir/unprivileged
-  exec 9> "$dir/unprivileged.lock"
-  flock 9
-  [ -f "$u/ready" ] && exit 0
-  [ -L "$u" ] && rm -rf "$(readlink -f "$u")"
-  rm -rf "$u"
-  user=$(id -un); [ "$(id -u)" = 0 ] && user=nobody
-  if [ "$(id -u)" = 0 ] && ! runuser -u "$user" -- test -r "$build/bin/kvn.exe"; then
-    # The build lies where the user cannot reach it (a private clone): the
-    # world goes to a folder the user can reach, with a copy of the programs.
-    outside=$(mktemp -d /tmp/kvn-unprivileged.XXXXXX)
-    chmod 755 "$outside"
-    ln -s "$outside" "$u"
-    u=$outside
-    mkdir -p "$u/build"
-    cp -r "$build/bin" "$build/tests-bin" "$u/build/"
-    chmod -R a+rX "$u/build"
-    build=$u/build
-  fi
-  mkdir -p "$u/home" "$u/prefix"
-  echo "$user" > "$u/user"
-  sed -e "s|$dir/home|$u/home|g" -e "s|$dir/prefix|$u/prefix|g" -e '/DISPLAY=/d' "$dir/env.sh" > "$u/env.sh"
-  [ "$(id -u)" = 0 ] && chown -R "$user" "$u/home" "$u/prefix"
-  # Started as the user. A virtual display of its own: two Wine worlds on
-  # one display disturb each other, and the user may not reach the caller's.
-  exec 3> "$u/display"
-  spawn_as_user "$u" xvfb 3 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp
-  exec 3>&-
-  for _ in $(seq 100); do [ -s "$u/display" ] && break; sleep 0.1; done
-  [ -s "$u/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-  echo "export DISPLAY=:$(head -n1 "$u/display")" >> "$u/env.sh"
-  spawn_as_user "$u" wineserver "$WINESERVER_BIN" -p -f
-  as_user "$u" "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >"$u/wineboot.log" 2>&1
-  as_user "$u" bash -c "$(declare -f seal_prefix); seal_prefix \"\$WINEPREFIX\" '$build'"
-  touch "$u/ready"
   ;;
 up|keep)
   build=
@@ -172,9 +76,14 @@ up|keep)
   "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >"$dir/wineboot.log" 2>&1
   # Wine's own fonts (Tahoma, and Marlett for the caption buttons' signs)
   # where the prefix loads fonts from; Wine does not find them otherwise.
+  for f in /usr/share/wine/fonts/*.ttf; do
+    if [ -e "$f" ]; then cp -n "$f" "$WINEPREFIX/drive_c/windows/Fonts/"; fi
+  done
   # Nothing outside the sandbox is reachable: no Z: drive, profile folders
   # are real folders instead of links into HOME, D: is the build output.
-  seal_prefix "$WINEPREFIX" "$build"
+  rm -f "$WINEPREFIX/dosdevices/z:" "$WINEPREFIX/dosdevices/z::"
+  [ -n "$build" ] && ln -sfn "$build" "$WINEPREFIX/dosdevices/d:"
+  find "$WINEPREFIX/drive_c/users" -maxdepth 2 -type l | while read -r l; do rm -f "$l"; mkdir -p "$l"; done
   # The desktop stays up for the sandbox's life. Wine's desktop process
   # (explorer) ends a second after the last program leaves, and the next
   # program that needs a desktop starts it again with its own stderr: under
@@ -188,5 +97,5 @@ up|keep)
   wait_for_line "$dir/keeper.log" '>' || { echo "the desktop keeper did not start" >&2; exit 1; }
   "$WINE_LOADER" rundll32.exe user32.dll,GetDesktopWindow >>"$dir/wineboot.log" 2>&1
   ;;
-*) echo "usage: $0 up DIR BUILD | keep DIR | unprivileged DIR BUILD | down DIR" >&2; exit 2;;
+*) echo "usage: $0 up DIR BUILD | keep DIR | down DIR" >&2; exit 2;;
 esac

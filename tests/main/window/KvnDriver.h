@@ -61,7 +61,5 @@ private:
 // Top-level windows carrying the main window's mark, of any process.
 int CountMainWindows();
 std::wstring WindowText(HWND window);
-// The texts of a window's child windows (a message box's, say), one a line.
-std::wstring ChildTexts(HWND box);
 
 } // namespace kvntest
