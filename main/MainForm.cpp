@@ -7,6 +7,7 @@
 #include "core/AppDir.h"
 #include "core/Functions.h"
 #include "core/Language.h"
+#include "logic/Scans/Safety.h"
 #include "logic/Toolbar.h"
 #include "logic/WindowSetup.h"
 #include "ui/Application.h"
@@ -35,6 +36,7 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner) {
     Font().SetColor(RGBColor(2, 76, 150));
     SetClientSize(721, 534);
     BuildControls();
+    results_ = std::make_unique<TResultList>(*this);
     MakeTools();
     WireNavigation();
     WireToolbar();
@@ -109,7 +111,7 @@ void TfrmMain::FormCreate() {
             .SetCaption(kv::CurrentLanguage().GetMessage(L"sModJunkFiles"));
         CleanOptionsNoteBookPageChanged();
     });
-    SetupStep([&] { protectedFolders_ = InitialProtectedFolders(dir, windows); });
+    SetupStep([&] { protectedFolders_ = MainProtectedFolders(windows, dir); });
     SetupStep([&] {
         LoadTexts();
         if (MainNotebook->CanFocus()) MainNotebook->SetFocus();

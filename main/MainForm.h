@@ -5,9 +5,10 @@
 // control tables), MainPictures.cpp (picture groups and page backgrounds),
 // MainNavigation.cpp (pages, Back, Next, areas, tool entries, window drag),
 // MainToolbar.cpp (toolbar, help topics, about box), MainTexts.cpp (texts
-// from the language file), MainQuery.cpp (the state query message). The
-// tools live in their modules (Tools.cpp, tools/<Tool>/), which reach the
-// window only as their TToolHost.
+// from the language file), MainTitle.cpp (the page title and its accent
+// line), MainQuery.cpp (the state query message). The tools live in their
+// modules (Tools.cpp, tools/<Tool>/), which reach the window only as their
+// TToolHost.
 #include <windows.h>
 
 #include <cstdint>
@@ -24,6 +25,7 @@
 #include "logic/Settings.h"
 #include "logic/Titles.h"
 #include "logic/UserLists.h"
+#include "tools/Results/ResultList.h"
 #include "ui/Form.h"
 
 namespace kv::ui {
@@ -68,11 +70,14 @@ public:
     void btnAboutClick();
     void btnTellAFriendClick();
     void btnDefragment2Click();
+    // After the texts: the toolbar's hints, the window buttons' signs.
+    void FinishToolbar();
 
     // ---- what the tools use (TToolHost) ----
     kv::ui::TForm& Window() override { return *this; }
     void SetNextWork(TNextAction action, TScanMode mode, std::function<void()> run) override;
     UserLists& Lists() override { return lists_; }
+    TResultList& Results() override { return *results_; }
     const std::vector<std::wstring>& ProtectedFolders() const override { return protectedFolders_; }
     void AddStatistics(int slot, std::int64_t items, std::int64_t bytes) override;
     void AddLogLine(const std::wstring& line) override;
@@ -127,6 +132,7 @@ private:
     std::vector<std::wstring> activityLog_;
     std::vector<std::wstring> protectedFolders_;
     UserLists lists_;
+    std::unique_ptr<TResultList> results_;
     // The tool modules, and which one each row of the tool table made.
     std::vector<std::unique_ptr<TTool>> tools_;
     std::vector<TTool*> toolOfRow_;

@@ -63,8 +63,6 @@ void TfrmMain::WireNavigation() {
 
 void TfrmMain::ShowPage(TPage page) { MainNotebook->SetPageIndex(PageIndex(page)); }
 
-void TfrmMain::SetPageTitle(const std::wstring& text) { labActivePage->SetCaption(text); }
-
 void TfrmMain::ResetMainMenu() {
     nav_.ResetMainMenu();
     ShowMarkedArea();

@@ -1,6 +1,7 @@
 // Texts of the main window read from the language file at the end of the
 // set-up, and the look of its labels and pictures.
 #include "MainForm.h"
+#include "LinkLabels.h"
 #include "core/GetFileInfo.h"
 #include "core/Language.h"
 #include "ui/DataModule.h"
@@ -46,11 +47,13 @@ void TfrmMain::LoadTexts() {
     for (auto [link, copy] : kAreaLinks) {
         std::wstring text = ComponentCaption(link);
         Get<TControl>(link).SetText(text);
-        Get<TControl>(copy).SetText(text);
+        auto& strip = Get<TLabel>(copy);
+        strip.SetText(TwoLineText(strip, text, strip.Width()));
     }
     for (const wchar_t* name : kCaptionedControls) Get<TControl>(name).SetText(ComponentCaption(name));
     kv::ByteUnitWord = lang.GetMessage(L"sBytes");
     PlaceHelpButtons();
+    FinishToolbar();
 }
 
 void TfrmMain::StyleControls() {

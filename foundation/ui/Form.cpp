@@ -123,6 +123,17 @@ void TForm::CreateParams(TCreateParams& p) {
     p.parent = OwnerWindow();
 }
 
+// Every window of the program carries its icon: the title bar, the taskbar
+// and the task switcher show it.
+void TForm::HandleCreated() {
+    TWinControl::HandleCreated();
+    HWND h = HandleIfAllocated();
+    if (HICON icon = Application().Icon())
+        ::SendMessageW(h, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    if (HICON icon = Application().SmallIcon())
+        ::SendMessageW(h, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+}
+
 HWND TForm::OwnerWindow() const {
     TForm* owner = popupParent_;
     if (!owner && Application().MainForm() != this) owner = Application().MainForm();
@@ -247,7 +258,8 @@ int TForm::ShowModal() {
             if (Application().Terminated()) modalResult_ = mrCancel;
             if (modalResult_ == mrNone && !Visible()) modalResult_ = mrCancel;
             if (modalResult_ != mrNone) {
-                // The window library's modal close: ask, then the close event.
+                // A modal form closes like any other: ask, then the close
+                // event with "hide" as the default action.
                 TCloseAction action = caNone;
                 if (CloseQuery()) {
                     action = caHide;

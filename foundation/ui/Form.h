@@ -1,6 +1,7 @@
 #pragma once
-// Forms: top-level popup windows with the window library's show, modal and
-// close behaviour, default and cancel buttons, and deferred freeing.
+// Forms: top-level popup windows that show, run modally and close (asking
+// first; hiding, freeing or staying), with default and cancel buttons and
+// deferred freeing.
 #include <windows.h>
 
 #include <vector>
@@ -45,11 +46,11 @@ public:
     bool Modal() const { return modal_; }
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int result) { modalResult_ = result; }
-    // The window library's close: asks OnCloseQuery, runs OnClose with the
-    // default action (hide; free for none), then hides, frees (Release) or
-    // does nothing; closing the main form ends the program. While a busy
-    // guard holds the form, the request waits until the job ends, and a
-    // running job scope is asked to stop.
+    // Asks OnCloseQuery, runs OnClose with the default action (hide; free
+    // for none), then hides, frees (Release) or does nothing; closing the
+    // main form ends the program. While a busy guard holds the form, the
+    // request waits until the job ends, and a running job scope is asked to
+    // stop.
     void Close();
     // Frees the form later, once no message loop below on the stack can
     // still use it.
@@ -92,6 +93,7 @@ protected:
     virtual void DoHide();
     void BeforeDestruction() override;
     void CreateParams(TCreateParams& params) override;
+    void HandleCreated() override;
     void BoundsChanged(bool resized) override;
 
 private:

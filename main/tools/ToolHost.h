@@ -17,6 +17,7 @@ class TForm;
 
 namespace kvn {
 
+class TResultList;
 class UserLists;
 
 class TToolHost {
@@ -34,6 +35,9 @@ public:
     virtual void SetNextWork(TNextAction action, TScanMode mode, std::function<void()> run) = 0;
 
     virtual UserLists& Lists() = 0;
+    // The result page's findings, filled by the scans, acted on by the
+    // result actions.
+    virtual TResultList& Results() = 0;
     // Folders no scan or cleaner may touch.
     virtual const std::vector<std::wstring>& ProtectedFolders() const = 0;
     // What a tool removed (slot 1 to 6) and what it changed, for the

@@ -1,10 +1,11 @@
 // The window layer with real windows (under Xvfb): hit testing of windowless
 // controls, modal results, held closes during busy jobs, deferred freeing,
-// the exception boundary and windows adopted from elsewhere.
+// the exception boundary, windows adopted from elsewhere and the life of OLE.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <algorithm>
 
@@ -359,6 +360,23 @@ TEST(ApplicationLoop, ClosingTheMainFormEndsTheProgram) {
         ::ExitProcess(Application().Terminated() && !other->Visible() ? 7 : 1);
     }
     EXPECT_EQ(RunScenarioInChild(L"close"), 7u);
+}
+
+TEST(ApplicationLoop, OleRunsFromInitializeToShutdown) {
+    if (Scenario() == L"ole") {
+        // A thread in OLE's single-threaded apartment refuses the other kind.
+        auto inOle = [] {
+            HRESULT hr = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+            if (SUCCEEDED(hr)) ::CoUninitialize();
+            return hr == RPC_E_CHANGED_MODE;
+        };
+        Application().Initialize();
+        bool during = inOle();
+        Application().Shutdown();
+        bool after = inOle();
+        ::ExitProcess(!during ? 2 : after ? 3 : 5);
+    }
+    EXPECT_EQ(RunScenarioInChild(L"ole"), 5u);   // 2: no OLE while running, 3: OLE left on
 }
 
 TEST(Windows, AskingAChildForItsWindowMakesExactlyOne) {

@@ -1,7 +1,8 @@
 // The please-wait and progress windows in real windows (under Xvfb): Cancel
 // stopping a registered folder walk whose pump delivers the click, the
-// showing cycle of the wait window and its timer, and the progress window's
-// title-bar close acting as Cancel.
+// showing cycle of the wait window and its timer, the progress window's
+// title-bar close acting as Cancel, and their own animation where the
+// shell's clip cannot play.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,6 +14,7 @@
 #include "UiTestSupport.h"
 #include "core/TreeSearchEngine.h"
 #include "support/TestSupport.h"
+#include "ui/Animate.h"
 #include "ui/DataModule.h"
 #include "ui/FlatTitleButton.h"
 #include "ui/PleaseWaitForm.h"
@@ -167,4 +169,58 @@ TEST_F(WorkWindowsTest, ProgressTitleCloseButtonCancelsAndKeepsTheWindow) {
     ASSERT_TRUE(PumpUntil([&] { return progress->Cancelled(); }));
     EXPECT_EQ(stops, 1);   // the job had ended: nothing left to stop
     EXPECT_TRUE(progress->Visible());
+}
+
+// Wine's shell carries only a short stand-in for the copy and delete clips,
+// too short for the frame ranges these windows play: they show their own
+// frames instead, which move while the window runs and stop with it.
+TEST_F(WorkWindowsTest, WorkWindowsPlayTheirOwnFramesWhereTheClipCannotPlay) {
+    // Pixels of the animation area that differ from the window's face.
+    auto drawnPixels = [](TAnimate& a) {
+        HWND h = a.Handle();
+        HDC dc = ::GetDC(h);
+        int drawn = 0;
+        for (int y = 0; y < a.Height(); y += 2)
+            for (int x = 0; x < a.Width(); x += 2)
+                if (::GetPixel(dc, x, y) != RGB(238, 238, 238)) ++drawn;
+        ::ReleaseDC(h, dc);
+        return drawn;
+    };
+    struct Case {
+        const char* what;
+        std::function<TFlatForm*()> show;
+        const wchar_t* animate;
+    };
+    const Case cases[] = {
+        {"please-wait",
+         [] {
+             auto* wait = NewWindow<TfrmPleaseWait>();
+             wait->ShowWait(L"Cleaning", false);
+             return wait;
+         },
+         L"Animate"},
+        {"progress",
+         [] {
+             auto* progress = NewWindow<TfrmProgress>();
+             progress->ShowFlat();
+             progress->Get<TAnimate>(L"SplitFilesAnimate").SetActive(true);
+             return progress;
+         },
+         L"SplitFilesAnimate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Owned<TFlatForm> form(c.show());
+        auto& animate = form->Get<TAnimate>(c.animate);
+        ASSERT_TRUE(animate.PlaysOwnFrames());
+        EXPECT_TRUE(animate.Visible());
+        const int first = animate.OwnFrame();
+        ASSERT_TRUE(PumpUntil([&] { return animate.OwnFrame() != first; }));
+        PumpFor(30);
+        EXPECT_GT(drawnPixels(animate), 100) << "the area shows a frame";
+        form->Close();
+        const int stopped = animate.OwnFrame();
+        PumpFor(350);
+        EXPECT_EQ(animate.OwnFrame(), stopped) << "closing the window stops the frames";
+    }
 }
