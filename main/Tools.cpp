@@ -1,5 +1,6 @@
 #include "Tools.h"
 
+#include "tools/Ftp/FtpTool.h"
 #include "tools/Results/ResultsTool.h"
 #include "tools/Scans/ScansTool.h"
 #include "tools/SplitCombine/SplitCombineTool.h"
@@ -32,6 +33,7 @@ const TToolRow kTools[] = {
     {L"btnSystemTweak", L"labSystemTweak", std::nullopt, P::SystemTweak, nullptr},
     {L"btnAddRemovePrograms", L"labAddRemovePrograms", std::nullopt, P::AddRemovePrograms, nullptr},
     {nullptr, nullptr, std::nullopt, P::ScanResults, MakeResultsTool},
+    {nullptr, nullptr, std::nullopt, P::BackupOptions, MakeFtpTool},
 };
 } // namespace
 

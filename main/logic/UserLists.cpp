@@ -58,7 +58,9 @@ constexpr FieldDef kFolderField[] = {{"Folder"}};
 constexpr FieldDef kSplitFields[] = {{"Date", FieldKind::DateTime}, {"OriginalFileName"}, {"NewFileName"}};
 constexpr FieldDef kLocalBackupFields[] = {{"Date", FieldKind::DateTime}, {"FileName"}};
 constexpr FieldDef kFTPBackupFields[] = {{"Date", FieldKind::DateTime}, {"Session"}, {"Host"}, {"Port"}, {"Dir"},
-                                         {"User"}, {"Password", FieldKind::Secret}, {"FileName"}};
+                                         {"User"}, {"Password", FieldKind::Secret}, {"FileName"},
+                                         // hex SHA-256 of the uploaded archive, checked after a download
+                                         {"SHA256"}};
 constexpr FieldDef kFTPConnectionFields[] = {{"Session"}, {"Host"}, {"Port"}, {"Dir"}, {"User"},
                                              {"Password", FieldKind::Secret}};
 constexpr FieldDef kShutdownFields[] = {{"ID", FieldKind::AutoId},   {"Enabled", FieldKind::Integer},

@@ -1,0 +1,118 @@
+#include "logic/Ftp/FtpBackup.h"
+
+#include <bcrypt.h>
+
+#include <vector>
+
+#include "core/Strings.h"
+#include "logic/Database.h"
+
+namespace kvn::ftp {
+
+namespace {
+
+struct AlgorithmTraits {
+    static BCRYPT_ALG_HANDLE invalid() noexcept { return nullptr; }
+    static bool valid(BCRYPT_ALG_HANDLE h) noexcept { return h != nullptr; }
+    static void close(BCRYPT_ALG_HANDLE h) noexcept { ::BCryptCloseAlgorithmProvider(h, 0); }
+};
+struct HashTraits {
+    static BCRYPT_HASH_HANDLE invalid() noexcept { return nullptr; }
+    static bool valid(BCRYPT_HASH_HANDLE h) noexcept { return h != nullptr; }
+    static void close(BCRYPT_HASH_HANDLE h) noexcept { ::BCryptDestroyHash(h); }
+};
+using Algorithm = kv::UniqueResource<BCRYPT_ALG_HANDLE, AlgorithmTraits>;
+using Hash = kv::UniqueResource<BCRYPT_HASH_HANDLE, HashTraits>;
+
+TFtpResult Failure(TFtpStatus status, const TFtpSession& session) {
+    return {status, session.Error(), session.LastReplyCode(), {}};
+}
+
+TFtpStatus TransferStatus(TTransfer t) {
+    return t == TTransfer::Cancelled ? TFtpStatus::Cancelled : TFtpStatus::Refused;
+}
+
+std::wstring LastErrorText() {
+    return L"Error " + kv::IntToStr(static_cast<long long>(::GetLastError()));
+}
+
+} // namespace
+
+std::optional<std::wstring> FileSha256(const std::wstring& path) {
+    kv::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) return std::nullopt;
+    Algorithm algorithm;
+    if (!BCRYPT_SUCCESS(::BCryptOpenAlgorithmProvider(algorithm.put(), BCRYPT_SHA256_ALGORITHM, nullptr, 0)))
+        return std::nullopt;
+    Hash hash;
+    if (!BCRYPT_SUCCESS(::BCryptCreateHash(algorithm.get(), hash.put(), nullptr, 0, nullptr, 0, 0)))
+        return std::nullopt;
+    std::vector<unsigned char> buffer(256 * 1024);
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
+            return std::nullopt;
+        if (got == 0) break;
+        if (!BCRYPT_SUCCESS(::BCryptHashData(hash.get(), buffer.data(), got, 0))) return std::nullopt;
+    }
+    unsigned char digest[32];
+    if (!BCRYPT_SUCCESS(::BCryptFinishHash(hash.get(), digest, sizeof digest, 0))) return std::nullopt;
+    static const wchar_t kHex[] = L"0123456789abcdef";
+    std::wstring text;
+    for (unsigned char b : digest) {
+        text += kHex[b >> 4];
+        text += kHex[b & 15];
+    }
+    return text;
+}
+
+TFtpResult UploadBackup(const TConnectionFields& fields, const std::wstring& archive, db::Table& ftpBackup,
+                        const TTransferProgress& progress) {
+    const std::optional<TFtpLogin> login = LoginFrom(fields);
+    if (!login) return {TFtpStatus::BadPort, fields.port, 0, {}};
+    const std::optional<std::wstring> sha256 = FileSha256(archive);
+    if (!sha256) return {TFtpStatus::LocalFailed, LastErrorText(), 0, {}};
+    const std::wstring name = kv::ExtractFileName(archive);
+
+    TFtpSession session;
+    if (!session.Connect(*login)) return Failure(TFtpStatus::ConnectFailed, session);
+    const TTransfer sent = session.Upload(archive, name, progress);
+    if (sent != TTransfer::Done) return Failure(TransferStatus(sent), session);
+    TConnectionFields recorded = fields;
+    recorded.dir = login->folder;
+    if (!RecordUpload(ftpBackup, recorded, name, *sha256, db::NowDateTime()))
+        return {TFtpStatus::NotRecorded, ftpBackup.LastError(), 0, {}};
+    return {TFtpStatus::Done, session.LastReply(), session.LastReplyCode(), {}};
+}
+
+TFtpResult DownloadBackup(const TBackupRecord& record, const std::wstring& tempFolder,
+                          const TTransferProgress& progress) {
+    const std::optional<TFtpLogin> login = LoginFrom(record.fields);
+    if (!login) return {TFtpStatus::BadPort, record.fields.port, 0, {}};
+    // A name the program never records is never fetched either.
+    if (ArchiveName(record.fileName, SYSTEMTIME{}) != record.fileName)
+        return {TFtpStatus::NoRecord, record.fileName, 0, {}};
+
+    // A fresh file of its own: nothing left by an upload or an earlier
+    // download can pass for what the server sends now.
+    wchar_t temp[MAX_PATH] = {};
+    if (!::GetTempFileNameW(tempFolder.c_str(), L"kvf", 0, temp)) return {TFtpStatus::LocalFailed, LastErrorText(), 0, {}};
+    const std::wstring file = temp;
+    auto discard = [&file](TFtpResult r) {
+        ::DeleteFileW(file.c_str());
+        return r;
+    };
+
+    TFtpSession session;
+    if (!session.Connect(*login)) return discard(Failure(TFtpStatus::ConnectFailed, session));
+    const TTransfer got = session.Download(record.fileName, file, progress);
+    if (got != TTransfer::Done) return discard(Failure(TransferStatus(got), session));
+    session.Disconnect();
+    const std::optional<std::wstring> sha256 = FileSha256(file);
+    if (!sha256) return discard({TFtpStatus::LocalFailed, LastErrorText(), 0, {}});
+    if (record.sha256.empty() || *sha256 != record.sha256) return discard({TFtpStatus::HashMismatch, {}, 0, {}});
+    return {TFtpStatus::Done, {}, 0, file};
+}
+
+} // namespace kvn::ftp

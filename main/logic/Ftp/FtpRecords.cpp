@@ -1,0 +1,138 @@
+#include "logic/Ftp/FtpRecords.h"
+
+#include <algorithm>
+#include <cwctype>
+
+#include "core/Strings.h"
+#include "logic/Database.h"
+
+namespace kvn::ftp {
+
+namespace {
+
+bool IsDeviceName(std::wstring_view name) {
+    // The part before the first dot names a device on its own ("nul.zip").
+    const std::wstring base = kv::UpperCase(kv::Trim(name.substr(0, name.find(L'.'))));
+    static const wchar_t* const kDevices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
+    for (const wchar_t* d : kDevices)
+        if (base == d) return true;
+    if (base.size() == 4 && (base.starts_with(L"COM") || base.starts_with(L"LPT")) && base[3] >= L'0' &&
+        base[3] <= L'9')
+        return true;
+    return false;
+}
+
+bool IsPlainFileName(std::wstring_view name) {
+    if (name.empty() || name.size() > 200) return false;
+    for (wchar_t c : name)
+        if (c < 32 || std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos) return false;
+    // Windows drops trailing dots and blanks: "a.zip." would be another file.
+    if (name.back() == L'.' || name.back() == L' ' || name.front() == L' ') return false;
+    if (name.find(L"..") != std::wstring_view::npos) return false;
+    return !IsDeviceName(name);
+}
+
+TConnectionFields FieldsOf(const db::Row& row) {
+    return {row.Text("Session"), row.Text("Host"), row.Text("Port"),
+            row.Text("Dir"),     row.Text("User"), row.Text("Password")};
+}
+
+db::Values ConnectionValues(const TConnectionFields& f) {
+    return {{"Session", f.session}, {"Host", f.host}, {"Port", f.port},
+            {"Dir", f.dir},         {"User", f.user}, {"Password", f.password}};
+}
+
+} // namespace
+
+std::optional<std::wstring> ArchiveName(std::wstring_view typed, const SYSTEMTIME& now) {
+    std::wstring name = kv::Trim(typed);
+    if (name.empty())
+        name = kv::IntToStr(now.wHour) + kv::IntToStr(now.wMinute) + kv::IntToStr(now.wSecond) +
+               kv::IntToStr(now.wMilliseconds) + L".zip";
+    if (!IsPlainFileName(name)) return std::nullopt;
+    if (kv::ExtractFileExt(name).size() <= 1) {
+        if (name.back() == L'.') return std::nullopt;
+        name += L".zip";
+    }
+    return name;
+}
+
+std::optional<INTERNET_PORT> PortNumber(std::wstring_view text) {
+    const std::wstring t = kv::Trim(text);
+    if (t.empty()) return INTERNET_DEFAULT_FTP_PORT;
+    if (t.size() > 5) return std::nullopt;
+    unsigned value = 0;
+    for (wchar_t c : t) {
+        if (!std::iswdigit(c)) return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(c - L'0');
+    }
+    if (value < 1 || value > 65535) return std::nullopt;
+    return static_cast<INTERNET_PORT>(value);
+}
+
+std::wstring PortText(std::wstring_view text) { return text.empty() ? L"21" : std::wstring(text); }
+
+std::wstring RemoteFolder(std::wstring_view text) {
+    std::wstring t = kv::Trim(text);
+    return t.empty() ? L"/" : t;
+}
+
+std::optional<TFtpLogin> LoginFrom(const TConnectionFields& fields) {
+    const std::optional<INTERNET_PORT> port = PortNumber(fields.port);
+    if (!port) return std::nullopt;
+    return TFtpLogin{kv::Trim(fields.host), *port, RemoteFolder(fields.dir), fields.user, fields.password};
+}
+
+std::vector<TSavedConnection> LoadConnections(const db::Table& table) {
+    std::vector<TSavedConnection> list;
+    for (const db::Row& row : table.Rows()) list.push_back({row.Id(), FieldsOf(row)});
+    return list;
+}
+
+bool SaveConnection(db::Table& table, const TConnectionFields& fields) {
+    if (std::optional<db::Row> row = table.FindFirst("Session", fields.session))
+        return table.Update(row->Id(), ConnectionValues(fields));
+    return table.Append(ConnectionValues(fields)).has_value();
+}
+
+int RemoveConnection(db::Table& table, std::wstring_view session) {
+    int removed = 0;
+    for (const db::Row& row : table.Rows())
+        if (kv::SameText(row.Text("Session"), session) &&
+            table.Delete(row.Id(), {{"Session", row.Text("Session")}}))
+            ++removed;
+    return removed;
+}
+
+std::vector<TBackupRecord> LoadBackups(const db::Table& table) {
+    std::vector<TBackupRecord> list;
+    for (const db::Row& row : table.Rows())
+        list.push_back({row.Id(), row.Text("Date"), FieldsOf(row), row.Text("FileName"), row.Text("SHA256")});
+    return list;
+}
+
+std::optional<TBackupRecord> FindBackup(const db::Table& table, std::wstring_view date, std::wstring_view fileName) {
+    for (TBackupRecord& r : LoadBackups(table))
+        if (r.date == date && r.fileName == fileName) return std::move(r);
+    return std::nullopt;
+}
+
+bool RecordUpload(db::Table& table, const TConnectionFields& fields, const std::wstring& fileName,
+                  const std::wstring& sha256, db::TDateTime when) {
+    db::Values values = ConnectionValues(fields);
+    values.push_back({"Date", db::Value::Date(when)});
+    values.push_back({"FileName", fileName});
+    values.push_back({"SHA256", sha256});
+    for (db::FieldValue& v : values)
+        if (v.field == "Port") v.value = PortText(v.value.text());
+    return table.Append(values).has_value();
+}
+
+int DeleteBackupRecords(db::Table& table, std::wstring_view date, std::wstring_view fileName) {
+    int removed = 0;
+    for (const TBackupRecord& r : LoadBackups(table))
+        if (r.date == date && r.fileName == fileName && table.Delete(r.id, {{"FileName", r.fileName}})) ++removed;
+    return removed;
+}
+
+} // namespace kvn::ftp

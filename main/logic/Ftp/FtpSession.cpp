@@ -1,0 +1,263 @@
+#include "logic/Ftp/FtpSession.h"
+
+#include <cwctype>
+#include <vector>
+
+#include "core/Strings.h"
+
+namespace kvn::ftp {
+
+namespace {
+
+constexpr DWORD kChunk = 64 * 1024;
+constexpr DWORD kTimeoutMs = 30000;
+
+std::wstring SystemText(DWORD code) {
+    if (code == 0) return {};
+    HMODULE wininet = ::GetModuleHandleW(L"wininet.dll");
+    kv::LocalMemory buffer;
+    wchar_t* text = nullptr;
+    const DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS |
+                                         FORMAT_MESSAGE_FROM_SYSTEM | (wininet ? FORMAT_MESSAGE_FROM_HMODULE : 0),
+                                     wininet, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    buffer.reset(text);
+    std::wstring result = n ? kv::Trim(std::wstring(text, n)) : std::wstring();
+    if (result.empty()) result = L"Error " + kv::IntToStr(code);
+    return result;
+}
+
+// The reply's code: the three digits its last line starts with.
+int ReplyCode(const std::wstring& reply) {
+    size_t start = reply.find_last_of(L'\n', reply.size() > 1 ? reply.size() - 2 : 0);
+    start = start == std::wstring::npos ? 0 : start + 1;
+    if (reply.size() < start + 3) return 0;
+    int code = 0;
+    for (size_t i = start; i < start + 3; ++i) {
+        if (!std::iswdigit(reply[i])) return 0;
+        code = code * 10 + (reply[i] - L'0');
+    }
+    return code;
+}
+
+} // namespace
+
+void TFtpSession::TakeReply(DWORD systemError) {
+    systemError_ = systemError;
+    DWORD error = 0, size = 0;
+    ::InternetGetLastResponseInfoW(&error, nullptr, &size);
+    reply_.clear();
+    if (size > 0) {
+        std::vector<wchar_t> text(size + 2);
+        DWORD length = static_cast<DWORD>(text.size());
+        if (::InternetGetLastResponseInfoW(&error, text.data(), &length))
+            reply_ = kv::Trim(std::wstring(text.data(), wcsnlen(text.data(), length)));
+    }
+    replyCode_ = ReplyCode(reply_);
+}
+
+std::wstring TFtpSession::Error() const {
+    if (!reply_.empty() && replyCode_ >= 400) return reply_;
+    const std::wstring system = SystemText(systemError_);
+    return system.empty() ? reply_ : system;
+}
+
+bool TFtpSession::Connect(const TFtpLogin& login) {
+    Disconnect();
+    internet_.reset(::InternetOpenW(L"System Keelhaven 2", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+    if (!internet_) {
+        TakeReply(::GetLastError());
+        return false;
+    }
+    DWORD timeout = kTimeoutMs;
+    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
+        ::InternetSetOptionW(internet_.get(), option, &timeout, sizeof timeout);
+    connection_.reset(::InternetConnectW(internet_.get(), login.host.c_str(), login.port, login.user.c_str(),
+                                         login.password.c_str(), INTERNET_SERVICE_FTP, INTERNET_FLAG_PASSIVE, 0));
+    if (!connection_) {
+        TakeReply(::GetLastError());
+        internet_.reset();
+        return false;
+    }
+    if (!::FtpSetCurrentDirectoryW(connection_.get(), login.folder.c_str())) {
+        TakeReply(::GetLastError());
+        Disconnect();
+        return false;
+    }
+    TakeReply(0);
+    return true;
+}
+
+void TFtpSession::Disconnect() {
+    connection_.reset();
+    internet_.reset();
+}
+
+std::optional<std::int64_t> TFtpSession::Size(const std::wstring& name) {
+    if (!connection_) return std::nullopt;
+    // Servers give sizes in binary mode only, and the command call leaves
+    // the mode as it was.
+    if (!::FtpCommandW(connection_.get(), FALSE, FTP_TRANSFER_TYPE_BINARY, L"TYPE I", 0, nullptr)) {
+        TakeReply(::GetLastError());
+        return std::nullopt;
+    }
+    const std::wstring command = L"SIZE " + name;
+    const BOOL ok = ::FtpCommandW(connection_.get(), FALSE, FTP_TRANSFER_TYPE_BINARY, command.c_str(), 0, nullptr);
+    TakeReply(ok ? 0 : ::GetLastError());
+    if (!ok || replyCode_ != 213) return std::nullopt;
+    // "213 <size>" on the last line.
+    const size_t lineStart = reply_.find_last_of(L'\n');
+    const std::wstring line = reply_.substr(lineStart == std::wstring::npos ? 0 : lineStart + 1);
+    const std::wstring digits = kv::Trim(std::wstring_view(line).substr(3));
+    if (digits.empty() || digits.size() > 18) return std::nullopt;
+    std::int64_t size = 0;
+    for (wchar_t c : digits) {
+        if (!std::iswdigit(c)) return std::nullopt;
+        size = size * 10 + (c - L'0');
+    }
+    return size;
+}
+
+TTransfer TFtpSession::Upload(const std::wstring& localFile, const std::wstring& name,
+                              const TTransferProgress& progress) {
+    if (!connection_) return TTransfer::Failed;
+    kv::UniqueHandle source(::CreateFileW(localFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    LARGE_INTEGER size{};
+    if (!source || !::GetFileSizeEx(source.get(), &size)) {
+        TakeReply(::GetLastError());
+        return TTransfer::Failed;
+    }
+    InternetHandle remote(
+        ::FtpOpenFileW(connection_.get(), name.c_str(), GENERIC_WRITE, FTP_TRANSFER_TYPE_BINARY, 0));
+    if (!remote) {
+        TakeReply(::GetLastError());
+        return TTransfer::Failed;
+    }
+    std::vector<char> buffer(kChunk);
+    std::int64_t done = 0;
+    TTransfer outcome = TTransfer::Done;
+    DWORD error = 0;
+    if (progress && !progress(0, size.QuadPart)) outcome = TTransfer::Cancelled;
+    while (outcome == TTransfer::Done) {
+        DWORD got = 0;
+        if (!::ReadFile(source.get(), buffer.data(), kChunk, &got, nullptr)) {
+            error = ::GetLastError();
+            outcome = TTransfer::Failed;
+            break;
+        }
+        if (got == 0) break;
+        DWORD sent = 0;
+        if (!::InternetWriteFile(remote.get(), buffer.data(), got, &sent) || sent != got) {
+            error = ::GetLastError();
+            outcome = TTransfer::Failed;
+            break;
+        }
+        done += got;
+        if (progress && !progress(done, size.QuadPart)) outcome = TTransfer::Cancelled;
+    }
+    // Closing the data handle ends the store and reads the server's answer.
+    const BOOL closed = ::InternetCloseHandle(remote.release());
+    if (outcome == TTransfer::Done && !closed) {
+        error = ::GetLastError();
+        outcome = TTransfer::Failed;
+    }
+    TakeReply(error);
+    if (outcome == TTransfer::Done && replyCode_ >= 400) outcome = TTransfer::Failed;
+    if (outcome != TTransfer::Done) {
+        // What a stopped store leaves on the server is no backup: remove it,
+        // keeping the reply that says why the store ended.
+        const std::wstring reply = reply_;
+        const int code = replyCode_;
+        const DWORD system = systemError_;
+        ::FtpDeleteFileW(connection_.get(), name.c_str());
+        reply_ = reply;
+        replyCode_ = code;
+        systemError_ = system;
+    }
+    return outcome;
+}
+
+TTransfer TFtpSession::Download(const std::wstring& name, const std::wstring& localFile,
+                                const TTransferProgress& progress) {
+    if (!connection_) return TTransfer::Failed;
+    const std::int64_t total = Size(name).value_or(-1);
+    kv::UniqueHandle target(
+        ::CreateFileW(localFile.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!target) {
+        TakeReply(::GetLastError());
+        return TTransfer::Failed;
+    }
+    InternetHandle remote(::FtpOpenFileW(connection_.get(), name.c_str(), GENERIC_READ,
+                                         FTP_TRANSFER_TYPE_BINARY | INTERNET_FLAG_RELOAD, 0));
+    if (!remote) {
+        TakeReply(::GetLastError());
+        return TTransfer::Failed;
+    }
+    std::vector<char> buffer(kChunk);
+    std::int64_t done = 0;
+    TTransfer outcome = TTransfer::Done;
+    DWORD error = 0;
+    if (progress && !progress(0, total)) outcome = TTransfer::Cancelled;
+    while (outcome == TTransfer::Done) {
+        DWORD got = 0;
+        if (!::InternetReadFile(remote.get(), buffer.data(), kChunk, &got)) {
+            error = ::GetLastError();
+            outcome = TTransfer::Failed;
+            break;
+        }
+        if (got == 0) break;
+        DWORD written = 0;
+        if (!::WriteFile(target.get(), buffer.data(), got, &written, nullptr) || written != got) {
+            error = ::GetLastError();
+            outcome = TTransfer::Failed;
+            break;
+        }
+        done += got;
+        if (progress && !progress(done, total)) outcome = TTransfer::Cancelled;
+    }
+    const BOOL closed = ::InternetCloseHandle(remote.release());
+    if (outcome == TTransfer::Done && !closed) {
+        error = ::GetLastError();
+        outcome = TTransfer::Failed;
+    }
+    TakeReply(error);
+    if (outcome == TTransfer::Done && replyCode_ >= 400) outcome = TTransfer::Failed;
+    // A short file is no download, whatever the connection said.
+    if (outcome == TTransfer::Done && total >= 0 && done != total) outcome = TTransfer::Failed;
+    if (outcome == TTransfer::Done && !::FlushFileBuffers(target.get())) {
+        TakeReply(::GetLastError());
+        outcome = TTransfer::Failed;
+    }
+    return outcome;
+}
+
+bool TFtpSession::Delete(const std::wstring& name) {
+    if (!connection_) return false;
+    const BOOL ok = ::FtpDeleteFileW(connection_.get(), name.c_str());
+    TakeReply(ok ? 0 : ::GetLastError());
+    return ok;
+}
+
+std::optional<std::vector<std::wstring>> TFtpSession::List() {
+    if (!connection_) return std::nullopt;
+    WIN32_FIND_DATAW data{};
+    InternetHandle find(::FtpFindFirstFileW(connection_.get(), nullptr, &data, INTERNET_FLAG_RELOAD, 0));
+    std::vector<std::wstring> names;
+    if (!find) {
+        const DWORD error = ::GetLastError();
+        TakeReply(error);
+        if (error == ERROR_NO_MORE_FILES) return names;
+        return std::nullopt;
+    }
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(data.cFileName);
+    } while (::InternetFindNextFileW(find.get(), &data));
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_NO_MORE_FILES) {
+        TakeReply(error);
+        return std::nullopt;
+    }
+    return names;
+}
+
+} // namespace kvn::ftp

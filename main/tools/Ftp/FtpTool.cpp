@@ -1,0 +1,350 @@
+// The FTP backup pages. Building, uploading and downloading run in the job
+// scope with the progress window's Cancel wired to it; every ending gives a
+// notice that says what happened, the server's own reply included.
+#include "tools/Ftp/FtpTool.h"
+
+#include "core/AppDir.h"
+#include "core/Language.h"
+#include "core/Strings.h"
+#include "logic/Backup/BackupArchive.h"
+#include "logic/Backup/BackupList.h"
+#include "logic/Ftp/FtpBackup.h"
+#include "logic/UserLists.h"
+#include "tools/Ftp/FtpConnectionsForm.h"
+#include "tools/Ftp/FtpRestore.h"
+#include "ui/Buttons.h"
+#include "ui/DataModule.h"
+#include "ui/Edits.h"
+#include "ui/FlatMessageBox.h"
+#include "ui/Form.h"
+#include "ui/GraphicControls.h"
+#include "ui/ImageExpandButton.h"
+#include "ui/JobScope.h"
+#include "ui/Layout.h"
+#include "ui/Notebook.h"
+#include "ui/ProgressForm.h"
+#include "ui/TreeList.h"
+
+using namespace kv::ui;
+
+namespace kvn {
+
+namespace {
+
+constexpr const wchar_t* kRemote = L"BackupDestinationNotebook/Remote";
+constexpr const wchar_t* kRestore = L"MainNotebook/Restore";
+constexpr int kLabelLeft = 8, kEditLeft = 120;
+
+#define KV_FTP_FIELD(lab, ed, y, w)                                                                              \
+    {.name = lab, .make = Make<TLabel>, .parent = kRemote, .left = kLabelLeft, .top = (y) + 3, .width = 110,    \
+     .height = 14},                                                                                              \
+        {.name = ed, .make = Make<TEdit>, .parent = kRemote, .left = kEditLeft, .top = y, .width = w, .height = 21}
+
+const TLayoutItem kLayout[] = {
+    KV_FTP_FIELD(L"labBackupFTPSession", L"edBackupFTPSession", 8, 190),
+    {.name = L"btnLoadFTPConnection", .make = Make<TqeImageExpandButton>, .parent = kRemote, .left = 318, .top = 7,
+     .width = 95, .height = 22, .tag = -1},
+    {.name = L"btnSaveFTPConnection", .make = Make<TqeImageExpandButton>, .parent = kRemote, .left = 421, .top = 7,
+     .width = 95, .height = 22, .tag = -1},
+    KV_FTP_FIELD(L"labBackupFTPHost", L"edBackupFTPHost", 36, 190),
+    {.name = L"labBackupFTPPort", .make = Make<TLabel>, .parent = kRemote, .left = 318, .top = 39, .width = 40,
+     .height = 14},
+    {.name = L"edBackupFTPPort", .make = Make<TEdit>, .parent = kRemote, .left = 362, .top = 36, .width = 60,
+     .height = 21},
+    KV_FTP_FIELD(L"labBackupFTPRemoteDir", L"edBackupFTPRemoteDir", 64, 302),
+    KV_FTP_FIELD(L"labBackupFTPUser", L"edBackupFTPUser", 92, 190),
+    KV_FTP_FIELD(L"labBackupFTPPassword", L"edBackupFTPPassword", 120, 190),
+    KV_FTP_FIELD(L"labBackupFTPArchive", L"edBackupFTPArchive", 148, 302),
+    {.name = L"labBackupFTPPlainWarning", .make = Make<TLabel>, .parent = kRemote, .left = kLabelLeft, .top = 178,
+     .width = 508, .height = 42},
+
+    {.name = L"labFTPBackupRestore", .make = Make<TLabel>, .parent = kRestore, .left = 16, .top = 214,
+     .width = 400, .height = 14},
+    {.name = L"lvFTPBackupRestore", .make = Make<TTreeList>, .parent = kRestore, .left = 16, .top = 232,
+     .width = 405, .height = 140},
+    {.name = L"btnFTPBackupRestore", .make = Make<TqeImageExpandButton>, .parent = kRestore, .left = 429,
+     .top = 232, .width = 110, .height = 22, .tag = -1},
+    {.name = L"btnFTPBackupRemove", .make = Make<TqeImageExpandButton>, .parent = kRestore, .left = 429,
+     .top = 262, .width = 110, .height = 22, .tag = -1},
+};
+
+#undef KV_FTP_FIELD
+
+std::wstring Msg(const wchar_t* key) { return kv::CurrentLanguage().GetMessage(key); }
+std::wstring Text(const wchar_t* section) { return kv::CurrentLanguage().GetComponentText(section, L"Caption"); }
+
+// The progress window for one job: a text line, a bar in per cent, Cancel
+// stopping the job.
+class TProgressShown {
+public:
+    TProgressShown(TJobScope& job, const std::wstring& line)
+        : registration_(frmProgress ? frmProgress->RegisterJob([&job] { job.RequestStop(); })
+                                    : CancelSwitch::Registration{}) {
+        if (!frmProgress) return;
+        Line(line);
+        Bar().SetMax(100);
+        Bar().SetPosition(0);
+        frmProgress->ShowFlat();
+    }
+    ~TProgressShown() {
+        if (frmProgress) frmProgress->Hide();
+    }
+    void Line(const std::wstring& text) {
+        if (frmProgress && text != line_) frmProgress->Get<TLabel>(L"labFile").SetCaption(line_ = text);
+    }
+    void Bytes(std::int64_t done, std::int64_t total) {
+        if (frmProgress) Bar().SetPosition(total > 0 ? done * 100 / total : 0);
+    }
+
+private:
+    static TFlatProgressBar& Bar() { return frmProgress->Get<TFlatProgressBar>(L"ProgressBar"); }
+    CancelSwitch::Registration registration_;
+    std::wstring line_;
+};
+
+class TFtpTool : public TTool {
+public:
+    explicit TFtpTool(TToolHost& host) : host_(host) {
+        TForm& form = host.Window();
+        BuildLayout(form, kLayout);
+        session_ = &form.Get<TEdit>(L"edBackupFTPSession");
+        hostName_ = &form.Get<TEdit>(L"edBackupFTPHost");
+        port_ = &form.Get<TEdit>(L"edBackupFTPPort");
+        dir_ = &form.Get<TEdit>(L"edBackupFTPRemoteDir");
+        user_ = &form.Get<TEdit>(L"edBackupFTPUser");
+        password_ = &form.Get<TEdit>(L"edBackupFTPPassword");
+        archive_ = &form.Get<TEdit>(L"edBackupFTPArchive");
+        backups_ = &form.Get<TTreeList>(L"lvFTPBackupRestore");
+        password_->SetPasswordChar(L'*');
+        port_->SetText(L"21");
+        backups_->SetCheckBoxes(false);
+        if (frmDM) backups_->SetImages(&frmDM->ilGlyphs());
+        auto& warning = form.Get<TLabel>(L"labBackupFTPPlainWarning");
+        warning.SetWordWrap(true);
+        warning.Font().SetColor(RGBColor(255, 214, 120));
+
+        Button(L"btnLoadFTPConnection", [this] { LoadConnection(); });
+        Button(L"btnSaveFTPConnection", [this] { SaveConnection(); });
+        Button(L"btnFTPBackupRestore", [this] { RestoreSelected(); });
+        Button(L"btnFTPBackupRemove", [this] { RemoveSelected(); });
+    }
+
+    // The Backup button of the options page is the backup tool's; an FTP
+    // backup is this module's work.
+    void Setup() override {
+        auto* backup = dynamic_cast<TControl*>(host_.Window().FindComponent(L"btnBackup"));
+        if (!backup) return;
+        backup->OnClick = [this, local = backup->OnClick](TComponent* sender) {
+            if (host_.ScanMode() == TScanMode::BackupRemote) RunBackup();
+            else if (local) local(sender);
+        };
+    }
+
+    void PageShown(TPage page) override {
+        if (page == TPage::Restore) FillBackups();
+        if (page == TPage::BackupOptions && host_.ScanMode() == TScanMode::BackupRemote) ResetFields();
+    }
+
+private:
+    void Button(const wchar_t* name, std::function<void()> click) {
+        auto& b = host_.Window().Get<TqeImageExpandButton>(name);
+        if (frmDM) b.SetImageList(&frmDM->qeILInside());
+        b.OnClick = [click = std::move(click)](TComponent*) { click(); };
+    }
+
+    template <typename T>
+    T* Find(const wchar_t* name) const {
+        return dynamic_cast<T*>(host_.Window().FindComponent(name));
+    }
+
+    // The backup tool's selection: folder rows are walked, file rows taken.
+    std::vector<backup::TSelection> Selection() const {
+        std::vector<backup::TSelection> rows;
+        if (auto* list = Find<TTreeList>(L"lvBackupSelectFiles"))
+            for (int i = 0; i < list->Rows().Count(); ++i) {
+                const std::wstring path = list->Rows().Row(i).Text(0);
+                rows.push_back({path, kv::DirectoryExists(path) ? backup::TSelectionKind::Folder
+                                                                : backup::TSelectionKind::File});
+            }
+        return rows;
+    }
+
+    backup::TArchiveOptions ArchiveOptions() const {
+        backup::TArchiveOptions options;
+        if (auto* level = Find<TComboBox>(L"cmbZipCompression"); level && level->ItemIndex() >= 0)
+            options.level = level->ItemIndex();
+        auto* ticked = Find<TFlatCheckBox>(L"chkZipPassword");
+        if (auto* password = Find<TEdit>(L"edZipPassword"); password && (!ticked || ticked->Checked()))
+            options.password = password->Text();
+        return options;
+    }
+
+    ftp::TConnectionFields Fields() const {
+        return {session_->Text(), hostName_->Text(), port_->Text(), dir_->Text(), user_->Text(), password_->Text()};
+    }
+
+    void SetFields(const ftp::TConnectionFields& f) {
+        session_->SetText(f.session);
+        hostName_->SetText(f.host);
+        port_->SetText(f.port);
+        dir_->SetText(f.dir);
+        user_->SetText(f.user);
+        password_->SetText(f.password);
+    }
+
+    // Every FTP backup starts from empty connection fields and the default
+    // archive name of the first selected item.
+    void ResetFields() {
+        if (auto* notebook = Find<TNotebook>(L"BackupDestinationNotebook")) notebook->SetActivePage(L"Remote");
+        SetFields({L"", L"", L"21", L"", L"", L""});
+        const std::vector<backup::TSelection> rows = Selection();
+        archive_->SetText(rows.empty() ? std::wstring()
+                                       : kv::ExtractFileName(backup::DefaultArchiveName(rows.front().path)));
+    }
+
+    void LoadConnection() {
+        if (std::optional<ftp::TConnectionFields> f = PickFtpConnection(host_.Lists().FTPConnections)) SetFields(*f);
+    }
+
+    void SaveConnection() {
+        if (!ftp::SaveConnection(host_.Lists().FTPConnections, Fields()))
+            FlatWarning(&host_.Window(), Msg(L"sFTPConnectionNotSaved") + L"\n" +
+                                             host_.Lists().FTPConnections.LastError());
+    }
+
+    void RunBackup() {
+        SYSTEMTIME now;
+        ::GetLocalTime(&now);
+        const std::optional<std::wstring> name = ftp::ArchiveName(archive_->Text(), now);
+        if (!name) {
+            FlatWarning(&host_.Window(), Msg(L"sFTPArchiveNameInvalid"));
+            return;
+        }
+        if (!ftp::PortNumber(port_->Text())) {
+            FlatWarning(&host_.Window(), Msg(L"sFTPPortInvalid"));
+            return;
+        }
+        if (kv::Trim(dir_->Text()).empty()) dir_->SetText(L"/");
+        const std::wstring local = AppDir() + L"Temp\\" + *name;
+        ::DeleteFileW(local.c_str());
+
+        std::wstring notice;
+        bool denied = false;
+        {
+            TJobScope job(host_.Window());
+            TProgressShown progress(job, Msg(L"sBuildingList"));
+            const std::vector<std::wstring> paths = backup::BuildBackupList(Selection(), job.KeepGoing());
+            progress.Line(Msg(L"sCreatingBackup"));
+            const backup::TArchiveResult built = backup::WriteBackupArchive(
+                paths, local, ArchiveOptions(), job.KeepGoing(), [&](std::uint64_t done, std::uint64_t total) {
+                    progress.Bytes(static_cast<std::int64_t>(done), static_cast<std::int64_t>(total));
+                    return job.Pump();
+                });
+            if (built.outcome == backup::TOutcome::Cancelled || job.StopRequested()) {
+                notice = Msg(L"sFTPBackupCancelled");
+            } else if (built.outcome != backup::TOutcome::Done) {
+                notice = Msg(L"sArchiveFailed") + L"\n" + built.error;
+            } else {
+                progress.Line(Msg(L"sConnectingToFTPServer"));
+                progress.Bytes(0, 0);
+                const ftp::TFtpResult sent = ftp::UploadBackup(
+                    Fields(), local, host_.Lists().FTPBackup, [&](std::int64_t done, std::int64_t total) {
+                        progress.Line(Msg(L"sUploadingBackupFile"));
+                        progress.Bytes(done, total);
+                        return job.Pump();
+                    });
+                denied = sent.replyCode == 550;
+                notice = UploadNotice(sent);
+            }
+        }
+        if (denied) FlatWarning(&host_.Window(), Msg(L"FTPAccessDenied"));
+        FlatWarning(&host_.Window(), notice);
+        host_.ShowPage(TPage::BackupRestore);
+    }
+
+    static std::wstring WithReason(const wchar_t* key, const std::wstring& reason) {
+        return reason.empty() ? Msg(key) : Msg(key) + L"\n" + reason;
+    }
+
+    static std::wstring UploadNotice(const ftp::TFtpResult& r) {
+        using S = ftp::TFtpStatus;
+        switch (r.status) {
+        case S::Done: return Msg(L"sFTPBackupOK");
+        case S::Cancelled: return Msg(L"sFTPBackupCancelled");
+        case S::NotRecorded: return WithReason(L"sFTPBackupNotRecorded", r.reply);
+        case S::BadPort: return Msg(L"sFTPPortInvalid");
+        case S::ConnectFailed: return WithReason(L"sFTPConnectFailed", r.reply);
+        default: return WithReason(L"BackupFailed", r.reply);
+        }
+    }
+
+    void FillBackups() {
+        backups_->ClearColumns();
+        backups_->AddColumn(Text(L"lvFTPBackupRestoreColumnName1"), 130);
+        backups_->AddColumn(Text(L"lvFTPBackupRestoreColumnName2"), 250);
+        loaded_ = ftp::LoadBackups(host_.Lists().FTPBackup);
+        backups_->BeginUpdate();
+        backups_->Rows().Clear();
+        for (const ftp::TBackupRecord& r : loaded_)
+            backups_->Rows().AddRow({.texts = {r.date, r.fileName}, .image = 1, .checkBox = false});
+        backups_->EndUpdate();
+    }
+
+    const ftp::TBackupRecord* Selected() const {
+        const int row = backups_->Selected();
+        return row >= 0 && row < static_cast<int>(loaded_.size()) ? &loaded_[static_cast<size_t>(row)] : nullptr;
+    }
+
+    void RestoreSelected() {
+        const ftp::TBackupRecord* record = Selected();
+        if (!record) return;
+        ftp::TFtpResult got;
+        {
+            TJobScope job(host_.Window());
+            TProgressShown progress(job, Msg(L"sConnectingToFTPServer"));
+            got = ftp::DownloadBackup(*record, AppDir() + L"Temp\\", [&](std::int64_t done, std::int64_t total) {
+                progress.Line(Msg(L"sDownloadingBackupFile"));
+                progress.Bytes(done, total);
+                return job.Pump();
+            });
+        }
+        if (got.status != ftp::TFtpStatus::Done) {
+            FlatWarning(&host_.Window(), DownloadNotice(got));
+            return;
+        }
+        // The verified copy is used once and not kept.
+        struct Discard {
+            std::wstring file;
+            ~Discard() { ::DeleteFileW(file.c_str()); }
+        } discard{got.file};
+        RestoreDownloadedArchive(host_, got.file);
+    }
+
+    static std::wstring DownloadNotice(const ftp::TFtpResult& r) {
+        using S = ftp::TFtpStatus;
+        switch (r.status) {
+        case S::Cancelled: return Msg(L"sFTPDownloadCancelled");
+        case S::HashMismatch: return Msg(L"sFTPArchiveChanged");
+        case S::ConnectFailed: return WithReason(L"sFTPConnectFailed", r.reply);
+        default: return WithReason(L"sDownloadFailed", r.reply);
+        }
+    }
+
+    void RemoveSelected() {
+        const ftp::TBackupRecord* record = Selected();
+        if (!record) return;
+        if (ftp::DeleteBackupRecords(host_.Lists().FTPBackup, record->date, record->fileName) > 0) FillBackups();
+    }
+
+    TToolHost& host_;
+    TEdit *session_ = nullptr, *hostName_ = nullptr, *port_ = nullptr, *dir_ = nullptr, *user_ = nullptr,
+          *password_ = nullptr, *archive_ = nullptr;
+    TTreeList* backups_ = nullptr;
+    std::vector<ftp::TBackupRecord> loaded_;   // by list row
+};
+
+} // namespace
+
+std::unique_ptr<TTool> MakeFtpTool(TToolHost& host) { return std::make_unique<TFtpTool>(host); }
+
+} // namespace kvn
