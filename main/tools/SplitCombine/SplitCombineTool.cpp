@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <commdlg.h>
 
-#include "core/BFolder.h"
+#include "ui/BFolder.h"
 #include "core/Language.h"
 #include "core/Strings.h"
 #include "logic/SplitCombine/SplitCombine.h"
