@@ -46,6 +46,7 @@ TfrmFTPConnections::TfrmFTPConnections(TComponent* owner, db::Table& connections
     Get<TLabel>(L"labFTPConnections").SetTransparent(true);
     auto& list = Get<TTreeList>(L"lvConnections");
     list.SetCheckBoxes(false);
+    list.Font().SetColor(RGBColor(20, 40, 60));
     for (const wchar_t* name : {L"btnRemove", L"btnOK", L"btnCancel"}) {
         auto& b = Get<TFlatButton>(name);
         b.SetColor(kFace);

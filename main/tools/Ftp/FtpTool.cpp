@@ -121,7 +121,8 @@ public:
         if (frmDM) backups_->SetImages(&frmDM->ilGlyphs());
         auto& warning = form.Get<TLabel>(L"labBackupFTPPlainWarning");
         warning.SetWordWrap(true);
-        warning.Font().SetColor(RGBColor(255, 214, 120));
+        warning.SetTransparent(true);
+        warning.Font().SetColor(RGBColor(168, 72, 0));
 
         Button(L"btnLoadFTPConnection", [this] { LoadConnection(); });
         Button(L"btnSaveFTPConnection", [this] { SaveConnection(); });
@@ -280,8 +281,8 @@ private:
 
     void FillBackups() {
         backups_->ClearColumns();
-        backups_->AddColumn(Text(L"lvFTPBackupRestoreColumnName1"), 130);
-        backups_->AddColumn(Text(L"lvFTPBackupRestoreColumnName2"), 250);
+        backups_->AddColumn(Text(L"lvFTPBackupRestoreColumnName1"), 150);
+        backups_->AddColumn(Text(L"lvFTPBackupRestoreColumnName2"), 230);
         loaded_ = ftp::LoadBackups(host_.Lists().FTPBackup);
         backups_->BeginUpdate();
         backups_->Rows().Clear();

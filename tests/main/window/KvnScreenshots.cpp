@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "KvnDriver.h"
+#include "logic/Ftp/FtpRecords.h"
+#include "logic/UserLists.h"
 #include "support/Screenshot.h"
 
 using namespace kvntest;
@@ -68,16 +70,50 @@ TEST(KvnScreenshots, DISABLED_MainMenuPagesToolbarAndAboutBox) {
 
 TEST(KvnScreenshots, DISABLED_SplitAndCombinePages) {
     ProgramFolder program;
-    const std::wstring folder = ShotFolder();
     KvnProcess kvn(program.path());
     ASSERT_TRUE(kvn.WaitMainWindow());
     kvn.ClickAt(174 + 292 + 32, 89 + 166 + 32);   // advanced features
     kvn.ClickAt(174 + 40 + 32, 89 + 150 + 32);    // split and combine
     kvn.ClickAt(174 + 40 + 32, 89 + 40 + 32);     // split a file
     Settle();
-    SaveWindowPicture(kvn.MainWindow(), folder + L"split-page.bmp");
+    SaveWindowPicture(kvn.MainWindow(), L"split-page");
     kvn.ClickAt(492 + 49, 505 + 12);              // back to the choice
     kvn.ClickAt(174 + 292 + 32, 89 + 40 + 32);    // combine
     Settle();
-    SaveWindowPicture(kvn.MainWindow(), folder + L"combine-page.bmp");
+    SaveWindowPicture(kvn.MainWindow(), L"combine-page");
+}
+
+TEST(KvnScreenshots, DISABLED_FtpBackupPages) {
+    ProgramFolder program;
+    {
+        // A saved connection and a recorded upload for the dialog and the list.
+        kvtest::ScratchDir recycled(L"recycled");
+        kvn::UserLists lists;
+        ASSERT_TRUE(lists.Open(program / L"Data", recycled.path()).lists.opened);
+        kvn::ftp::TConnectionFields office{L"Office", L"ftp.example.org", L"21", L"/backups", L"anna", L"secret"};
+        kvn::ftp::SaveConnection(lists.FTPConnections, office);
+        kvn::ftp::RecordUpload(lists.FTPBackup, office, L"Documents.zip", std::wstring(64, L'a'),
+                               kvn::db::NowDateTime());
+    }
+    KvnProcess kvn(program.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    HWND main = kvn.MainWindow();
+    kvn.ClickAt(174 + 40 + 32, 89 + 56 + 32);     // clean my computer: the strip shows
+    kvn.ClickAt(17 + 27, 175 + 64 * 2 + 27);      // back up your data, from the strip
+    kvn.ClickAt(174 + 40 + 32, 89 + 40 + 32);     // back up files
+    kvn.ClickAt(174 + 292 + 32, 89 + 40 + 32);    // to an FTP server
+    kvn.ClickAt(593 + 49, 505 + 12);              // Next: the options page
+    Settle();
+    SaveWindowPicture(main, L"ftp-backup-page");
+    kvn.ClickAt(174 + 8 + 318 + 47, 89 + 8 + 7 + 11, false);   // Load...: the saved connections
+    if (HWND dialog = kvn.FindOtherWindow(20000)) {
+        Settle();
+        SaveWindowPicture(dialog, L"ftp-connections");
+        ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+        ::Sleep(300);
+    }
+    kvn.ClickAt(17 + 27, 175 + 64 * 2 + 27);      // back up your data
+    kvn.ClickAt(174 + 292 + 32, 89 + 40 + 32);    // restore a backup
+    Settle();
+    SaveWindowPicture(main, L"ftp-restore-page");
 }
