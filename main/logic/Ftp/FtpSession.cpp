@@ -1,6 +1,7 @@
 #include "logic/Ftp/FtpSession.h"
 
 #include <cwctype>
+#include <functional>
 #include <vector>
 
 #include "core/Strings.h"
@@ -117,6 +118,41 @@ std::optional<std::int64_t> TFtpSession::Size(const std::wstring& name) {
     return size;
 }
 
+namespace {
+
+// Moves chunks from read to write until read gives none, telling progress
+// after each; error holds the system's code of a failing side.
+TTransfer CopyChunks(const std::function<bool(char*, DWORD, DWORD&)>& read,
+                     const std::function<bool(const char*, DWORD)>& write, std::int64_t total,
+                     const TTransferProgress& progress, std::int64_t& done, DWORD& error) {
+    std::vector<char> buffer(kChunk);
+    if (progress && !progress(0, total)) return TTransfer::Cancelled;
+    for (;;) {
+        DWORD got = 0;
+        if (!read(buffer.data(), kChunk, got) || (got > 0 && !write(buffer.data(), got))) {
+            error = ::GetLastError();
+            return TTransfer::Failed;
+        }
+        if (got == 0) return TTransfer::Done;
+        done += got;
+        if (progress && !progress(done, total)) return TTransfer::Cancelled;
+    }
+}
+
+} // namespace
+
+// Closing the data handle ends the transfer and reads the server's answer.
+TTransfer TFtpSession::Finish(InternetHandle remote, TTransfer outcome, DWORD error) {
+    const BOOL closed = ::InternetCloseHandle(remote.release());
+    if (outcome == TTransfer::Done && !closed) {
+        error = ::GetLastError();
+        outcome = TTransfer::Failed;
+    }
+    TakeReply(error);
+    if (outcome == TTransfer::Done && replyCode_ >= 400) outcome = TTransfer::Failed;
+    return outcome;
+}
+
 TTransfer TFtpSession::Upload(const std::wstring& localFile, const std::wstring& name,
                               const TTransferProgress& progress) {
     if (!connection_) return TTransfer::Failed;
@@ -133,36 +169,16 @@ TTransfer TFtpSession::Upload(const std::wstring& localFile, const std::wstring&
         TakeReply(::GetLastError());
         return TTransfer::Failed;
     }
-    std::vector<char> buffer(kChunk);
     std::int64_t done = 0;
-    TTransfer outcome = TTransfer::Done;
     DWORD error = 0;
-    if (progress && !progress(0, size.QuadPart)) outcome = TTransfer::Cancelled;
-    while (outcome == TTransfer::Done) {
-        DWORD got = 0;
-        if (!::ReadFile(source.get(), buffer.data(), kChunk, &got, nullptr)) {
-            error = ::GetLastError();
-            outcome = TTransfer::Failed;
-            break;
-        }
-        if (got == 0) break;
-        DWORD sent = 0;
-        if (!::InternetWriteFile(remote.get(), buffer.data(), got, &sent) || sent != got) {
-            error = ::GetLastError();
-            outcome = TTransfer::Failed;
-            break;
-        }
-        done += got;
-        if (progress && !progress(done, size.QuadPart)) outcome = TTransfer::Cancelled;
-    }
-    // Closing the data handle ends the store and reads the server's answer.
-    const BOOL closed = ::InternetCloseHandle(remote.release());
-    if (outcome == TTransfer::Done && !closed) {
-        error = ::GetLastError();
-        outcome = TTransfer::Failed;
-    }
-    TakeReply(error);
-    if (outcome == TTransfer::Done && replyCode_ >= 400) outcome = TTransfer::Failed;
+    const TTransfer copied = CopyChunks(
+        [&](char* data, DWORD size, DWORD& got) { return ::ReadFile(source.get(), data, size, &got, nullptr) != 0; },
+        [&](const char* data, DWORD size) {
+            DWORD sent = 0;
+            return ::InternetWriteFile(remote.get(), data, size, &sent) && sent == size;
+        },
+        size.QuadPart, progress, done, error);
+    const TTransfer outcome = Finish(std::move(remote), copied, error);
     if (outcome != TTransfer::Done) {
         // What a stopped store leaves on the server is no backup: remove it,
         // keeping the reply that says why the store ended.
@@ -193,35 +209,16 @@ TTransfer TFtpSession::Download(const std::wstring& name, const std::wstring& lo
         TakeReply(::GetLastError());
         return TTransfer::Failed;
     }
-    std::vector<char> buffer(kChunk);
     std::int64_t done = 0;
-    TTransfer outcome = TTransfer::Done;
     DWORD error = 0;
-    if (progress && !progress(0, total)) outcome = TTransfer::Cancelled;
-    while (outcome == TTransfer::Done) {
-        DWORD got = 0;
-        if (!::InternetReadFile(remote.get(), buffer.data(), kChunk, &got)) {
-            error = ::GetLastError();
-            outcome = TTransfer::Failed;
-            break;
-        }
-        if (got == 0) break;
-        DWORD written = 0;
-        if (!::WriteFile(target.get(), buffer.data(), got, &written, nullptr) || written != got) {
-            error = ::GetLastError();
-            outcome = TTransfer::Failed;
-            break;
-        }
-        done += got;
-        if (progress && !progress(done, total)) outcome = TTransfer::Cancelled;
-    }
-    const BOOL closed = ::InternetCloseHandle(remote.release());
-    if (outcome == TTransfer::Done && !closed) {
-        error = ::GetLastError();
-        outcome = TTransfer::Failed;
-    }
-    TakeReply(error);
-    if (outcome == TTransfer::Done && replyCode_ >= 400) outcome = TTransfer::Failed;
+    const TTransfer copied = CopyChunks(
+        [&](char* data, DWORD size, DWORD& got) { return ::InternetReadFile(remote.get(), data, size, &got) != 0; },
+        [&](const char* data, DWORD size) {
+            DWORD written = 0;
+            return ::WriteFile(target.get(), data, size, &written, nullptr) && written == size;
+        },
+        total, progress, done, error);
+    TTransfer outcome = Finish(std::move(remote), copied, error);
     // A short file is no download, whatever the connection said.
     if (outcome == TTransfer::Done && total >= 0 && done != total) outcome = TTransfer::Failed;
     if (outcome == TTransfer::Done && !::FlushFileBuffers(target.get())) {

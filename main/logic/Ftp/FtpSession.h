@@ -69,6 +69,7 @@ public:
 
 private:
     void TakeReply(DWORD systemError);
+    TTransfer Finish(InternetHandle remote, TTransfer outcome, DWORD error);
     InternetHandle internet_, connection_;
     std::wstring reply_;
     int replyCode_ = 0;
