@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "KvnDriver.h"
+#include "logic/Backup/BackupArchive.h"
+#include "logic/Backup/BackupList.h"
+#include "logic/Backup/LocalBackups.h"
+#include "logic/UserLists.h"
 #include "support/Screenshot.h"
 
 using namespace kvntest;
@@ -68,16 +72,48 @@ TEST(KvnScreenshots, DISABLED_MainMenuPagesToolbarAndAboutBox) {
 
 TEST(KvnScreenshots, DISABLED_SplitAndCombinePages) {
     ProgramFolder program;
-    const std::wstring folder = ShotFolder();
     KvnProcess kvn(program.path());
     ASSERT_TRUE(kvn.WaitMainWindow());
     kvn.ClickAt(174 + 292 + 32, 89 + 166 + 32);   // advanced features
     kvn.ClickAt(174 + 40 + 32, 89 + 150 + 32);    // split and combine
     kvn.ClickAt(174 + 40 + 32, 89 + 40 + 32);     // split a file
     Settle();
-    SaveWindowPicture(kvn.MainWindow(), folder + L"split-page.bmp");
+    SaveWindowPicture(kvn.MainWindow(), L"split-page");
     kvn.ClickAt(492 + 49, 505 + 12);              // back to the choice
     kvn.ClickAt(174 + 292 + 32, 89 + 40 + 32);    // combine
     Settle();
-    SaveWindowPicture(kvn.MainWindow(), folder + L"combine-page.bmp");
+    SaveWindowPicture(kvn.MainWindow(), L"combine-page");
+}
+
+// The backup pages with a local backup recorded, so the restore page shows
+// it and the paths it restores to.
+TEST(KvnScreenshots, DISABLED_BackupAndRestorePages) {
+    kvtest::ScratchDir data(L"data");
+    const std::wstring docs = data.mkdir(L"Documents");
+    data.write(L"Documents\\letter.txt", "Dear reader");
+    data.write(L"Documents\\Photos\\beach.jpg", std::string(5000, 'j'));
+    const std::wstring zip = data.mkdir(L"Backups") + L"\\documents.zip";
+    ProgramFolder program;
+    {
+        kvn::UserLists lists;
+        lists.Open(program / L"Data", data.mkdir(L"Recycled") + L"\\");
+        kvn::backup::WriteBackupArchive(kvn::backup::BuildBackupList({{docs, kvn::backup::TSelectionKind::Folder}}, {}),
+                                        zip, {}, {}, {});
+        kvn::backup::RecordLocalBackup(lists.LocalBackup, zip);
+    }
+    KvnProcess kvn(program.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    kvn.ClickAt(17 + 27, 175 + 64 * 2 + 27);      // back up your data, from the strip
+    kvn.ClickAt(174 + 40 + 32, 89 + 40 + 32);     // back up files
+    kvn.ClickAt(174 + 40 + 32, 89 + 40 + 32);     // on this computer
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"backup-select-page");
+    kvn.ClickAt(593 + 49, 505 + 12);              // Next: the options
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"backup-options-page");
+    kvn.ClickAt(492 + 49, 505 + 12);              // back to the choice
+    kvn.ClickAt(174 + 292 + 32, 89 + 40 + 32);    // restore a backup
+    kvn.ClickAt(174 + 16 + 100, 89 + 26 + 24 + 8);   // the recorded backup
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"restore-page");
 }
