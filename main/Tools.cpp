@@ -1,5 +1,6 @@
 #include "Tools.h"
 
+#include "tools/Backup/BackupTool.h"
 #include "tools/Ftp/FtpTool.h"
 #include "tools/Results/ResultsTool.h"
 #include "tools/Scans/ScansTool.h"
@@ -24,10 +25,10 @@ const TToolRow kTools[] = {
     {L"btnSplitCombineFiles", L"labSplitCombineFiles", std::nullopt, P::SplitCombine, MakeSplitCombineTool},
     {L"btnSplitFiles", L"labSplitFiles", M::SplitFiles, P::SplitFiles, MakeSplitCombineTool},
     {L"btnCombineFiles", L"labCombineFiles", M::CombineFiles, P::UnsplitFiles, MakeSplitCombineTool},
-    {L"btnBackupRestoreBackupFiles", L"labBackupRestoreBackupFiles", std::nullopt, P::Backup, nullptr},
-    {L"btnBackupRestoreRestoreFiles", L"labBackupRestoreRestoreFiles", std::nullopt, P::Restore, nullptr},
-    {L"btnBackupLocal", L"labBackupLocal", M::BackupLocal, P::BackupSelectFiles, nullptr},
-    {L"btnBackupRemote", L"labBackupRemote", M::BackupRemote, P::BackupSelectFiles, nullptr},
+    {L"btnBackupRestoreBackupFiles", L"labBackupRestoreBackupFiles", std::nullopt, P::Backup, MakeBackupTool},
+    {L"btnBackupRestoreRestoreFiles", L"labBackupRestoreRestoreFiles", std::nullopt, P::Restore, MakeBackupTool},
+    {L"btnBackupLocal", L"labBackupLocal", M::BackupLocal, P::BackupSelectFiles, MakeBackupTool},
+    {L"btnBackupRemote", L"labBackupRemote", M::BackupRemote, P::BackupSelectFiles, MakeBackupTool},
     {L"btnStartUpManager", L"labStartUpManager", std::nullopt, P::StartUpManager, nullptr},
     {L"btnShutDownManager", L"labShutDownManager", std::nullopt, P::ShutdownManager, nullptr},
     {L"btnSystemTweak", L"labSystemTweak", std::nullopt, P::SystemTweak, nullptr},

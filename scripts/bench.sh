@@ -6,6 +6,10 @@
 #   scripts/bench.sh junk      -> junk scan beside a bare walk, result model, memory
 #   scripts/bench.sh shred     -> SecureDeleteFile beside "shred -n 7 -u", 256 MiB
 #                                 each, three rounds taking turns
+#   scripts/bench.sh split -> split and combine of a 1 GiB file beside
+#                                 "split -b" and "cat", three rounds taking turns
+#   scripts/bench.sh zip   -> backup of a generated 200 MB mixed tree at level 6
+#                                 beside "zip -6 -r", three rounds taking turns
 # Generated bench data (C:\kvbench inside the sandbox) is kept in
 # BUILD/bench-data between runs, so it is made only once.
 set -euo pipefail
@@ -25,10 +29,97 @@ mkdir -p "$BUILD/bench-data/kvbench"
 ln -sfn "$(cd "$BUILD/bench-data/kvbench" && pwd)" "$sandbox/prefix/drive_c/kvbench"
 run() { KVN_SANDBOX=$sandbox scripts/wine-run.sh "$BUILD" "$exe" "$@"; }
 
-if [ "$name" != shred ]; then
+ms_since() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
+min() { awk -v a="${1:-1e18}" -v b="$2" 'BEGIN{print (b<a)?b:a}'; }
+ratio() { # label ours host
+  awk -v l="$1" -v o="$2" -v h="$3" 'BEGIN{ r = o / h
+    printf "%s: ours %.1f ms, host %.1f ms, ratio %.2fx (target at most 1.1x): %s\n", l, o, h, r, (r <= 1.1) ? "met" : "NOT met" }'
+}
+
+case $name in
+split)
+  # The same 1 GiB file through our splitter and joiner and through the
+  # host's split and cat, in 100 MiB volumes; the best round of each counts.
+  data=$BUILD/bench-data/kvbench/split
+  big=$data/big.bin
+  vol=$((100 * 1024 * 1024))
+  mkdir -p "$data"
+  if [ "$(stat -c %s "$big" 2>/dev/null || echo 0)" != 1073741824 ]; then
+    head -c 1073741824 /dev/urandom >"$big"
+  fi
+  for round in 1 2 3; do
+    rm -rf "$data/out" "$data/host" "$data/joined.bin" "$data/host-joined.bin"
+    mkdir -p "$data/out" "$data/host"
+    sync
+    line=$(run 'C:\kvbench\split\big.bin' 'C:\kvbench\split\out' 'C:\kvbench\split\joined.bin' "$vol")
+    s_ms=$(sed -n 's/^split \([0-9.]*\) ms.*/\1/p' <<<"$line")
+    c_ms=$(sed -n 's/.*combine \([0-9.]*\) ms.*/\1/p' <<<"$line")
+    [ -n "$s_ms" ] && [ -n "$c_ms" ] || { echo "split_bench failed: $line" >&2; exit 1; }
+    cmp -s "$big" "$data/joined.bin" || { echo "the joined file differs" >&2; exit 1; }
+    sync
+    start=$(date +%s%N); split -b "$vol" "$big" "$data/host/big.bin."; hs_ms=$(ms_since "$start")
+    start=$(date +%s%N); cat "$data/host/big.bin."* >"$data/host-joined.bin"; hc_ms=$(ms_since "$start")
+    echo "round $round: $line; split -b $hs_ms ms, cat $hc_ms ms"
+    bs=$(min "$bs" "$s_ms"); bc=$(min "$bc" "$c_ms"); bhs=$(min "$bhs" "$hs_ms"); bhc=$(min "$bhc" "$hc_ms")
+  done
+  rm -rf "$data/out" "$data/host" "$data/joined.bin" "$data/host-joined.bin"
+  ratio "split (beside split -b)" "$bs" "$bhs"
+  ratio "combine (beside cat)" "$bc" "$bhc"
+  exit
+  ;;
+zip)
+  # A 200 MB tree of text, random bytes and many small files, made once.
+  root=$BUILD/bench-data/kvbench
+  tree=$root/ziptree
+  if [ ! -f "$root/ziptree.done" ]; then
+    rm -rf "$tree"
+    /usr/bin/python3 - "$tree" <<'PY'
+import os, random, sys
+root = sys.argv[1]
+rnd = random.Random(2024)
+words = ["".join(rnd.choice("abcdefghijklmnopqrstuvwxyz") for _ in range(rnd.randint(2, 9))) for _ in range(4000)]
+def text(n):
+    out, size = [], 0
+    while size < n:
+        line = " ".join(rnd.choices(words, k=rnd.randint(4, 14))) + "\n"
+        out.append(line); size += len(line)
+    return "".join(out)[:n].encode()
+def put(rel, data):
+    p = os.path.join(root, rel); os.makedirs(os.path.dirname(p), exist_ok=True)
+    open(p, "wb").write(data)
+for i in range(4): put(f"big/log{i}.txt", text(10 << 20))
+for i in range(40): put(f"docs/d{i // 10}/doc{i}.txt", text(2 << 20))
+for i in range(20): put(f"media/m{i}.bin", os.urandom(2 << 20))
+for i in range(2000):
+    put(f"small/s{i // 100}/f{i}." + ("txt" if i % 2 else "dat"), text(20000) if i % 2 else os.urandom(20000))
+PY
+    touch "$root/ziptree.done"
+  fi
+  for round in 1 2 3; do
+    rm -f "$root/ours.zip" "$root/host.zip"
+    sync
+    line=$(run 'C:\kvbench\ziptree' 'C:\kvbench\ours.zip' 6)
+    o_ms=$(sed -n 's/^backup \([0-9.]*\) ms.*/\1/p' <<<"$line")
+    o_bytes=$(sed -n 's/.* ms, \([0-9]*\) bytes.*/\1/p' <<<"$line")
+    [ -n "$o_ms" ] || { echo "zip_bench failed: $line" >&2; exit 1; }
+    sync
+    start=$(date +%s%N); (cd "$root" && zip -6 -r -q host.zip ziptree); h_ms=$(ms_since "$start")
+    h_bytes=$(stat -c %s "$root/host.zip")
+    echo "round $round: $line; zip -6 -r $h_ms ms, $h_bytes bytes"
+    bo=$(min "$bo" "$o_ms"); bh=$(min "$bh" "$h_ms")
+  done
+  rm -f "$root/ours.zip" "$root/host.zip"
+  ratio "backup at level 6 (beside zip -6 -r)" "$bo" "$bh"
+  awk -v o="$o_bytes" -v h="$h_bytes" 'BEGIN{ d = (o - h) * 100 / h
+    printf "archive size: ours %d bytes, zip %d bytes, %+.2f%% (target within 2%%): %s\n", o, h, d, (d <= 2 && d >= -2) ? "met" : "NOT met" }'
+  exit
+  ;;
+shred) ;;
+*)
   run "$@"
   exit
-fi
+  ;;
+esac
 
 # The host's shred on a file of the same size on the same disk, in turns with
 # ours, so both see the same load; the best round of each counts.
@@ -43,8 +134,8 @@ for round in 1 2 3; do
   ours_ms=$(run --runs 1 | sed -n 's/.*best of 1 *\([0-9.]*\) ms.*/\1/p')
   [ -n "$ours_ms" ] || { echo "shred_bench failed" >&2; exit 1; }
   echo "round $round: SecureDeleteFile $ours_ms ms, shred -n 7 -u $host_ms ms"
-  best_host=$(awk -v a="${best_host:-1e18}" -v b="$host_ms" 'BEGIN{print (b<a)?b:a}')
-  best_ours=$(awk -v a="${best_ours:-1e18}" -v b="$ours_ms" 'BEGIN{print (b<a)?b:a}')
+  best_host=$(min "$best_host" "$host_ms")
+  best_ours=$(min "$best_ours" "$ours_ms")
 done
 awk -v o="$best_ours" -v h="$best_host" 'BEGIN{
   r = o / h

@@ -81,6 +81,10 @@ struct TRestorePlan {
 // A list with even one hostile path is refused as a whole.
 TRestorePlan PlanRestore(const std::vector<std::wstring>& paths);
 
+// Whether the archive's files open with this password: true when none is
+// encrypted, or the first encrypted one accepts it.
+bool BackupPasswordFits(const std::wstring& zipPath, const std::wstring& password);
+
 enum class TOverwrite { Yes, YesToAll, No, NoToAll, Cancel };
 
 struct TRestoreCallbacks {

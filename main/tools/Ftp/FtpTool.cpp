@@ -11,7 +11,7 @@
 #include "logic/Ftp/FtpBackup.h"
 #include "logic/UserLists.h"
 #include "tools/Ftp/FtpConnectionsForm.h"
-#include "tools/Ftp/FtpRestore.h"
+#include "tools/Backup/RestoreJob.h"
 #include "ui/Buttons.h"
 #include "ui/DataModule.h"
 #include "ui/Edits.h"
@@ -58,14 +58,15 @@ const TLayoutItem kLayout[] = {
     {.name = L"labBackupFTPPlainWarning", .make = Make<TLabel>, .parent = kRemote, .left = kLabelLeft, .top = 178,
      .width = 508, .height = 42},
 
-    {.name = L"labFTPBackupRestore", .make = Make<TLabel>, .parent = kRestore, .left = 16, .top = 214,
-     .width = 400, .height = 14},
-    {.name = L"lvFTPBackupRestore", .make = Make<TTreeList>, .parent = kRestore, .left = 16, .top = 232,
-     .width = 405, .height = 140},
+    // Below the local backups and the paths of the selected one.
+    {.name = L"labFTPBackupRestore", .make = Make<TLabel>, .parent = kRestore, .left = 16, .top = 276,
+     .width = 500, .height = 14},
+    {.name = L"lvFTPBackupRestore", .make = Make<TTreeList>, .parent = kRestore, .left = 16, .top = 294,
+     .width = 523, .height = 84},
+    {.name = L"btnFTPBackupRemove", .make = Make<TqeImageExpandButton>, .parent = kRestore, .left = 311,
+     .top = 384, .width = 110, .height = 22, .tag = -1},
     {.name = L"btnFTPBackupRestore", .make = Make<TqeImageExpandButton>, .parent = kRestore, .left = 429,
-     .top = 232, .width = 110, .height = 22, .tag = -1},
-    {.name = L"btnFTPBackupRemove", .make = Make<TqeImageExpandButton>, .parent = kRestore, .left = 429,
-     .top = 262, .width = 110, .height = 22, .tag = -1},
+     .top = 384, .width = 110, .height = 22, .tag = -1},
 };
 
 #undef KV_FTP_FIELD
@@ -158,14 +159,16 @@ private:
         return dynamic_cast<T*>(host_.Window().FindComponent(name));
     }
 
-    // The backup tool's selection: folder rows are walked, file rows taken.
+    // The backup tool's selection: folder rows (the folder picture) are
+    // walked, file rows taken.
     std::vector<backup::TSelection> Selection() const {
+        constexpr int kFolderPicture = 3;
         std::vector<backup::TSelection> rows;
         if (auto* list = Find<TTreeList>(L"lvBackupSelectFiles"))
             for (int i = 0; i < list->Rows().Count(); ++i) {
-                const std::wstring path = list->Rows().Row(i).Text(0);
-                rows.push_back({path, kv::DirectoryExists(path) ? backup::TSelectionKind::Folder
-                                                                : backup::TSelectionKind::File});
+                const auto& row = list->Rows().Row(i);
+                rows.push_back({row.Text(0), row.Image() == kFolderPicture ? backup::TSelectionKind::Folder
+                                                                           : backup::TSelectionKind::File});
             }
         return rows;
     }
@@ -275,7 +278,7 @@ private:
         case S::NotRecorded: return WithReason(L"sFTPBackupNotRecorded", r.reply);
         case S::BadPort: return Msg(L"sFTPPortInvalid");
         case S::ConnectFailed: return WithReason(L"sFTPConnectFailed", r.reply);
-        default: return WithReason(L"BackupFailed", r.reply);
+        default: return WithReason(L"sFTPBackupFailed", r.reply);
         }
     }
 
@@ -318,7 +321,7 @@ private:
             std::wstring file;
             ~Discard() { ::DeleteFileW(file.c_str()); }
         } discard{got.file};
-        RestoreDownloadedArchive(host_, got.file);
+        RunRestoreJob(host_, got.file, TRestoreConfirm::AskWithPaths);
     }
 
     static std::wstring DownloadNotice(const ftp::TFtpResult& r) {

@@ -11,6 +11,7 @@
 #include "core/Strings.h"
 #include "logic/SplitCombine/SplitCombine.h"
 #include "logic/UserLists.h"
+#include "tools/JobProgress.h"
 #include "ui/Buttons.h"
 #include "ui/DataModule.h"
 #include "ui/Edits.h"
@@ -74,37 +75,6 @@ const TLayoutItem kLayout[] = {
      .top = 383, .width = 110, .height = 22, .tag = -1},
     {.name = L"btnUnsplitFilesCombine", .make = Make<TqeImageExpandButton>, .parent = kUnsplit, .left = 429,
      .top = 383, .width = 110, .height = 22, .tag = -1},
-};
-
-std::wstring Msg(const wchar_t* key) { return kv::CurrentLanguage().GetMessage(key); }
-std::wstring Text(const wchar_t* section) { return kv::CurrentLanguage().GetComponentText(section, L"Caption"); }
-
-std::wstring Format1(std::wstring text, const std::wstring& arg) {
-    const size_t p = text.find(L"%s");
-    if (p != std::wstring::npos) text.replace(p, 2, arg);
-    return text;
-}
-
-// The progress window for one job: file line, bar, Cancel stopping the job.
-class TProgressShown {
-public:
-    TProgressShown(TJobScope& job, const std::wstring& line)
-        : registration_(frmProgress ? frmProgress->RegisterJob([&job] { job.RequestStop(); })
-                                    : CancelSwitch::Registration{}) {
-        if (!frmProgress) return;
-        frmProgress->Get<TLabel>(L"labFile").SetCaption(line);
-        frmProgress->Get<TFlatProgressBar>(L"ProgressBar").SetPosition(0);
-        frmProgress->ShowFlat();
-    }
-    ~TProgressShown() {
-        if (frmProgress) frmProgress->Hide();
-    }
-    void Percent(int percent) {
-        if (frmProgress) frmProgress->Get<TFlatProgressBar>(L"ProgressBar").SetPosition(percent);
-    }
-
-private:
-    CancelSwitch::Registration registration_;
 };
 
 class TSplitCombineTool : public TTool {

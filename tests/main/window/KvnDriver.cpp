@@ -99,10 +99,9 @@ std::wstring KvnProcess::Title() const {
     return std::wstring(buf, n);
 }
 
-void KvnProcess::ClickAt(int x, int y, bool wait) const {
+HWND KvnProcess::ChildAt(int x, int y) const {
     POINT screen{x, y};
     ::ClientToScreen(main_, &screen);
-    // The deepest visible child window under the point.
     HWND target = main_;
     for (;;) {
         POINT p = screen;
@@ -111,6 +110,29 @@ void KvnProcess::ClickAt(int x, int y, bool wait) const {
         if (!child || child == target) break;
         target = child;
     }
+    return target;
+}
+
+void KvnProcess::TypeAt(int x, int y, const std::wstring& text) const {
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(ChildAt(x, y), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL, 10000,
+                          &result);
+}
+
+HWND KvnProcess::WaitWindowTitled(const std::wstring& title, DWORD timeoutMs) const {
+    const DWORD start = ::GetTickCount();
+    do {
+        for (HWND h : TopLevelWindows(pid_))
+            if (h != main_ && ::IsWindowVisible(h) && WindowText(h) == title) return h;
+        ::Sleep(20);
+    } while (::GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+void KvnProcess::ClickAt(int x, int y, bool wait) const {
+    POINT screen{x, y};
+    ::ClientToScreen(main_, &screen);
+    HWND target = ChildAt(x, y);
     POINT p = screen;
     ::ScreenToClient(target, &p);
     LPARAM at = MAKELPARAM(p.x, p.y);

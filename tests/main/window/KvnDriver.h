@@ -48,6 +48,12 @@ public:
     // window that lies there: it has been handled when the call returns.
     // Without wait it is posted (for a click that opens a modal window).
     void ClickAt(int x, int y, bool wait = true) const;
+    // The deepest visible child window at a point of the client area.
+    HWND ChildAt(int x, int y) const;
+    // Puts text into the edit at a point, as typing would (its change event runs).
+    void TypeAt(int x, int y, const std::wstring& text) const;
+    // A shown top-level window of the process with this title (a notice).
+    HWND WaitWindowTitled(const std::wstring& title, DWORD timeoutMs = 60000) const;
     // A visible top-level window of the process other than the main window
     // (a message box, the about box), of the class when one is given.
     HWND FindOtherWindow(DWORD timeoutMs, const wchar_t* className = nullptr) const;

@@ -6,6 +6,9 @@
 
 #include "KvnDriver.h"
 #include "logic/Ftp/FtpRecords.h"
+#include "logic/Backup/BackupArchive.h"
+#include "logic/Backup/BackupList.h"
+#include "logic/Backup/LocalBackups.h"
 #include "logic/UserLists.h"
 #include "support/Screenshot.h"
 
@@ -116,4 +119,37 @@ TEST(KvnScreenshots, DISABLED_FtpBackupPages) {
     kvn.ClickAt(174 + 292 + 32, 89 + 40 + 32);    // restore a backup
     Settle();
     SaveWindowPicture(main, L"ftp-restore-page");
+}
+
+// The backup pages with a local backup recorded, so the restore page shows
+// it and the paths it restores to.
+TEST(KvnScreenshots, DISABLED_BackupAndRestorePages) {
+    kvtest::ScratchDir data(L"data");
+    const std::wstring docs = data.mkdir(L"Documents");
+    data.write(L"Documents\\letter.txt", "Dear reader");
+    data.write(L"Documents\\Photos\\beach.jpg", std::string(5000, 'j'));
+    const std::wstring zip = data.mkdir(L"Backups") + L"\\documents.zip";
+    ProgramFolder program;
+    {
+        kvn::UserLists lists;
+        lists.Open(program / L"Data", data.mkdir(L"Recycled") + L"\\");
+        kvn::backup::WriteBackupArchive(kvn::backup::BuildBackupList({{docs, kvn::backup::TSelectionKind::Folder}}, {}),
+                                        zip, {}, {}, {});
+        kvn::backup::RecordLocalBackup(lists.LocalBackup, zip);
+    }
+    KvnProcess kvn(program.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    kvn.ClickAt(17 + 27, 175 + 64 * 2 + 27);      // back up your data, from the strip
+    kvn.ClickAt(174 + 40 + 32, 89 + 40 + 32);     // back up files
+    kvn.ClickAt(174 + 40 + 32, 89 + 40 + 32);     // on this computer
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"backup-select-page");
+    kvn.ClickAt(593 + 49, 505 + 12);              // Next: the options
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"backup-options-page");
+    kvn.ClickAt(492 + 49, 505 + 12);              // back to the choice
+    kvn.ClickAt(174 + 292 + 32, 89 + 40 + 32);    // restore a backup
+    kvn.ClickAt(174 + 16 + 100, 89 + 26 + 24 + 8);   // the recorded backup
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"restore-page");
 }

@@ -8,6 +8,8 @@
 
 #include "../DbTestSupport.h"
 #include "core/Strings.h"
+#include "logic/Backup/BackupArchive.h"
+#include "logic/Backup/BackupList.h"
 #include "logic/Database.h"
 #include "logic/Ftp/FtpBackup.h"
 #include "logic/UserLists.h"
@@ -190,6 +192,31 @@ TEST_F(FtpFixture, DownloadLandsInAFreshFileAndMatchesTheUpload) {
     EXPECT_EQ(lastDone, static_cast<std::int64_t>(sent.size()));
     EXPECT_EQ(lastTotal, static_cast<std::int64_t>(sent.size()));
     EXPECT_EQ(kvtest::ReadFileBytes(archive), "stale");
+}
+
+TEST_F(FtpFixture, BackupSentFetchedAndRestoredAfterTheFolderWasDeleted) {
+    const std::wstring docs = dir.mkdir(L"Docs");
+    dir.write(L"Docs\\letter.txt", "Dear reader");
+    dir.write(L"Docs\\Photos\\beach.jpg", Pattern(70000));
+    const std::wstring archive = temp + name;
+    const auto built = backup::WriteBackupArchive(
+        backup::BuildBackupList({{docs, backup::TSelectionKind::Folder}}, {}), archive, {.password = L"pw"}, {}, {});
+    ASSERT_EQ(built.outcome, backup::TOutcome::Done) << built.error;
+    ASSERT_EQ(UploadBackup(Backup(), archive, lists.FTPBackup, {}).status, TFtpStatus::Done);
+    ::DeleteFileW(archive.c_str());
+    kvtest::RemoveTree(docs);
+    ASSERT_FALSE(kvtest::PathExists(docs));
+
+    const TFtpResult got = DownloadBackup(OnlyRecord(), temp, {});
+    ASSERT_EQ(got.status, TFtpStatus::Done) << got.reply;
+    const backup::TPathListResult list = backup::ReadBackupPathList(got.file, L"pw");
+    ASSERT_TRUE(list.ok) << list.error;
+    const backup::TRestorePlan plan = backup::PlanRestore(list.paths);
+    ASSERT_FALSE(plan.Refused()) << plan.refusedReason;
+    const backup::TRestoreResult r = backup::RestoreBackup(got.file, L"pw", plan, {});
+    EXPECT_EQ(r.outcome, backup::TOutcome::Done) << r.error;
+    EXPECT_EQ(kvtest::ReadFileBytes(docs + L"\\letter.txt"), "Dear reader");
+    EXPECT_EQ(kvtest::ReadFileBytes(docs + L"\\Photos\\beach.jpg"), Pattern(70000));
 }
 
 TEST_F(FtpFixture, TamperedArchiveIsRefusedByItsHash) {

@@ -1,0 +1,325 @@
+// Restore of a backup archive: the path list read into memory, checked as a
+// whole, then every listed file written beside its target and moved over it
+// only when whole.
+#include <windows.h>
+
+#include <cwctype>
+#include <unordered_map>
+
+#include <zip.h>
+
+#include "core/Functions.h"
+#include "core/Handles.h"
+#include "core/Strings.h"
+#include "logic/Backup/BackupArchive.h"
+#include "logic/Backup/ZipHandle.h"
+
+namespace kvn::backup {
+
+namespace {
+
+// Far beyond any real list; a crafted entry cannot make the program swallow gigabytes.
+constexpr zip_uint64_t kMaxPathListBytes = 64u << 20;
+
+bool PasswordError(int code) { return code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD; }
+
+const char* PasswordOrNull(const std::string& password) { return password.empty() ? nullptr : password.c_str(); }
+
+bool IsDeviceName(std::wstring part) {
+    // "CON", "nul.txt", "COM1 " all name the device.
+    const size_t dot = part.find(L'.');
+    if (dot != std::wstring::npos) part.resize(dot);
+    while (!part.empty() && part.back() == L' ') part.pop_back();
+    part = kv::UpperCase(part);
+    static const wchar_t* const kNames[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
+    for (const wchar_t* n : kNames)
+        if (part == n) return true;
+    if (part.size() == 4 && (part.starts_with(L"COM") || part.starts_with(L"LPT")) && part[3] >= L'0' &&
+        part[3] <= L'9')
+        return true;
+    return false;
+}
+
+bool MakeFolders(const std::wstring& folder) {
+    if (folder.size() <= 3 || kv::DirectoryExists(folder)) return kv::DirectoryExists(folder);
+    const std::wstring parent = kv::ExcludeTrailingBackslash(kv::ExtractFilePath(kv::ExcludeTrailingBackslash(folder)));
+    if (!MakeFolders(parent)) return false;
+    return ::CreateDirectoryW(folder.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+struct TEntryIndex {
+    std::unordered_map<std::wstring, zip_uint64_t> byName;   // lower-case stored name
+    bool HasBelow(const std::wstring& folderName) const {
+        const std::wstring prefix = folderName + L"/";
+        for (const auto& [name, _] : byName)
+            if (name.starts_with(prefix)) return true;
+        return false;
+    }
+};
+
+TEntryIndex IndexEntries(zip_t* za) {
+    TEntryIndex index;
+    const zip_int64_t n = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+        if (name) index.byName.emplace(kv::LowerCase(kv::Utf8ToWide(name)), static_cast<zip_uint64_t>(i));
+    }
+    return index;
+}
+
+FILETIME ToFileTime(time_t t) {
+    const ULONGLONG v = static_cast<ULONGLONG>(t) * 10000000ULL + 116444736000000000ULL;
+    FILETIME ft;
+    ft.dwLowDateTime = static_cast<DWORD>(v);
+    ft.dwHighDateTime = static_cast<DWORD>(v >> 32);
+    return ft;
+}
+
+} // namespace
+
+TPathListResult ReadBackupPathList(const std::wstring& zipPath, const std::wstring& password) {
+    TPathListResult result;
+    ZipArchive za;
+    if (!za.Open(zipPath, ZIP_RDONLY, result.error)) return result;
+    const zip_int64_t idx = zip_name_locate(za.get(), kPathListName, 0);
+    zip_stat_t st;
+    if (idx < 0 || zip_stat_index(za.get(), static_cast<zip_uint64_t>(idx), 0, &st) != 0) {
+        result.error = zipPath + L" holds no list of backed-up paths: it is not a backup archive of this program.";
+        return result;
+    }
+    if (st.size > kMaxPathListBytes) {
+        result.error = zipPath + L": the list of backed-up paths is too large to be real.";
+        return result;
+    }
+    const std::string pw = kv::WideToAnsi(password);
+    zip_file_t* f = zip_fopen_index_encrypted(za.get(), static_cast<zip_uint64_t>(idx), 0, PasswordOrNull(pw));
+    if (!f) {
+        result.needsPassword = PasswordError(zip_error_code_zip(zip_get_error(za.get())));
+        result.error = zipPath + L": " + za.ErrorText();
+        return result;
+    }
+    std::string bytes(static_cast<size_t>(st.size), '\0');
+    const zip_int64_t got = bytes.empty() ? 0 : zip_fread(f, bytes.data(), bytes.size());
+    if (got != static_cast<zip_int64_t>(bytes.size())) {
+        result.error = zipPath + L": " + ZipErrorText(zip_file_get_error(f));
+        zip_fclose(f);
+        return result;
+    }
+    zip_fclose(f);
+    result.paths = DecodePathList(bytes);
+    result.ok = true;
+    return result;
+}
+
+bool BackupPasswordFits(const std::wstring& zipPath, const std::wstring& password) {
+    ZipArchive za;
+    std::wstring error;
+    if (!za.Open(zipPath, ZIP_RDONLY, error)) return true;   // the restore tells why it cannot open
+    const std::string pw = kv::WideToAnsi(password);
+    const zip_int64_t n = zip_get_num_entries(za.get(), 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(za.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || st.encryption_method == ZIP_EM_NONE)
+            continue;
+        zip_file_t* f = zip_fopen_index_encrypted(za.get(), static_cast<zip_uint64_t>(i), 0, PasswordOrNull(pw));
+        if (f) {
+            zip_fclose(f);
+            return true;
+        }
+        return !PasswordError(zip_error_code_zip(zip_get_error(za.get())));
+    }
+    return true;
+}
+
+std::wstring CheckRestoreTarget(std::wstring_view path) {
+    if (path.size() < 4 || !std::iswalpha(path[0]) || path[1] != L':' || path[2] != L'\\')
+        return L"not a full local path (a drive letter, a colon and a backslash first)";
+    for (wchar_t c : path.substr(3)) {
+        if (c < 32 || c == L'<' || c == L'>' || c == L'"' || c == L'|' || c == L'?' || c == L'*' || c == L'/')
+            return L"holds a character no file name may hold";
+        if (c == L':') return L"names an alternate data stream";
+    }
+    size_t start = 3;
+    while (start <= path.size()) {
+        size_t end = path.find(L'\\', start);
+        if (end == std::wstring_view::npos) end = path.size();
+        const std::wstring part(path.substr(start, end - start));
+        if (part.empty()) {
+            if (end != path.size()) return L"holds an empty folder name";
+        } else {
+            if (part == L"." || part == L"..") return L"climbs folders with \".\" or \"..\"";
+            if (part.back() == L'.' || part.back() == L' ') return L"a name ends with a dot or a blank";
+            if (IsDeviceName(part)) return L"names a device (" + part + L")";
+        }
+        start = end + 1;
+    }
+    // The system's own files are never a backup's target, on this drive or another.
+    const std::wstring upper = kv::UpperCase(path);
+    const std::wstring windows = kv::UpperCase(kv::AddBackslash(kv::GetWindowsDirectoryPath()));
+    if ((windows.size() > 3 && upper.starts_with(windows)) || upper.substr(1).starts_with(L":\\WINDOWS\\") ||
+        upper.substr(1).starts_with(L":\\WINNT\\"))
+        return L"lies in a Windows folder";
+    return {};
+}
+
+TRestorePlan PlanRestore(const std::vector<std::wstring>& paths) {
+    TRestorePlan plan;
+    for (const std::wstring& p : paths) {
+        std::wstring why = CheckRestoreTarget(p);
+        if (!why.empty()) {
+            plan.refusedPath = p;
+            plan.refusedReason = std::move(why);
+            plan.targets.clear();
+            return plan;
+        }
+        plan.targets.push_back(p);
+    }
+    if (plan.targets.empty()) {
+        plan.refusedReason = L"the list of backed-up paths is empty";
+    }
+    return plan;
+}
+
+TRestoreResult RestoreBackup(const std::wstring& zipPath, const std::wstring& password, const TRestorePlan& plan,
+                             const TRestoreCallbacks& callbacks) {
+    TRestoreResult result;
+    if (plan.Refused()) {
+        result.error = plan.refusedPath + L": " + plan.refusedReason;
+        return result;
+    }
+    ZipArchive za;
+    if (!za.Open(zipPath, ZIP_RDONLY, result.error)) return result;
+    const TEntryIndex index = IndexEntries(za.get());
+    const std::string pw = kv::WideToAnsi(password);
+
+    std::uint64_t total = 0, done = 0;
+    for (const std::wstring& target : plan.targets) {
+        auto it = index.byName.find(kv::LowerCase(StoredName(target)));
+        zip_stat_t st;
+        if (it != index.byName.end() && zip_stat_index(za.get(), it->second, 0, &st) == 0) total += st.size;
+    }
+
+    bool yesToAll = false, noToAll = false, stopped = false;
+    auto fail = [&](const std::wstring& target, const std::wstring& why) {
+        result.failed.push_back(target);
+        if (result.error.empty()) result.error = target + L": " + why;
+    };
+    std::vector<char> buffer(1 << 20);
+    for (const std::wstring& target : plan.targets) {
+        if (stopped || (callbacks.keepGoing && !callbacks.keepGoing())) {
+            stopped = true;
+            break;
+        }
+        const std::wstring name = kv::LowerCase(StoredName(target));
+        auto it = index.byName.find(name);
+        if (it == index.byName.end()) {
+            // A folder: its own entry, or only entries below it (older archives).
+            if (index.byName.count(name + L"/") || index.HasBelow(name)) {
+                if (MakeFolders(target)) ++result.restored;
+                else fail(target, L"the folder could not be made");
+            } else {
+                fail(target, L"not in the archive");
+            }
+            continue;
+        }
+        zip_stat_t st;
+        if (zip_stat_index(za.get(), it->second, 0, &st) != 0) {
+            fail(target, za.ErrorText());
+            continue;
+        }
+
+        if (kv::DirectoryExists(target)) {
+            fail(target, L"a folder of that name is in the way");
+            continue;
+        }
+        if (kv::FileExists(target)) {
+            TOverwrite answer = yesToAll ? TOverwrite::Yes : noToAll ? TOverwrite::No
+                                : callbacks.askOverwrite ? callbacks.askOverwrite(target) : TOverwrite::No;
+            if (answer == TOverwrite::YesToAll) yesToAll = true;
+            if (answer == TOverwrite::NoToAll) noToAll = true;
+            if (answer == TOverwrite::Cancel) {
+                stopped = true;
+                break;
+            }
+            if (answer == TOverwrite::No || answer == TOverwrite::NoToAll) {
+                ++result.kept;
+                done += st.size;
+                continue;
+            }
+        }
+
+        const std::wstring folder = kv::ExtractFilePath(target);
+        if (!MakeFolders(kv::ExcludeTrailingBackslash(folder))) {
+            fail(target, L"its folder could not be made");
+            continue;
+        }
+        zip_file_t* f = zip_fopen_index_encrypted(za.get(), it->second, 0, PasswordOrNull(pw));
+        if (!f) {
+            if (PasswordError(zip_error_code_zip(zip_get_error(za.get())))) {
+                // Every later file would fail the same way.
+                result.needsPassword = true;
+                fail(target, za.ErrorText());
+                break;
+            }
+            fail(target, za.ErrorText());
+            continue;
+        }
+        wchar_t temp[MAX_PATH * 2];
+        if (!::GetTempFileNameW(folder.c_str(), L"kvr", 0, temp)) {
+            zip_fclose(f);
+            fail(target, SystemErrorText(::GetLastError()));
+            continue;
+        }
+        std::wstring why;
+        {
+            kv::UniqueHandle out(::CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                               nullptr));
+            if (!out) why = SystemErrorText(::GetLastError());
+            while (why.empty()) {
+                const zip_int64_t n = zip_fread(f, buffer.data(), buffer.size());
+                if (n < 0) {
+                    why = ZipErrorText(zip_file_get_error(f));
+                    break;
+                }
+                if (n == 0) break;
+                DWORD written = 0;
+                if (!::WriteFile(out.get(), buffer.data(), static_cast<DWORD>(n), &written, nullptr) ||
+                    written != static_cast<DWORD>(n)) {
+                    why = SystemErrorText(::GetLastError());
+                    break;
+                }
+                done += static_cast<std::uint64_t>(n);
+                if ((callbacks.progress && !callbacks.progress(done, total)) ||
+                    (callbacks.keepGoing && !callbacks.keepGoing())) {
+                    stopped = true;
+                    why = L"stopped";
+                    break;
+                }
+            }
+            if (why.empty() && (st.valid & ZIP_STAT_MTIME)) {
+                const FILETIME ft = ToFileTime(st.mtime);
+                ::SetFileTime(out.get(), nullptr, nullptr, &ft);
+            }
+        }
+        zip_fclose(f);
+        if (why.empty() && !::MoveFileExW(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING))
+            why = SystemErrorText(::GetLastError());
+        if (!why.empty()) {
+            ::DeleteFileW(temp);
+            if (stopped) break;
+            fail(target, why);
+            continue;
+        }
+        ++result.restored;
+    }
+
+    if (stopped)
+        result.outcome = result.restored > 0 ? TOutcome::Partial : TOutcome::Cancelled;
+    else if (!result.failed.empty())
+        result.outcome = result.restored > 0 ? TOutcome::Partial : TOutcome::Failed;
+    else
+        result.outcome = TOutcome::Done;
+    return result;
+}
+
+} // namespace kvn::backup

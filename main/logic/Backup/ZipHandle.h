@@ -1,0 +1,35 @@
+#pragma once
+// Owner of one open libzip archive: discarded (nothing written) unless
+// Close() commits it. Opened through the wide-character file source, so any
+// path the system can name works.
+#include <windows.h>
+
+#include <string>
+
+#include <zip.h>
+
+namespace kvn::backup {
+
+std::wstring ZipErrorText(zip_error_t* error);
+std::wstring SystemErrorText(DWORD error);
+
+class ZipArchive {
+public:
+    ZipArchive() = default;
+    ~ZipArchive();
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+
+    // flags: ZIP_CREATE or ZIP_RDONLY. A file that is not a ZIP is refused
+    // and left as it is.
+    bool Open(const std::wstring& path, int flags, std::wstring& error);
+    // Writes the changes (to a temporary file moved over the archive).
+    bool Close(std::wstring& error);
+    zip_t* get() const { return za_; }
+    std::wstring ErrorText() const;
+
+private:
+    zip_t* za_ = nullptr;
+};
+
+} // namespace kvn::backup

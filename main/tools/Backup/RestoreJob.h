@@ -1,0 +1,17 @@
+#pragma once
+// A restore of one backup archive as the user sees it: the list of target
+// paths checked (and, when asked for, shown in a question first), the
+// password asked when the files need one, every overwrite asked, the job in
+// the job scope with the progress window's Cancel, and a notice that says
+// what happened. The local restore page and the FTP restore both run it.
+#include <string>
+
+namespace kvn {
+
+class TToolHost;
+
+enum class TRestoreConfirm { PathsShownOnPage, AskWithPaths };
+
+void RunRestoreJob(TToolHost& host, const std::wstring& zipPath, TRestoreConfirm confirm);
+
+} // namespace kvn

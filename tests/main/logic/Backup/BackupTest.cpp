@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <zip.h>
+
+#include "core/Strings.h"
+#include "logic/Backup/BackupArchive.h"
+#include "logic/Backup/BackupList.h"
+#include "logic/Backup/LocalBackups.h"
+#include "logic/UserLists.h"
+#include "support/TestSupport.h"
+
+using namespace kvn::backup;
+
+namespace {
+
+size_t IndexOf(const std::vector<std::wstring>& list, const std::wstring& item) {
+    return static_cast<size_t>(std::find(list.begin(), list.end(), item) - list.begin());
+}
+
+// Entry name -> (bytes, encrypted), read with libzip itself.
+struct TEntry {
+    std::string bytes;
+    bool encrypted = false;
+};
+std::map<std::string, TEntry> ReadArchive(const std::wstring& zipPath, const char* password) {
+    std::map<std::string, TEntry> out;
+    int err = 0;
+    zip_t* za = zip_open(kv::WideToUtf8(zipPath).c_str(), ZIP_RDONLY, &err);
+    if (!za) return out;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &st);
+        TEntry e;
+        e.encrypted = st.encryption_method != ZIP_EM_NONE;
+        if (zip_file_t* f = zip_fopen_index_encrypted(za, static_cast<zip_uint64_t>(i), 0, password)) {
+            e.bytes.resize(static_cast<size_t>(st.size));
+            if (st.size) zip_fread(f, e.bytes.data(), st.size);
+            zip_fclose(f);
+        }
+        out[st.name] = e;
+    }
+    zip_discard(za);
+    return out;
+}
+
+TArchiveResult Write(const std::vector<std::wstring>& paths, const std::wstring& zip, TArchiveOptions options = {}) {
+    return WriteBackupArchive(paths, zip, options, {}, {});
+}
+
+// A tree: Docs\a.txt, Docs\Sub\b.txt, Docs\Empty\ and a loose file.
+struct Tree {
+    kvtest::ScratchDir dir;
+    std::wstring docs = dir.mkdir(L"Docs");
+    std::wstring a = dir.write(L"Docs\\a.txt", "alpha");
+    std::wstring b = dir.write(L"Docs\\Sub\\b.txt", std::string(100000, 'b'));
+    std::wstring empty = dir.mkdir(L"Docs\\Empty");
+    std::wstring loose = dir.write(L"loose.dat", "loose");
+    std::vector<std::wstring> List() const {
+        return BuildBackupList({{docs, TSelectionKind::Folder}, {loose, TSelectionKind::File}}, {});
+    }
+};
+
+std::string Stored(const std::wstring& path) { return kv::WideToUtf8(StoredName(path)); }
+
+} // namespace
+
+TEST(BackupList, SubfolderContentsComeBeforeTheSubfolderAndTheFileRowLast) {
+    Tree t;
+    const std::vector<std::wstring> list = t.List();
+    ASSERT_EQ(list.size(), 5u);
+    const std::wstring sub = t.docs + L"\\Sub";
+    EXPECT_EQ(IndexOf(list, t.docs), list.size()) << "the chosen folder itself is not listed";
+    EXPECT_LT(IndexOf(list, t.b), IndexOf(list, sub));
+    EXPECT_LT(IndexOf(list, t.a), list.size());
+    EXPECT_LT(IndexOf(list, t.empty), list.size()) << "an empty subfolder lists its own path";
+    EXPECT_EQ(list.back(), t.loose);
+}
+
+TEST(BackupList, UnreadableFolderAddsNothingAndStopEndsTheWalk) {
+    Tree t;
+    auto list = BuildBackupList({{t.dir / L"missing", TSelectionKind::Folder}, {t.loose, TSelectionKind::File}}, {});
+    EXPECT_EQ(list, std::vector<std::wstring>{t.loose});
+    int calls = 0;
+    list = BuildBackupList({{t.docs, TSelectionKind::Folder}}, [&] { return ++calls < 2; });
+    EXPECT_LT(list.size(), 4u);
+}
+
+TEST(BackupList, DefaultNamesAndDriveParts) {
+    Tree t;
+    struct Case {
+        std::wstring first, name;
+    } cases[] = {
+        {t.docs, L"C:\\Docs.zip"},
+        {t.docs + L"\\", L"C:\\Docs.zip"},
+        {t.a, L"C:\\a.zip"},
+        {L"D:\\Docs\\report.doc", L"D:\\report.zip"},
+        {L"\\\\server\\share\\x\\y.txt", L"\\\\server\\share\\y.zip"},
+        {L"", L""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DefaultArchiveName(c.first), c.name) << c.first;
+    EXPECT_EQ(StoredName(L"C:\\Docs\\a.txt"), L"Docs/a.txt");
+    EXPECT_EQ(StoredName(L"\\\\server\\share\\x\\y.txt"), L"x/y.txt");
+}
+
+TEST(BackupArchive, EntriesWithoutDrivePathListAtTheRootUnencryptedFilesEncrypted) {
+    Tree t;
+    const std::vector<std::wstring> list = t.List();
+    const std::wstring zip = t.dir / L"out.zip";
+    TArchiveResult r = Write(list, zip, {.level = 6, .password = L"secret"});
+    ASSERT_EQ(r.outcome, TOutcome::Done) << r.error;
+
+    auto entries = ReadArchive(zip, "secret");
+    ASSERT_TRUE(entries.count(kPathListName));
+    const TEntry& pathList = entries[kPathListName];
+    EXPECT_FALSE(pathList.encrypted);
+    std::string expected;
+    for (const std::wstring& p : list) expected += kv::WideToAnsi(p) + "\r\n";
+    EXPECT_EQ(pathList.bytes, expected);
+
+    EXPECT_EQ(Stored(t.a).rfind("kvtest/", 0), 0u) << Stored(t.a);
+    ASSERT_TRUE(entries.count(Stored(t.a)));
+    EXPECT_TRUE(entries[Stored(t.a)].encrypted);
+    EXPECT_EQ(entries[Stored(t.a)].bytes, "alpha");
+    EXPECT_EQ(entries[Stored(t.b)].bytes, std::string(100000, 'b'));
+    EXPECT_TRUE(entries.count(Stored(t.empty) + "/"));
+    EXPECT_EQ(entries.size(), list.size() + 1);
+    EXPECT_EQ(ReadArchive(zip, "wrong")[Stored(t.a)].bytes, "") << "a wrong password reads nothing";
+}
+
+TEST(BackupArchive, ReplacesEntriesByNameKeepsOthersAndNeverPacksItself) {
+    Tree t;
+    const std::wstring zip = t.docs + L"\\self.zip";
+    ASSERT_EQ(Write({t.a, t.loose}, zip).outcome, TOutcome::Done);
+    kvtest::WriteFileBytes(t.a, "changed");
+    // The archive now lies in the folder being backed up.
+    TArchiveResult r = Write(BuildBackupList({{t.docs, TSelectionKind::Folder}}, {}), zip);
+    ASSERT_EQ(r.outcome, TOutcome::Done) << r.error;
+    EXPECT_EQ(r.skipped, std::vector<std::wstring>{zip});
+    auto entries = ReadArchive(zip, nullptr);
+    EXPECT_EQ(entries[Stored(t.a)].bytes, "changed");
+    EXPECT_EQ(entries[Stored(t.loose)].bytes, "loose") << "entries not listed again stay";
+    EXPECT_FALSE(entries.count(Stored(zip)));
+    EXPECT_EQ(DecodePathList(entries[kPathListName].bytes).size(), 4u) << "the list names this run's paths";
+}
+
+TEST(BackupArchive, RefusalsLeaveTheTargetAsItWas) {
+    Tree t;
+    const std::wstring notZip = t.dir.write(L"notes.zip", "not an archive");
+    TArchiveResult r = Write({t.a}, notZip);
+    EXPECT_EQ(r.outcome, TOutcome::Failed);
+    EXPECT_NE(r.error.find(L"not a ZIP"), std::wstring::npos) << r.error;
+    EXPECT_EQ(kvtest::ReadFileBytes(notZip), "not an archive");
+
+    // Bare names: two files called a.txt cannot both go in.
+    const std::wstring other = t.dir.write(L"Other\\A.TXT", "other");
+    r = Write({t.a, other}, t.dir / L"bare.zip", {.withPathList = false});
+    EXPECT_EQ(r.outcome, TOutcome::Failed);
+    EXPECT_FALSE(kvtest::PathExists(t.dir / L"bare.zip"));
+
+    r = Write({t.a, t.dir / L"vanished.txt"}, t.dir / L"missing.zip");
+    EXPECT_EQ(r.outcome, TOutcome::Failed);
+    EXPECT_NE(r.error.find(L"vanished.txt"), std::wstring::npos);
+    EXPECT_FALSE(kvtest::PathExists(t.dir / L"missing.zip"));
+}
+
+TEST(BackupArchive, StopKeepsThePreviousArchive) {
+    Tree t;
+    const std::wstring zip = t.dir / L"keep.zip";
+    ASSERT_EQ(Write({t.a}, zip).outcome, TOutcome::Done);
+    const std::string before = kvtest::ReadFileBytes(zip);
+    TArchiveResult r = WriteBackupArchive(t.List(), zip, {}, [] { return false; }, {});
+    EXPECT_EQ(r.outcome, TOutcome::Cancelled);
+    EXPECT_EQ(kvtest::ReadFileBytes(zip), before);
+}
+
+TEST(BackupArchive, BareNamesWithoutPathList) {
+    Tree t;
+    const std::wstring zip = t.dir / L"bare.zip";
+    ASSERT_EQ(Write({t.a, t.b}, zip, {.level = 9, .withPathList = false}).outcome, TOutcome::Done);
+    auto entries = ReadArchive(zip, nullptr);
+    EXPECT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries["a.txt"].bytes, "alpha");
+    TPathListResult list = ReadBackupPathList(zip, L"");
+    EXPECT_FALSE(list.ok) << "no path list: not restorable";
+}
+
+TEST(BackupRestore, RoundTripRecreatesDeletedFolders) {
+    Tree t;
+    const std::vector<std::wstring> list = t.List();
+    const std::wstring zip = t.dir.mkdir(L"Store") + L"\\b.zip";
+    ASSERT_EQ(Write(list, zip, {.password = L"pw"}).outcome, TOutcome::Done);
+    kvtest::RemoveTree(t.docs + L"\\");
+    ::DeleteFileW(t.loose.c_str());
+
+    TPathListResult read = ReadBackupPathList(zip, L"");
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.paths, list);
+    const TRestorePlan plan = PlanRestore(read.paths);
+    ASSERT_FALSE(plan.Refused()) << plan.refusedReason;
+
+    TRestoreResult r = RestoreBackup(zip, L"", plan, {});
+    EXPECT_TRUE(r.needsPassword);
+    EXPECT_NE(r.outcome, TOutcome::Done);
+
+    r = RestoreBackup(zip, L"pw", plan, {});
+    ASSERT_EQ(r.outcome, TOutcome::Done) << r.error;
+    EXPECT_EQ(kvtest::ReadFileBytes(t.a), "alpha");
+    EXPECT_EQ(kvtest::ReadFileBytes(t.b), std::string(100000, 'b'));
+    EXPECT_EQ(kvtest::ReadFileBytes(t.loose), "loose");
+    EXPECT_TRUE(kv::DirectoryExists(t.empty));
+}
+
+TEST(BackupRestore, OverwriteAnswers) {
+    Tree t;
+    const std::vector<std::wstring> files = {t.a, t.b, t.loose};
+    const std::wstring zip = t.dir.mkdir(L"Store") + L"\\o.zip";
+    ASSERT_EQ(Write(files, zip).outcome, TOutcome::Done);
+    const TRestorePlan plan = PlanRestore(files);
+
+    struct Case {
+        std::vector<TOverwrite> answers;   // given in turn
+        unsigned asked;
+        std::vector<bool> replaced;        // a, b, loose
+        TOutcome outcome;
+    } cases[] = {
+        {{TOverwrite::Yes, TOverwrite::No, TOverwrite::Yes}, 3, {true, false, true}, TOutcome::Done},
+        {{TOverwrite::YesToAll}, 1, {true, true, true}, TOutcome::Done},
+        {{TOverwrite::No, TOverwrite::NoToAll}, 2, {false, false, false}, TOutcome::Done},
+        {{TOverwrite::Yes, TOverwrite::Cancel}, 2, {true, false, false}, TOutcome::Partial},
+        {{TOverwrite::Cancel}, 1, {false, false, false}, TOutcome::Cancelled},
+    };
+    for (const Case& c : cases) {
+        for (const std::wstring& f : files) kvtest::WriteFileBytes(f, "old");
+        unsigned asked = 0;
+        TRestoreResult r = RestoreBackup(zip, L"", plan, {.askOverwrite = [&](const std::wstring&) {
+                                                             return c.answers[std::min<size_t>(asked++, c.answers.size() - 1)];
+                                                         }});
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(r.outcome, c.outcome);
+        for (size_t i = 0; i < files.size(); ++i)
+            EXPECT_EQ(kvtest::ReadFileBytes(files[i]) != "old", c.replaced[i]) << i << " of case " << asked;
+    }
+}
+
+TEST(BackupRestore, HostilePathListsAreRefusedWhole) {
+    const wchar_t* bad[] = {
+        L"C:\\kvtest\\..\\evil.txt",  L"C:\\kvtest\\.\\x.txt",     L"C:\\kvtest\\CON",
+        L"C:\\kvtest\\nul.txt",       L"C:\\kvtest\\com1.log",     L"C:\\kvtest\\a.txt:stream",
+        L"\\\\server\\share\\a.txt",  L"kvtest\\a.txt",            L"\\kvtest\\a.txt",
+        L"C:\\kvtest\\a?.txt",        L"C:\\kvtest\\x.\\a.txt",    L"C:\\windows\\system32\\evil.dll",
+        L"D:\\Windows\\System32\\evil.dll", L"E:\\WINNT\\evil.dll", L"C:kvtest\\a.txt",
+    };
+    for (const wchar_t* p : bad) {
+        EXPECT_FALSE(CheckRestoreTarget(p).empty()) << p;
+        const TRestorePlan plan = PlanRestore({L"C:\\kvtest\\fine.txt", p});
+        EXPECT_TRUE(plan.Refused()) << p;
+        EXPECT_TRUE(plan.targets.empty());
+        EXPECT_EQ(plan.refusedPath, p);
+    }
+    EXPECT_EQ(CheckRestoreTarget(L"C:\\kvtest\\Docs\\console.txt\\a b.txt"), L"");
+    EXPECT_EQ(CheckRestoreTarget(L"D:\\Data\\Windows\\a.txt"), L"");
+}
+
+TEST(BackupRestore, MissingEntriesMakeAPartialRestore) {
+    Tree t;
+    const std::wstring zip = t.dir.mkdir(L"Store") + L"\\m.zip";
+    ASSERT_EQ(Write({t.a}, zip).outcome, TOutcome::Done);
+    ::DeleteFileW(t.a.c_str());
+    TRestoreResult r = RestoreBackup(zip, L"", PlanRestore({t.a, t.dir / L"never.txt"}), {});
+    EXPECT_EQ(r.outcome, TOutcome::Partial);
+    EXPECT_EQ(r.failed, std::vector<std::wstring>{t.dir / L"never.txt"});
+}
+
+TEST(BackupRestore, PathListCodePages) {
+    const std::vector<std::wstring> ansi = {L"C:\\a.txt", L"C:\\b c\\d.txt"};
+    EXPECT_EQ(EncodePathList(ansi), "C:\\a.txt\r\nC:\\b c\\d.txt\r\n");
+    EXPECT_EQ(DecodePathList(EncodePathList(ansi)), ansi);
+    const std::vector<std::wstring> wide = {L"C:\\\u4e2d\u6587.txt"};
+    EXPECT_EQ(DecodePathList(EncodePathList(wide)), wide);
+}
+
+TEST(LocalBackups, RemoveDeletesEveryRowWithBothTexts) {
+    kvtest::ScratchDir dir;
+    kvn::UserLists lists;
+    ASSERT_TRUE(lists.Open(dir.mkdir(L"Data"), dir.mkdir(L"Recycled") + L"\\").lists.opened);
+    ASSERT_TRUE(RecordLocalBackup(lists.LocalBackup, L"C:\\x.zip"));
+    ASSERT_TRUE(RecordLocalBackup(lists.LocalBackup, L"C:\\x.zip"));
+    ASSERT_TRUE(RecordLocalBackup(lists.LocalBackup, L"C:\\y.zip"));
+    auto rows = LoadLocalBackups(lists.LocalBackup);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_FALSE(DeleteLocalBackupRows(lists.LocalBackup, rows[0].date, L"C:\\X.zip"));
+    EXPECT_TRUE(DeleteLocalBackupRows(lists.LocalBackup, rows[0].date, L"C:\\x.zip"));
+    rows = LoadLocalBackups(lists.LocalBackup);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].fileName, L"C:\\y.zip");
+}
+
+// Writes an encrypted backup for Info-ZIP's unzip to check (BackupUnzip test).
+TEST(BackupArchive, ForInfoZip) {
+    const char* out = std::getenv("KV_BACKUP_UNZIP_ZIP");
+    if (!out) GTEST_SKIP() << "run by the BackupUnzip test";
+    kvtest::ScratchDir dir;
+    const std::wstring a = dir.write(L"Docs\\a.txt", "alpha\n");
+    const std::wstring b = dir.write(L"Docs\\Sub\\b.txt", std::string(50000, 'b'));
+    const std::wstring zip = kv::Utf8ToWide(out);
+    ::DeleteFileW(zip.c_str());
+    TArchiveResult r = Write({a, b}, zip, {.level = 6, .password = L"s3cret"});
+    ASSERT_EQ(r.outcome, TOutcome::Done) << r.error;
+}
