@@ -1,6 +1,7 @@
 #include "tools/Ftp/FtpConnectionsForm.h"
 
 #include "core/Language.h"
+#include "tools/JobProgress.h"
 #include "logic/Database.h"
 #include "ui/Application.h"
 #include "ui/Buttons.h"
@@ -28,8 +29,6 @@ const TLayoutItem kLayout[] = {
     {.name = L"btnCancel", .make = Make<TFlatButton>, .left = 443, .top = 284, .width = 81, .height = 25,
      .caption = L"Cancel"},
 };
-
-std::wstring Msg(const wchar_t* key) { return kv::CurrentLanguage().GetMessage(key); }
 
 } // namespace
 

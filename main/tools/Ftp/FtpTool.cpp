@@ -3,15 +3,17 @@
 // notice that says what happened, the server's own reply included.
 #include "tools/Ftp/FtpTool.h"
 
+#include <utility>
+
 #include "core/AppDir.h"
-#include "core/Language.h"
 #include "core/Strings.h"
 #include "logic/Backup/BackupArchive.h"
 #include "logic/Backup/BackupList.h"
 #include "logic/Ftp/FtpBackup.h"
 #include "logic/UserLists.h"
-#include "tools/Ftp/FtpConnectionsForm.h"
 #include "tools/Backup/RestoreJob.h"
+#include "tools/Ftp/FtpConnectionsForm.h"
+#include "tools/JobProgress.h"
 #include "ui/Buttons.h"
 #include "ui/DataModule.h"
 #include "ui/Edits.h"
@@ -19,10 +21,8 @@
 #include "ui/Form.h"
 #include "ui/GraphicControls.h"
 #include "ui/ImageExpandButton.h"
-#include "ui/JobScope.h"
 #include "ui/Layout.h"
 #include "ui/Notebook.h"
-#include "ui/ProgressForm.h"
 #include "ui/TreeList.h"
 
 using namespace kv::ui;
@@ -71,37 +71,10 @@ const TLayoutItem kLayout[] = {
 
 #undef KV_FTP_FIELD
 
-std::wstring Msg(const wchar_t* key) { return kv::CurrentLanguage().GetMessage(key); }
-std::wstring Text(const wchar_t* section) { return kv::CurrentLanguage().GetComponentText(section, L"Caption"); }
-
-// The progress window for one job: a text line, a bar in per cent, Cancel
-// stopping the job.
-class TProgressShown {
-public:
-    TProgressShown(TJobScope& job, const std::wstring& line)
-        : registration_(frmProgress ? frmProgress->RegisterJob([&job] { job.RequestStop(); })
-                                    : CancelSwitch::Registration{}) {
-        if (!frmProgress) return;
-        Line(line);
-        Bar().SetMax(100);
-        Bar().SetPosition(0);
-        frmProgress->ShowFlat();
-    }
-    ~TProgressShown() {
-        if (frmProgress) frmProgress->Hide();
-    }
-    void Line(const std::wstring& text) {
-        if (frmProgress && text != line_) frmProgress->Get<TLabel>(L"labFile").SetCaption(line_ = text);
-    }
-    void Bytes(std::int64_t done, std::int64_t total) {
-        if (frmProgress) Bar().SetPosition(total > 0 ? done * 100 / total : 0);
-    }
-
-private:
-    static TFlatProgressBar& Bar() { return frmProgress->Get<TFlatProgressBar>(L"ProgressBar"); }
-    CancelSwitch::Registration registration_;
-    std::wstring line_;
-};
+// Percent of a transfer; 0 while the size is unknown.
+int Percent(std::int64_t done, std::int64_t total) {
+    return total > 0 ? static_cast<int>(done * 100 / total) : 0;
+}
 
 class TFtpTool : public TTool {
 public:
@@ -241,7 +214,7 @@ private:
             progress.Line(Msg(L"sCreatingBackup"));
             const backup::TArchiveResult built = backup::WriteBackupArchive(
                 paths, local, ArchiveOptions(), job.KeepGoing(), [&](std::uint64_t done, std::uint64_t total) {
-                    progress.Bytes(static_cast<std::int64_t>(done), static_cast<std::int64_t>(total));
+                    progress.Percent(Percent(static_cast<std::int64_t>(done), static_cast<std::int64_t>(total)));
                     return job.Pump();
                 });
             if (built.outcome == backup::TOutcome::Cancelled || job.StopRequested()) {
@@ -250,11 +223,12 @@ private:
                 notice = Msg(L"sArchiveFailed") + L"\n" + built.error;
             } else {
                 progress.Line(Msg(L"sConnectingToFTPServer"));
-                progress.Bytes(0, 0);
+                progress.Percent(0);
+                bool connected = false;
                 const ftp::TFtpResult sent = ftp::UploadBackup(
                     Fields(), local, host_.Lists().FTPBackup, [&](std::int64_t done, std::int64_t total) {
-                        progress.Line(Msg(L"sUploadingBackupFile"));
-                        progress.Bytes(done, total);
+                        if (!std::exchange(connected, true)) progress.Line(Msg(L"sUploadingBackupFile"));
+                        progress.Percent(Percent(done, total));
                         return job.Pump();
                     });
                 denied = sent.replyCode == 550;
@@ -284,8 +258,8 @@ private:
 
     void FillBackups() {
         backups_->ClearColumns();
-        backups_->AddColumn(Text(L"lvFTPBackupRestoreColumnName1"), 150);
-        backups_->AddColumn(Text(L"lvFTPBackupRestoreColumnName2"), 230);
+        backups_->AddColumn(Text(L"lvFTPBackupRestoreColumnName1"), 170);
+        backups_->AddColumn(Text(L"lvFTPBackupRestoreColumnName2"), 330);
         loaded_ = ftp::LoadBackups(host_.Lists().FTPBackup);
         backups_->BeginUpdate();
         backups_->Rows().Clear();
@@ -306,9 +280,10 @@ private:
         {
             TJobScope job(host_.Window());
             TProgressShown progress(job, Msg(L"sConnectingToFTPServer"));
+            bool connected = false;
             got = ftp::DownloadBackup(*record, AppDir() + L"Temp\\", [&](std::int64_t done, std::int64_t total) {
-                progress.Line(Msg(L"sDownloadingBackupFile"));
-                progress.Bytes(done, total);
+                if (!std::exchange(connected, true)) progress.Line(Msg(L"sDownloadingBackupFile"));
+                progress.Percent(Percent(done, total));
                 return job.Pump();
             });
         }
