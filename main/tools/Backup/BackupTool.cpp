@@ -101,6 +101,9 @@ public:
         backups_ = &form.Get<TTreeList>(L"lvLocalBackupRestore");
         paths_ = &form.Get<TTreeList>(L"lvRestorePaths");
         pathsTitle_ = &form.Get<TLabel>(L"labRestorePaths");
+        auto& note = form.Get<TLabel>(L"labBackupLocalNote");
+        note.SetAutoSize(false);
+        note.SetWordWrap(true);
 
         for (TTreeList* list : {selection_, backups_, paths_}) {
             list->SetCheckBoxes(false);

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <shlobj.h>
+#include <commctrl.h>
 
 #include "KvnDriver.h"
 #include "core/Functions.h"
@@ -36,6 +36,50 @@ std::string Pattern(size_t size) {
     return s;
 }
 
+// A tree view of another process, read through memory placed there.
+class RemoteTree {
+public:
+    RemoteTree(DWORD pid, HWND tree)
+        : tree_(tree), process_(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid)) {
+        if (process_) memory_ = ::VirtualAllocEx(process_.get(), nullptr, 4096, MEM_COMMIT, PAGE_READWRITE);
+    }
+    ~RemoteTree() {
+        if (memory_) ::VirtualFreeEx(process_.get(), memory_, 0, MEM_RELEASE);
+    }
+    // The root (parent nullptr), or the child of an opened parent whose text
+    // holds part, letter case ignored; nullptr when none does.
+    HTREEITEM Child(HTREEITEM parent, const std::wstring& part) {
+        if (!memory_) return nullptr;
+        if (!parent) return reinterpret_cast<HTREEITEM>(::SendMessageW(tree_, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        ::SendMessageW(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
+        auto item = reinterpret_cast<HTREEITEM>(
+            ::SendMessageW(tree_, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent)));
+        for (; item; item = reinterpret_cast<HTREEITEM>(
+                         ::SendMessageW(tree_, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+            if (kv::LowerCase(Text(item)).find(kv::LowerCase(part)) != std::wstring::npos) return item;
+        }
+        return nullptr;
+    }
+
+private:
+    std::wstring Text(HTREEITEM item) {
+        auto* remoteText = static_cast<char*>(memory_) + 512;
+        TVITEMW tv{};
+        tv.mask = TVIF_TEXT;
+        tv.hItem = item;
+        tv.pszText = reinterpret_cast<wchar_t*>(remoteText);
+        tv.cchTextMax = 1000;
+        ::WriteProcessMemory(process_.get(), memory_, &tv, sizeof tv, nullptr);
+        ::SendMessageW(tree_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(memory_));
+        wchar_t text[1000] = {};
+        ::ReadProcessMemory(process_.get(), remoteText, text, sizeof text - sizeof(wchar_t), nullptr);
+        return text;
+    }
+    HWND tree_;
+    kv::UniqueHandle process_;
+    void* memory_ = nullptr;
+};
+
 class KvnTools : public ::testing::Test {
 protected:
     void Click(POINT p, bool wait = true) { kvn_.ClickAt(p.x, p.y, wait); }
@@ -48,21 +92,30 @@ protected:
         ::PostMessageW(notice, WM_CLOSE, 0, 0);
         for (int i = 0; i < 500 && ::IsWindow(notice); ++i) ::Sleep(20);
     }
-    // The folder browser opened by a click, answered with folder.
+    // The folder browser opened by a click, answered with folder: its tree
+    // opened down to the folder and the folder selected, then OK.
     void PickFolder(POINT button, const std::wstring& folder) {
         Click(button, false);
         HWND dialog = kvn_.FindOtherWindow(20000, L"#32770");
         ASSERT_TRUE(dialog) << "no folder browser";
-        kv::UniqueHandle process(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, kvn_.Pid()));
-        ASSERT_TRUE(process);
-        const SIZE_T bytes = (folder.size() + 1) * sizeof(wchar_t);
-        void* remote = ::VirtualAllocEx(process.get(), nullptr, bytes, MEM_COMMIT, PAGE_READWRITE);
-        ASSERT_TRUE(remote);
-        ASSERT_TRUE(::WriteProcessMemory(process.get(), remote, folder.c_str(), bytes, nullptr));
-        ::SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(remote));
+        HWND tree = ::FindWindowExW(dialog, nullptr, WC_TREEVIEWW, nullptr);
+        ASSERT_TRUE(tree);
+        RemoteTree remote(kvn_.Pid(), tree);
+        HTREEITEM item = remote.Child(nullptr, L"");   // the desktop
+        std::vector<std::wstring> steps = {L"My Computer", L"(C:)"};
+        for (size_t p = 3, n; p < folder.size(); p = n + 1) {
+            n = folder.find(L'\\', p);
+            if (n == std::wstring::npos) n = folder.size();
+            steps.push_back(folder.substr(p, n - p));
+        }
+        for (const std::wstring& step : steps) {
+            ASSERT_TRUE(item) << "no " << kv::WideToUtf8(step);
+            item = remote.Child(item, step);
+        }
+        ASSERT_TRUE(item) << "the folder is not in the browser";
+        ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
         ::SendMessageW(dialog, WM_COMMAND, IDOK, 0);
         for (int i = 0; i < 500 && ::IsWindow(dialog); ++i) ::Sleep(20);
-        ::VirtualFreeEx(process.get(), remote, 0, MEM_RELEASE);
     }
     void Start() { ASSERT_TRUE(kvn_.WaitMainWindow()); }
 
@@ -87,7 +140,7 @@ TEST_F(KvnTools, SplitIntoThreeVolumesAndCombineBack) {
     Type(On(16, 136, 420, 21), out);
     ClickForNotice(On(429, 383, 110, 22));
     std::vector<std::wstring> volumes;
-    ASSERT_TRUE(kv::ListFilesByMask(out, L"*.*", volumes));
+    ASSERT_TRUE(kv::ListFilesByMask(out, L"movie.*", volumes));
     EXPECT_EQ(volumes.size(), 3u);
     ASSERT_TRUE(kvtest::PathExists(out + L"\\movie.spl"));
 
@@ -108,7 +161,7 @@ TEST_F(KvnTools, BackUpAFolderAndRestoreItAfterItWasDeleted) {
     const std::wstring b = data_.write(L"Docs\\Sub\\b.bin", big);
     const std::wstring zip = data_.mkdir(L"Store") + L"\\docs.zip";
     Start();
-    Click({17 + 27, 175 + 64 * 2 + 27});   // back up your data, from the strip
+    Click(Tile(40, 166));                  // back up your data
     Click(Tile(40, 40));                   // back up files
     Click(Tile(40, 40));                   // on this computer
     ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupSelectFiles));

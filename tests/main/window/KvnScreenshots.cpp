@@ -103,7 +103,7 @@ TEST(KvnScreenshots, DISABLED_BackupAndRestorePages) {
     }
     KvnProcess kvn(program.path());
     ASSERT_TRUE(kvn.WaitMainWindow());
-    kvn.ClickAt(17 + 27, 175 + 64 * 2 + 27);      // back up your data, from the strip
+    kvn.ClickAt(174 + 40 + 32, 89 + 166 + 32);    // back up your data
     kvn.ClickAt(174 + 40 + 32, 89 + 40 + 32);     // back up files
     kvn.ClickAt(174 + 40 + 32, 89 + 40 + 32);     // on this computer
     Settle();
