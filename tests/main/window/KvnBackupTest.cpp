@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <commctrl.h>
 
 #include "KvnDriver.h"
 #include "core/Functions.h"
@@ -36,50 +35,6 @@ std::string Pattern(size_t size) {
     return s;
 }
 
-// A tree view of another process, read through memory placed there.
-class RemoteTree {
-public:
-    RemoteTree(DWORD pid, HWND tree)
-        : tree_(tree), process_(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid)) {
-        if (process_) memory_ = ::VirtualAllocEx(process_.get(), nullptr, 4096, MEM_COMMIT, PAGE_READWRITE);
-    }
-    ~RemoteTree() {
-        if (memory_) ::VirtualFreeEx(process_.get(), memory_, 0, MEM_RELEASE);
-    }
-    // The root (parent nullptr), or the child of an opened parent whose text
-    // holds part, letter case ignored; nullptr when none does.
-    HTREEITEM Child(HTREEITEM parent, const std::wstring& part) {
-        if (!memory_) return nullptr;
-        if (!parent) return reinterpret_cast<HTREEITEM>(::SendMessageW(tree_, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-        ::SendMessageW(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
-        auto item = reinterpret_cast<HTREEITEM>(
-            ::SendMessageW(tree_, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent)));
-        for (; item; item = reinterpret_cast<HTREEITEM>(
-                         ::SendMessageW(tree_, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
-            if (kv::LowerCase(Text(item)).find(kv::LowerCase(part)) != std::wstring::npos) return item;
-        }
-        return nullptr;
-    }
-
-private:
-    std::wstring Text(HTREEITEM item) {
-        auto* remoteText = static_cast<char*>(memory_) + 512;
-        TVITEMW tv{};
-        tv.mask = TVIF_TEXT;
-        tv.hItem = item;
-        tv.pszText = reinterpret_cast<wchar_t*>(remoteText);
-        tv.cchTextMax = 1000;
-        ::WriteProcessMemory(process_.get(), memory_, &tv, sizeof tv, nullptr);
-        ::SendMessageW(tree_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(memory_));
-        wchar_t text[1000] = {};
-        ::ReadProcessMemory(process_.get(), remoteText, text, sizeof text - sizeof(wchar_t), nullptr);
-        return text;
-    }
-    HWND tree_;
-    kv::UniqueHandle process_;
-    void* memory_ = nullptr;
-};
-
 class KvnTools : public ::testing::Test {
 protected:
     void Click(POINT p, bool wait = true) { kvn_.ClickAt(p.x, p.y, wait); }
@@ -91,31 +46,6 @@ protected:
         ASSERT_TRUE(notice) << "no notice came";
         ::PostMessageW(notice, WM_CLOSE, 0, 0);
         for (int i = 0; i < 500 && ::IsWindow(notice); ++i) ::Sleep(20);
-    }
-    // The folder browser opened by a click, answered with folder: its tree
-    // opened down to the folder and the folder selected, then OK.
-    void PickFolder(POINT button, const std::wstring& folder) {
-        Click(button, false);
-        HWND dialog = kvn_.FindOtherWindow(20000, L"#32770");
-        ASSERT_TRUE(dialog) << "no folder browser";
-        HWND tree = ::FindWindowExW(dialog, nullptr, WC_TREEVIEWW, nullptr);
-        ASSERT_TRUE(tree);
-        RemoteTree remote(kvn_.Pid(), tree);
-        HTREEITEM item = remote.Child(nullptr, L"");   // the desktop
-        std::vector<std::wstring> steps = {L"My Computer", L"(C:)"};
-        for (size_t p = 3, n; p < folder.size(); p = n + 1) {
-            n = folder.find(L'\\', p);
-            if (n == std::wstring::npos) n = folder.size();
-            steps.push_back(folder.substr(p, n - p));
-        }
-        for (const std::wstring& step : steps) {
-            ASSERT_TRUE(item) << "no " << kv::WideToUtf8(step);
-            item = remote.Child(item, step);
-        }
-        ASSERT_TRUE(item) << "the folder is not in the browser";
-        ::SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
-        ::SendMessageW(dialog, WM_COMMAND, IDOK, 0);
-        for (int i = 0; i < 500 && ::IsWindow(dialog); ++i) ::Sleep(20);
     }
     void Start() { ASSERT_TRUE(kvn_.WaitMainWindow()); }
 
@@ -165,7 +95,7 @@ TEST_F(KvnTools, BackUpAFolderAndRestoreItAfterItWasDeleted) {
     Click(Tile(40, 40));                   // back up files
     Click(Tile(40, 40));                   // on this computer
     ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupSelectFiles));
-    PickFolder(On(429, 383, 110, 22), docs);
+    kvn_.PickFolder(On(429, 383, 110, 22).x, On(429, 383, 110, 22).y, docs);
     Click(kNext);
     ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
     Type(On(8 + 16, 8 + 38, 400, 21), zip);

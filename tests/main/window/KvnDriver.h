@@ -52,6 +52,9 @@ public:
     HWND ChildAt(int x, int y) const;
     // Puts text into the edit at a point, as typing would (its change event runs).
     void TypeAt(int x, int y, const std::wstring& text) const;
+    // Clicks a button that opens the folder browser and picks folder in it:
+    // its tree opened down to the folder, the folder selected, then OK.
+    void PickFolder(int x, int y, const std::wstring& folder) const;
     // A shown top-level window of the process with this title (a notice).
     HWND WaitWindowTitled(const std::wstring& title, DWORD timeoutMs = 60000) const;
     // A visible top-level window of the process other than the main window

@@ -106,6 +106,7 @@ TEST(KvnScreenshots, DISABLED_BackupAndRestorePages) {
     kvn.ClickAt(174 + 40 + 32, 89 + 166 + 32);    // back up your data
     kvn.ClickAt(174 + 40 + 32, 89 + 40 + 32);     // back up files
     kvn.ClickAt(174 + 40 + 32, 89 + 40 + 32);     // on this computer
+    kvn.PickFolder(174 + 429 + 55, 89 + 383 + 11, docs);
     Settle();
     SaveWindowPicture(kvn.MainWindow(), L"backup-select-page");
     kvn.ClickAt(593 + 49, 505 + 12);              // Next: the options
