@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "BenchTimer.h"
 #include "core/Handles.h"
 #include "core/TreeSearchEngine.h"
 #if __has_include("core/Match.h")
@@ -69,15 +70,6 @@ void BareWalk(const std::wstring& folder, long& files) {
         if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) BareWalk(folder + n + L"\\", files);
         else ++files;
     } while (::FindNextFileW(h.get(), &fd));
-}
-
-double Seconds(const std::function<void()>& run) {
-    LARGE_INTEGER f, a, b;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&a);
-    run();
-    ::QueryPerformanceCounter(&b);
-    return static_cast<double>(b.QuadPart - a.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs one benchmark in its own throw-away Wine sandbox:
 #   scripts/bench.sh walk      -> build/bench-bin/walk_bench.exe
+#   scripts/bench.sh registry  -> build/bench-bin/registry_bench.exe
 # Generated bench data (C:\kvbench inside the sandbox) is kept in
 # BUILD/bench-data between runs, so it is made only once.
 set -euo pipefail
