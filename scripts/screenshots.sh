@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the real kvn.exe for review: the main menu page, an area
-# page, a tool's first page and the about box, taken under a virtual display
-# in a throw-away sandbox and written to build/screenshots/*.png.
+# page, a tool's first page and the about box; the registry cleaner's options
+# and findings, the folder cleaner, the privacy page and its cookie list.
+# Taken under a virtual display in a throw-away sandbox and written to
+# build/screenshots/*.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh

@@ -45,9 +45,11 @@ struct TColumn {
     const wchar_t* section;
     int width;
 };
+// Wide enough for a value name such as "(Default)" beside the key; the three
+// fill the list beside its scroll bar.
 constexpr TColumn kColumns[] = {
-    {L"lvRegistryCleanerColumnName1", 300},
-    {L"lvRegistryCleanerColumnName2", 50},
+    {L"lvRegistryCleanerColumnName1", 280},
+    {L"lvRegistryCleanerColumnName2", 80},
     {L"lvRegistryCleanerColumnName3", 150},
 };
 
