@@ -162,7 +162,7 @@ TEST_F(KvnCleaners, FolderCleanerAddsAFolderRefusesTheProgramFolderAndEmptiesIt)
     EXPECT_TRUE(kvn.ListRows(list, 1).empty());
 
     Press(kvn, Caption(L"btnFolderCleanerAddFolder"));
-    ASSERT_TRUE(kvn.ChooseInFolderBrowser(folder)) << "no folder browser";
+    ASSERT_TRUE(kvn.ChooseInFolderBrowser(folder));
     Rows rows = WaitForRows(kvn, list, 1, 1);
     ASSERT_EQ(rows.size(), 1u);
     ASSERT_TRUE(kv::SameText(rows[0][0], folder)) << kv::WideToAnsi(rows[0][0]);

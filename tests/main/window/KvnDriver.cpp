@@ -1,5 +1,7 @@
 #include "KvnDriver.h"
 
+#include "core/Strings.h"
+
 #include <gtest/gtest.h>
 #include <commctrl.h>
 #include <shlobj.h>
@@ -36,9 +38,9 @@ void Sync(HWND window) {
     ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
 }
 
-LRESULT SendWaiting(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT SendWaiting(HWND window, UINT msg, WPARAM wp, LPARAM lp, UINT timeoutMs = 10000) {
     DWORD_PTR result = 0;
-    ::SendMessageTimeoutW(window, msg, wp, lp, SMTO_NORMAL, 10000, &result);
+    ::SendMessageTimeoutW(window, msg, wp, lp, SMTO_NORMAL, timeoutMs, &result);
     return static_cast<LRESULT>(result);
 }
 
@@ -252,33 +254,102 @@ void KvnProcess::ClickRowCheckBox(HWND list, int row) const {
     ADD_FAILURE() << "no check box in row " << row;
 }
 
+namespace {
+
+// The folder browser's tree, read and steered through the program's memory.
+class BrowserTree {
+public:
+    BrowserTree(HANDLE process, HWND tree) : tree_(tree), memory_(process, sizeof(TVITEMW) + kChars * sizeof(wchar_t)) {}
+
+    HTREEITEM Caret() const { return Next(nullptr, TVGN_CARET); }
+    HTREEITEM Next(HTREEITEM item, UINT how) const {
+        return reinterpret_cast<HTREEITEM>(SendWaiting(tree_, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(item)));
+    }
+    std::wstring Text(HTREEITEM item) const {
+        if (!item) return L"";
+        TVITEMW tv{};
+        tv.mask = TVIF_TEXT;
+        tv.hItem = item;
+        tv.pszText = memory_.At<wchar_t>(sizeof(TVITEMW));
+        tv.cchTextMax = kChars;
+        wchar_t text[kChars] = {};
+        memory_.Write(&tv, sizeof(tv));
+        memory_.Write(text, sizeof(text), sizeof(TVITEMW));
+        SendWaiting(tree_, TVM_GETITEMW, 0, memory_.Param());
+        memory_.Read(text, sizeof(text) - sizeof(wchar_t), sizeof(TVITEMW));
+        return text;
+    }
+    HTREEITEM Child(HTREEITEM parent, const std::wstring& text, bool expand) const {
+        if (expand) SendWaiting(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent), 60000);
+        for (HTREEITEM c = Next(parent, TVGN_CHILD); c; c = Next(c, TVGN_NEXT))
+            if (kv::SameText(Text(c), text)) return c;
+        return nullptr;
+    }
+    // An item of that text below an expanded item under `parent`, whose
+    // parent item is named `parentText` (any parent when empty).
+    HTREEITEM FindShown(HTREEITEM parent, const std::wstring& text, const std::wstring& parentText) const {
+        for (HTREEITEM c = Next(parent, TVGN_CHILD); c; c = Next(c, TVGN_NEXT)) {
+            if (kv::SameText(Text(c), text) && (parentText.empty() || kv::SameText(Text(parent), parentText)))
+                return c;
+            const auto state = SendWaiting(tree_, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(c), TVIS_EXPANDED);
+            if (state & TVIS_EXPANDED)
+                if (HTREEITEM found = FindShown(c, text, parentText)) return found;
+        }
+        return nullptr;
+    }
+    void Select(HTREEITEM item) const { SendWaiting(tree_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)); }
+
+private:
+    static constexpr int kChars = 260;
+    HWND tree_;
+    RemoteMemory memory_;
+};
+
+std::vector<std::wstring> PathParts(const std::wstring& path) {
+    std::vector<std::wstring> parts;
+    for (size_t at = 0; at <= path.size();) {
+        size_t end = path.find(L'\\', at);
+        if (end == std::wstring::npos) end = path.size();
+        if (end > at) parts.push_back(path.substr(at, end - at));
+        at = end + 1;
+    }
+    return parts;
+}
+
+} // namespace
+
 bool KvnProcess::ChooseInFolderBrowser(const std::wstring& folder, DWORD timeoutMs) const {
     HWND browser = FindOtherWindow(timeoutMs, L"#32770");
-    HWND tree = browser ? FindChild(browser, WC_TREEVIEWW, nullptr) : nullptr;
-    if (!tree) return false;
-    // The browser fills its tree as it opens: the selection is asked for
-    // until the tree shows the folder selected.
-    const std::wstring name = folder.substr(folder.find_last_of(L'\\') + 1);
-    constexpr int kChars = 260;
-    const size_t pathBytes = (folder.size() + 1) * sizeof(wchar_t);
-    RemoteMemory memory(process_.get(), pathBytes + sizeof(TVITEMW) + kChars * sizeof(wchar_t));
-    memory.Write(folder.c_str(), pathBytes);
-    bool selected = false;
-    for (DWORD start = ::GetTickCount(); !selected && ::GetTickCount() - start < timeoutMs; ::Sleep(50)) {
-        SendWaiting(browser, BFFM_SETSELECTIONW, TRUE, memory.Param());
-        TVITEMW item{};
-        item.mask = TVIF_TEXT;
-        item.hItem = reinterpret_cast<HTREEITEM>(SendWaiting(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-        item.pszText = memory.At<wchar_t>(pathBytes + sizeof(TVITEMW));
-        item.cchTextMax = kChars;
-        if (!item.hItem) continue;
-        memory.Write(&item, sizeof(item), pathBytes);
-        SendWaiting(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(memory.At(pathBytes)));
-        wchar_t text[kChars] = {};
-        memory.Read(text, sizeof(text) - sizeof(wchar_t), pathBytes + sizeof(TVITEMW));
-        selected = name == text;
+    HWND treeWindow = browser ? FindChild(browser, WC_TREEVIEWW, nullptr) : nullptr;
+    if (!treeWindow) {
+        ADD_FAILURE() << (browser ? "no tree in the folder browser" : "no folder browser");
+        return false;
     }
-    if (!selected) return false;
+    const BrowserTree tree(process_.get(), treeWindow);
+    const std::vector<std::wstring> parts = PathParts(folder);
+    // The browser is asked to open the path; it gets as far as it can (Wine
+    // stops at a folder whose name begins with a sibling's), and the rest is
+    // opened in the tree by hand, as a user would.
+    const size_t bytes = (folder.size() + 1) * sizeof(wchar_t);
+    RemoteMemory path(process_.get(), bytes);
+    path.Write(folder.c_str(), bytes);
+    SendWaiting(browser, BFFM_SETSELECTIONW, TRUE, path.Param(), timeoutMs);
+    if (!kv::SameText(tree.Text(tree.Caret()), parts.back())) {
+        HTREEITEM item = nullptr;
+        size_t next = parts.size();
+        for (size_t i = parts.size() - 1; i >= 1 && !item; --i) {
+            item = tree.FindShown(TVI_ROOT, parts[i], i >= 2 ? parts[i - 1] : L"");
+            next = i + 1;
+        }
+        for (; item && next < parts.size(); ++next) item = tree.Child(item, parts[next], true);
+        if (item) tree.Select(item);
+    }
+    const std::wstring caret = tree.Text(tree.Caret());
+    if (!kv::SameText(caret, parts.back())) {
+        ADD_FAILURE() << "the folder browser shows \"" << kv::WideToAnsi(caret) << "\" selected, not \""
+                      << kv::WideToAnsi(parts.back()) << "\"";
+        return false;
+    }
     ClickControl(::GetDlgItem(browser, IDOK), false);
     for (int i = 0; i < 500 && ::IsWindow(browser) && ::IsWindowVisible(browser); ++i) ::Sleep(20);
     return !::IsWindowVisible(browser);

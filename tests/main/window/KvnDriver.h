@@ -74,7 +74,7 @@ public:
     void ClickRowCheckBox(HWND list, int row) const;
     // Has the shell folder browser, once it is up, select `folder` and
     // answers OK; false when no browser came.
-    bool ChooseInFolderBrowser(const std::wstring& folder, DWORD timeoutMs = 20000) const;
+    bool ChooseInFolderBrowser(const std::wstring& folder, DWORD timeoutMs = 60000) const;
 
 private:
     kv::UniqueHandle process_;
