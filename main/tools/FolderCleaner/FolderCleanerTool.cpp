@@ -135,8 +135,8 @@ private:
 
     // Every record and every row of that text go.
     void RemoveFolderClick() {
-        const std::wstring folder = SelectedFolder();
         if (list_->Selected() < 0) return;
+        const std::wstring folder = SelectedFolder();
         RemoveFolder(host_.Lists().FolderCleaner, folder);
         kv::TreeListModel& rows = list_->Rows();
         for (int i = rows.Count() - 1; i >= 0; --i)
