@@ -1,0 +1,237 @@
+// The startup manager's page: the list of entries with their validity, the
+// four picture buttons and the list's menu (add, edit, delete, refresh),
+// and the entry editor. The list is filled whenever the page is shown and
+// after every change, in the job scope (each row's check may start a
+// process suspended).
+#include "tools/Startup/StartupTool.h"
+
+#include <array>
+
+#include "core/Language.h"
+#include "core/Strings.h"
+#include "logic/Startup/StartupEntries.h"
+#include "tools/Startup/StartUpEditForm.h"
+#include "ui/Application.h"
+#include "ui/DataModule.h"
+#include "ui/Edits.h"
+#include "ui/FlatMessageBox.h"
+#include "ui/Form.h"
+#include "ui/ImageExpandButton.h"
+#include "ui/JobScope.h"
+#include "ui/Layout.h"
+#include "ui/Menu.h"
+#include "ui/TreeList.h"
+
+using namespace kv::ui;
+
+namespace kvn {
+
+namespace {
+
+constexpr wchar_t kPage[] = L"MainNotebook/StartUpManager";
+// Pictures of the glyph list: a ticked box (can be started) and an empty one.
+constexpr int kStartableImage = 16, kNotStartableImage = 17;
+
+const TLayoutItem kLayout[] = {
+    {.name = L"lvStartupManager", .make = Make<TTreeList>, .parent = kPage, .left = 8, .top = 8, .width = 531,
+     .height = 366},
+    {.name = L"btnAddStartup", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 8, .top = 383,
+     .width = 96, .height = 22, .tag = 0},
+    {.name = L"btnEditStartup", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 110, .top = 383,
+     .width = 96, .height = 22, .tag = 9},
+    {.name = L"btnDeleteStartup", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 212, .top = 383,
+     .width = 96, .height = 22, .tag = 6},
+    {.name = L"btnRefreshStartup", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 429, .top = 383,
+     .width = 110, .height = 22, .tag = 20},
+};
+
+std::wstring Message(const wchar_t* key) { return kv::CurrentLanguage().GetMessage(key); }
+std::wstring AppCaption() { return kv::CurrentLanguage().GetComponentText(L"Application", L"Caption"); }
+
+class TStartupTool : public TTool {
+public:
+    explicit TStartupTool(TToolHost& host) : host_(host), manager_(TStartupPlaces::System()) {
+        TForm& form = host.Window();
+        BuildLayout(form, kLayout);
+        list_ = &form.Get<TTreeList>(L"lvStartupManager");
+        add_ = &form.Get<TqeImageExpandButton>(L"btnAddStartup");
+        edit_ = &form.Get<TqeImageExpandButton>(L"btnEditStartup");
+        delete_ = &form.Get<TqeImageExpandButton>(L"btnDeleteStartup");
+        refresh_ = &form.Get<TqeImageExpandButton>(L"btnRefreshStartup");
+        list_->SetCheckBoxes(true);
+        list_->SetSortOnHeaderClick(true);
+        // A tick only selects its row: no action reads the ticks.
+        list_->OnItemChecked = [this](TComponent*, int row) { list_->SelectRow(row); };
+
+        menu_ = new TPopupMenu(&form);
+        menu_->SetName(L"mnStartUp");
+        menu_->Add(L"Add1", L"", [this](TComponent*) { btnAddStartupClick(); });
+        menu_->Add(L"Edit1", L"", [this](TComponent*) { btnEditStartupClick(); });
+        menu_->Add(L"Delete1", L"", [this](TComponent*) { btnDeleteStartupClick(); });
+        menu_->Add(L"", L"-");
+        menu_->Add(L"Refresh1", L"", [this](TComponent*) { btnRefreshStartupClick(); });
+        list_->SetPopupMenu(menu_);
+
+        add_->OnClick = [this](TComponent*) { btnAddStartupClick(); };
+        edit_->OnClick = [this](TComponent*) { btnEditStartupClick(); };
+        delete_->OnClick = [this](TComponent*) { btnDeleteStartupClick(); };
+        refresh_->OnClick = [this](TComponent*) { btnRefreshStartupClick(); };
+        for (TqeImageExpandButton* b : {add_, edit_, delete_, refresh_}) {
+            if (frmDM) b->SetImageList(&frmDM->qeILInside());
+            b->SetCursor(crHandPoint);
+        }
+    }
+
+    // Texts of the columns and the menu come from the messages.
+    void Setup() override {
+        list_->ClearColumns();
+        list_->AddColumn(Message(L"headerProgramName"), 100);
+        list_->AddColumn(Message(L"headerCommandLine"), 250);
+        list_->AddColumn(Message(L"headerLocation"), 150);
+        const std::pair<const wchar_t*, const wchar_t*> items[] = {
+            {L"Add1", L"sAdd"}, {L"Edit1", L"sEdit"}, {L"Delete1", L"sDelete"}, {L"Refresh1", L"sRefresh"}};
+        for (auto [item, key] : items) host_.Window().Get<TMenuItem>(item).SetCaption(Message(key));
+        if (frmDM) list_->SetImages(&frmDM->ilGlyphs());
+    }
+
+    void PageShown(TPage page) override {
+        if (page == TPage::StartUpManager) btnRefreshStartupClick();
+    }
+
+private:
+    void btnRefreshStartupClick() { Fill(); }
+
+    // Fills the list from what is stored; the row of `select` (location and
+    // name) is selected when it is there.
+    void Fill(const TStartupEntry* select = nullptr) {
+        TJobScope job(host_.Window(), {list_, add_, edit_, delete_, refresh_});
+        std::vector<TStartupEntry> entries = manager_.List(job.KeepGoing());
+        kv::TreeListModel& rows = list_->Rows();
+        rows.BeginUpdate();
+        rows.Clear();
+        int selected = -1;
+        for (TStartupEntry& e : entries) {
+            if (select && e.location == select->location && kv::SameText(e.name, select->name))
+                selected = rows.Count();
+            std::vector<std::wstring> texts{e.name, e.commandLine, e.locationText};
+            const int image = e.startable ? kStartableImage : kNotStartableImage;
+            rows.AddRow({.texts = std::move(texts),
+                         .image = image,
+                         .data = kv::RowData::Owned(std::make_unique<TStartupEntry>(std::move(e)))});
+        }
+        if (list_->SortColumn() >= 0) list_->SortBy(list_->SortColumn(), list_->SortAscending());
+        rows.EndUpdate();
+        if (selected >= 0) {
+            // Sorting moved rows: find the entry again.
+            for (int i = 0; i < rows.Count(); ++i) {
+                const TStartupEntry* e = rows.Row(i).Data<TStartupEntry>();
+                if (e && e->location == select->location && kv::SameText(e->name, select->name)) {
+                    list_->SelectRow(i);
+                    list_->MakeVisible(i);
+                }
+            }
+        }
+    }
+
+    const TStartupEntry* SelectedEntry() const {
+        const int row = list_->Selected();
+        return row < 0 ? nullptr : list_->Rows().Row(row).Data<TStartupEntry>();
+    }
+
+    // Says why the editor's fields cannot be stored; empty when they can.
+    static std::wstring Refusal(TStartupChange change) {
+        switch (change) {
+        case TStartupChange::BadName: return Message(L"sStartupNameInvalid");
+        case TStartupChange::EmptyCommand: return Message(L"sStartupCommandEmpty");
+        case TStartupChange::NoPlace:
+        case TStartupChange::Failed: return Message(L"sStartupNotSaved");
+        case TStartupChange::Done:
+        case TStartupChange::Unchanged: break;
+        }
+        return {};
+    }
+
+    void btnAddStartupClick() {
+        auto* editor = MakeForm<TfrmStartUpEdit>(&Application());
+        struct Done {
+            TfrmStartUpEdit* form;
+            ~Done() { form->Free(); }
+        } done{editor};
+        editor->SetFormCaption(Message(L"sAddStartupProgram"));
+        auto location = [editor] { return static_cast<TStartupLocation>(editor->cmbLocation().ItemIndex()); };
+        editor->OnCheck = [editor, location] {
+            TStartupChange name = CheckStartupName(editor->edProgramName().Text(), location());
+            if (name != TStartupChange::Done) return Refusal(name);
+            return kv::Trim(editor->edCommandLine().Text()).empty() ? Refusal(TStartupChange::EmptyCommand)
+                                                                      : std::wstring();
+        };
+        if (editor->ShowModalFlat() != mrOk) return;
+        TStartupEntry added;
+        added.name = editor->edProgramName().Text();
+        added.location = location();
+        const TStartupChange change = manager_.Add(added.name, editor->edCommandLine().Text(), added.location);
+        if (change == TStartupChange::Done)
+            host_.AddLogLine(kv::FormatMsg(Message(L"S_Log_StartUpManagerAddItem"), {added.name}));
+        else
+            FlatWarning(&host_.Window(), Refusal(change));
+        Fill(&added);
+    }
+
+    void btnEditStartupClick() {
+        const TStartupEntry* selected = SelectedEntry();
+        if (!selected) return;
+        const TStartupEntry entry = *selected;
+        auto* editor = MakeForm<TfrmStartUpEdit>(&Application());
+        struct Done {
+            TfrmStartUpEdit* form;
+            ~Done() { form->Free(); }
+        } done{editor};
+        editor->SetFormCaption(Message(L"sEditStartupItem"));
+        editor->edProgramName().SetText(entry.name);
+        editor->edProgramName().SetEnabled(false);
+        editor->edCommandLine().SetText(entry.commandLine);
+        editor->cmbLocation().SetItemIndex(static_cast<int>(entry.location));
+        editor->cmbLocation().SetEnabled(false);
+        editor->SetActiveControl(&editor->edCommandLine());
+        editor->OnCheck = [editor] {
+            return kv::Trim(editor->edCommandLine().Text()).empty() ? Refusal(TStartupChange::EmptyCommand)
+                                                                      : std::wstring();
+        };
+        if (editor->ShowModalFlat() != mrOk) return;
+        const TStartupChange change = manager_.Edit(entry, editor->edCommandLine().Text());
+        if (change == TStartupChange::Unchanged) return;
+        if (change == TStartupChange::Done)
+            host_.AddLogLine(kv::FormatMsg(Message(L"S_Log_StartUpManagerEditItem"), {entry.name}));
+        else
+            FlatWarning(&host_.Window(), Refusal(change));
+        Fill(&entry);
+    }
+
+    void btnDeleteStartupClick() {
+        const TStartupEntry* selected = SelectedEntry();
+        if (!selected) return;
+        const TStartupEntry entry = *selected;
+        const std::wstring question = kv::FormatMsg(Message(L"DeleteStartupConfirm"), {entry.name});
+        if (ShowFlatMessage(&host_.Window(), AppCaption(), question, 1, 4) != mrYes) return;
+        if (manager_.Delete(entry) == TStartupChange::Done)
+            host_.AddLogLine(kv::FormatMsg(Message(L"S_Log_StartUpManagerDeleteItem"), {entry.name}));
+        else
+            FlatWarning(&host_.Window(), Message(L"sStartupNotDeleted"));
+        Fill();
+    }
+
+    TToolHost& host_;
+    TStartupManager manager_;
+    TTreeList* list_ = nullptr;
+    TqeImageExpandButton* add_ = nullptr;
+    TqeImageExpandButton* edit_ = nullptr;
+    TqeImageExpandButton* delete_ = nullptr;
+    TqeImageExpandButton* refresh_ = nullptr;
+    TPopupMenu* menu_ = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<TTool> MakeStartupTool(TToolHost& host) { return std::make_unique<TStartupTool>(host); }
+
+} // namespace kvn
