@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the real kvn.exe for review: the main menu page, an area
-# page, a tool's first page and the about box, taken under a virtual display
-# in a throw-away sandbox and written to build/screenshots/*.png.
+# page, a tool's first page, the about box, and the startup manager (with
+# its entry editor) and the uninstall list with planted rows, taken under a
+# virtual display in a throw-away sandbox and written to
+# build/screenshots/*.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh

@@ -82,12 +82,14 @@ public:
         }
     }
 
-    // Texts of the columns and the menu come from the messages.
+    // Texts of the columns and the menu come from the messages. The first
+    // column also holds the tick box and the validity picture, so it is
+    // wider than its text alone would need.
     void Setup() override {
         list_->ClearColumns();
-        list_->AddColumn(Message(L"headerProgramName"), 100);
-        list_->AddColumn(Message(L"headerCommandLine"), 250);
-        list_->AddColumn(Message(L"headerLocation"), 150);
+        list_->AddColumn(Message(L"headerProgramName"), 150);
+        list_->AddColumn(Message(L"headerCommandLine"), 220);
+        list_->AddColumn(Message(L"headerLocation"), 140);
         const std::pair<const wchar_t*, const wchar_t*> items[] = {
             {L"Add1", L"sAdd"}, {L"Edit1", L"sEdit"}, {L"Delete1", L"sDelete"}, {L"Refresh1", L"sRefresh"}};
         for (auto [item, key] : items) host_.Window().Get<TMenuItem>(item).SetCaption(Message(key));
