@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kvn {
 
@@ -39,5 +40,21 @@ bool IsStartable(const std::wstring& commandLine, const TCreateProbe& probe = Pr
 // The text with its %variables% filled in, for values stored as
 // expandable text; unchanged when it cannot be expanded.
 std::wstring ExpandCommand(const std::wstring& text);
+
+// Judges the listed entries in turn (a command stored as expandable text
+// expanded first) into their `startable`. keepGoing is asked before each
+// one; false drops that entry and the rest.
+template <typename TEntry>
+void JudgeStartable(std::vector<TEntry>& entries, std::wstring TEntry::*command,
+                    const std::function<bool()>& keepGoing, const TCreateProbe& probe) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (keepGoing && !keepGoing()) {
+            entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i), entries.end());
+            return;
+        }
+        TEntry& e = entries[i];
+        e.startable = IsStartable(e.expandable ? ExpandCommand(e.*command) : e.*command, probe);
+    }
+}
 
 } // namespace kvn

@@ -161,14 +161,7 @@ std::vector<TStartupEntry> TStartupManager::List(const std::function<bool()>& ke
     ListRunKey(TStartupLocation::MachineRun, entries);
     ListFolder(TStartupLocation::CommonStartup, entries);
     ListFolder(TStartupLocation::UserStartup, entries);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (keepGoing && !keepGoing()) {
-            entries.resize(i);
-            break;
-        }
-        TStartupEntry& e = entries[i];
-        e.startable = IsStartable(e.expandable ? ExpandCommand(e.commandLine) : e.commandLine, probe_);
-    }
+    JudgeStartable(entries, &TStartupEntry::commandLine, keepGoing, probe_);
     return entries;
 }
 
@@ -230,8 +223,11 @@ TStartupChange TStartupManager::Delete(const TStartupEntry& entry) const {
         kv::RegKey key = OpenSpot(spots[i], KEY_SET_VALUE, &r);
         if (key) r = ::RegDeleteValueW(key.get(), entry.name.c_str());
         // Both views may be one key: the second finds the value gone.
-        if (r == ERROR_SUCCESS && key) deleted = true;
-        else if (r != ERROR_FILE_NOT_FOUND) failed = true;
+        if (r == ERROR_SUCCESS && key) {
+            deleted = true;
+        } else if (r != ERROR_FILE_NOT_FOUND) {
+            failed = true;
+        }
     }
     return deleted && !failed ? TStartupChange::Done : TStartupChange::Failed;
 }

@@ -95,14 +95,7 @@ std::vector<TUninstallEntry> TUninstallList::List(const std::function<bool()>& k
             entries.push_back(std::move(entry));
         }
     }
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (keepGoing && !keepGoing()) {
-            entries.resize(i);
-            break;
-        }
-        TUninstallEntry& e = entries[i];
-        e.startable = IsStartable(e.expandable ? ExpandCommand(e.uninstallCommand) : e.uninstallCommand, probe_);
-    }
+    JudgeStartable(entries, &TUninstallEntry::uninstallCommand, keepGoing, probe_);
     return entries;
 }
 

@@ -121,9 +121,18 @@ void TfrmStartUpEdit::btnCancelClick() { SetModalResult(mrCancel); }
 
 void TfrmStartUpEdit::btnAddClick() {
     const std::wstring file = ChooseProgramFile(HandleIfAllocated());
-    if (!file.empty()) edCommandLine_->SetText(file);
-    if (!edCommandLine_->Text().empty() && edProgramName_->Text().empty())
-        edProgramName_->SetText(kv::ExtractFileName(edCommandLine_->Text()));
+    // Quoted when it holds a blank: unquoted, "C:\Program Files\App\app.exe"
+    // would let the system try "C:\Program.exe" first.
+    if (!file.empty()) edCommandLine_->SetText(file.find(L' ') == std::wstring::npos ? file : L"\"" + file + L"\"");
+    std::wstring command = kv::Trim(edCommandLine_->Text());
+    if (command.empty() || !edProgramName_->Text().empty()) return;
+    if (!file.empty()) {
+        command = file;
+    } else if (command.front() == L'"') {
+        const size_t close = command.find(L'"', 1);
+        command = command.substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1);
+    }
+    edProgramName_->SetText(kv::ExtractFileName(command));
 }
 
 } // namespace kvn

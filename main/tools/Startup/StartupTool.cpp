@@ -5,7 +5,7 @@
 // process suspended).
 #include "tools/Startup/StartupTool.h"
 
-#include <array>
+#include <memory>
 
 #include "core/Language.h"
 #include "core/Strings.h"
@@ -153,59 +153,65 @@ private:
         return {};
     }
 
-    void btnAddStartupClick() {
-        auto* editor = MakeForm<TfrmStartUpEdit>(&Application());
-        struct Done {
-            TfrmStartUpEdit* form;
-            ~Done() { form->Free(); }
-        } done{editor};
-        editor->SetFormCaption(Message(L"sAddStartupProgram"));
-        auto location = [editor] { return static_cast<TStartupLocation>(editor->cmbLocation().ItemIndex()); };
-        editor->OnCheck = [editor, location] {
-            TStartupChange name = CheckStartupName(editor->edProgramName().Text(), location());
-            if (name != TStartupChange::Done) return Refusal(name);
-            return kv::Trim(editor->edCommandLine().Text()).empty() ? Refusal(TStartupChange::EmptyCommand)
-                                                                      : std::wstring();
-        };
-        if (editor->ShowModalFlat() != mrOk) return;
-        TStartupEntry added;
-        added.name = editor->edProgramName().Text();
-        added.location = location();
-        const TStartupChange change = manager_.Add(added.name, editor->edCommandLine().Text(), added.location);
+    // The editor for one add or edit, freed when the handler ends.
+    struct TFreeForm {
+        void operator()(TfrmStartUpEdit* form) const { form->Free(); }
+    };
+    using TEditor = std::unique_ptr<TfrmStartUpEdit, TFreeForm>;
+    static TEditor MakeEditor(const wchar_t* captionKey) {
+        TEditor editor(MakeForm<TfrmStartUpEdit>(&Application()));
+        editor->SetFormCaption(Message(captionKey));
+        return editor;
+    }
+
+    // Notes a stored change in the activity log, or says why nothing was stored.
+    void Report(TStartupChange change, const wchar_t* logKey, const std::wstring& name) {
         if (change == TStartupChange::Done)
-            host_.AddLogLine(kv::FormatMsg(Message(L"S_Log_StartUpManagerAddItem"), {added.name}));
+            host_.AddLogLine(kv::FormatMsg(Message(logKey), {name}));
         else
             FlatWarning(&host_.Window(), Refusal(change));
+    }
+
+    static std::wstring CommandRefusal(const TfrmStartUpEdit& editor) {
+        return kv::Trim(editor.edCommandLine().Text()).empty() ? Refusal(TStartupChange::EmptyCommand)
+                                                                 : std::wstring();
+    }
+
+    void btnAddStartupClick() {
+        TEditor editor = MakeEditor(L"sAddStartupProgram");
+        TfrmStartUpEdit& form = *editor;
+        auto location = [&form] { return static_cast<TStartupLocation>(form.cmbLocation().ItemIndex()); };
+        form.OnCheck = [&form, location] {
+            const TStartupChange name = CheckStartupName(form.edProgramName().Text(), location());
+            return name != TStartupChange::Done ? Refusal(name) : CommandRefusal(form);
+        };
+        if (form.ShowModalFlat() != mrOk) return;
+        TStartupEntry added;
+        added.name = form.edProgramName().Text();
+        added.location = location();
+        Report(manager_.Add(added.name, form.edCommandLine().Text(), added.location), L"S_Log_StartUpManagerAddItem",
+               added.name);
         Fill(&added);
     }
 
+    // Name and location stay: an entry moves only by deleting and adding it.
     void btnEditStartupClick() {
         const TStartupEntry* selected = SelectedEntry();
         if (!selected) return;
         const TStartupEntry entry = *selected;
-        auto* editor = MakeForm<TfrmStartUpEdit>(&Application());
-        struct Done {
-            TfrmStartUpEdit* form;
-            ~Done() { form->Free(); }
-        } done{editor};
-        editor->SetFormCaption(Message(L"sEditStartupItem"));
-        editor->edProgramName().SetText(entry.name);
-        editor->edProgramName().SetEnabled(false);
-        editor->edCommandLine().SetText(entry.commandLine);
-        editor->cmbLocation().SetItemIndex(static_cast<int>(entry.location));
-        editor->cmbLocation().SetEnabled(false);
-        editor->SetActiveControl(&editor->edCommandLine());
-        editor->OnCheck = [editor] {
-            return kv::Trim(editor->edCommandLine().Text()).empty() ? Refusal(TStartupChange::EmptyCommand)
-                                                                      : std::wstring();
-        };
-        if (editor->ShowModalFlat() != mrOk) return;
-        const TStartupChange change = manager_.Edit(entry, editor->edCommandLine().Text());
+        TEditor editor = MakeEditor(L"sEditStartupItem");
+        TfrmStartUpEdit& form = *editor;
+        form.edProgramName().SetText(entry.name);
+        form.edProgramName().SetEnabled(false);
+        form.edCommandLine().SetText(entry.commandLine);
+        form.cmbLocation().SetItemIndex(static_cast<int>(entry.location));
+        form.cmbLocation().SetEnabled(false);
+        form.SetActiveControl(&form.edCommandLine());
+        form.OnCheck = [&form] { return CommandRefusal(form); };
+        if (form.ShowModalFlat() != mrOk) return;
+        const TStartupChange change = manager_.Edit(entry, form.edCommandLine().Text());
         if (change == TStartupChange::Unchanged) return;
-        if (change == TStartupChange::Done)
-            host_.AddLogLine(kv::FormatMsg(Message(L"S_Log_StartUpManagerEditItem"), {entry.name}));
-        else
-            FlatWarning(&host_.Window(), Refusal(change));
+        Report(change, L"S_Log_StartUpManagerEditItem", entry.name);
         Fill(&entry);
     }
 
