@@ -11,8 +11,8 @@
 #include "core/Strings.h"
 #include "logic/Startup/StartupEntries.h"
 #include "tools/Startup/StartUpEditForm.h"
+#include "tools/ValidityList.h"
 #include "ui/Application.h"
-#include "ui/DataModule.h"
 #include "ui/Edits.h"
 #include "ui/FlatMessageBox.h"
 #include "ui/Form.h"
@@ -29,9 +29,6 @@ namespace kvn {
 namespace {
 
 constexpr wchar_t kPage[] = L"MainNotebook/StartUpManager";
-// Pictures of the glyph list: a ticked box (can be started) and an empty one.
-constexpr int kStartableImage = 16, kNotStartableImage = 17;
-
 const TLayoutItem kLayout[] = {
     {.name = L"lvStartupManager", .make = Make<TTreeList>, .parent = kPage, .left = 8, .top = 8, .width = 531,
      .height = 366},
@@ -58,10 +55,7 @@ public:
         edit_ = &form.Get<TqeImageExpandButton>(L"btnEditStartup");
         delete_ = &form.Get<TqeImageExpandButton>(L"btnDeleteStartup");
         refresh_ = &form.Get<TqeImageExpandButton>(L"btnRefreshStartup");
-        list_->SetCheckBoxes(true);
-        list_->SetSortOnHeaderClick(true);
-        // A tick only selects its row: no action reads the ticks.
-        list_->OnItemChecked = [this](TComponent*, int row) { list_->SelectRow(row); };
+        StyleValidityList(*list_);
 
         menu_ = new TPopupMenu(&form);
         menu_->SetName(L"mnStartUp");
@@ -76,10 +70,7 @@ public:
         edit_->OnClick = [this](TComponent*) { btnEditStartupClick(); };
         delete_->OnClick = [this](TComponent*) { btnDeleteStartupClick(); };
         refresh_->OnClick = [this](TComponent*) { btnRefreshStartupClick(); };
-        for (TqeImageExpandButton* b : {add_, edit_, delete_, refresh_}) {
-            if (frmDM) b->SetImageList(&frmDM->qeILInside());
-            b->SetCursor(crHandPoint);
-        }
+        StylePageButtons({add_, edit_, delete_, refresh_});
     }
 
     // Texts of the columns and the menu come from the messages. The first
@@ -90,10 +81,8 @@ public:
         list_->AddColumn(Message(L"headerProgramName"), 150);
         list_->AddColumn(Message(L"headerCommandLine"), 220);
         list_->AddColumn(Message(L"headerLocation"), 140);
-        const std::pair<const wchar_t*, const wchar_t*> items[] = {
-            {L"Add1", L"sAdd"}, {L"Edit1", L"sEdit"}, {L"Delete1", L"sDelete"}, {L"Refresh1", L"sRefresh"}};
-        for (auto [item, key] : items) host_.Window().Get<TMenuItem>(item).SetCaption(Message(key));
-        if (frmDM) list_->SetImages(&frmDM->ilGlyphs());
+        CaptionMenuItems(host_.Window(),
+                         {{L"Add1", L"sAdd"}, {L"Edit1", L"sEdit"}, {L"Delete1", L"sDelete"}, {L"Refresh1", L"sRefresh"}});
     }
 
     void PageShown(TPage page) override {
@@ -108,37 +97,23 @@ private:
     void Fill(const TStartupEntry* select = nullptr) {
         TJobScope job(host_.Window(), {list_, add_, edit_, delete_, refresh_});
         std::vector<TStartupEntry> entries = manager_.List(job.KeepGoing());
+        FillValidityRows<TStartupEntry>(*list_, entries, [](const TStartupEntry& e) {
+            return std::vector<std::wstring>{e.name, e.commandLine, e.locationText};
+        });
+        if (!select) return;
+        // Sorting may have moved rows: the entry is found by place and name.
         kv::TreeListModel& rows = list_->Rows();
-        rows.BeginUpdate();
-        rows.Clear();
-        int selected = -1;
-        for (TStartupEntry& e : entries) {
-            if (select && e.location == select->location && kv::SameText(e.name, select->name))
-                selected = rows.Count();
-            std::vector<std::wstring> texts{e.name, e.commandLine, e.locationText};
-            const int image = e.startable ? kStartableImage : kNotStartableImage;
-            rows.AddRow({.texts = std::move(texts),
-                         .image = image,
-                         .data = kv::RowData::Owned(std::make_unique<TStartupEntry>(std::move(e)))});
-        }
-        if (list_->SortColumn() >= 0) list_->SortBy(list_->SortColumn(), list_->SortAscending());
-        rows.EndUpdate();
-        if (selected >= 0) {
-            // Sorting moved rows: find the entry again.
-            for (int i = 0; i < rows.Count(); ++i) {
-                const TStartupEntry* e = rows.Row(i).Data<TStartupEntry>();
-                if (e && e->location == select->location && kv::SameText(e->name, select->name)) {
-                    list_->SelectRow(i);
-                    list_->MakeVisible(i);
-                }
+        for (int i = 0; i < rows.Count(); ++i) {
+            const TStartupEntry* e = rows.Row(i).Data<TStartupEntry>();
+            if (e && e->location == select->location && kv::SameText(e->name, select->name)) {
+                list_->SelectRow(i);
+                list_->MakeVisible(i);
+                return;
             }
         }
     }
 
-    const TStartupEntry* SelectedEntry() const {
-        const int row = list_->Selected();
-        return row < 0 ? nullptr : list_->Rows().Row(row).Data<TStartupEntry>();
-    }
+    const TStartupEntry* Selected() const { return SelectedEntry<TStartupEntry>(*list_); }
 
     // Says why the editor's fields cannot be stored; empty when they can.
     static std::wstring Refusal(TStartupChange change) {
@@ -196,7 +171,7 @@ private:
 
     // Name and location stay: an entry moves only by deleting and adding it.
     void btnEditStartupClick() {
-        const TStartupEntry* selected = SelectedEntry();
+        const TStartupEntry* selected = Selected();
         if (!selected) return;
         const TStartupEntry entry = *selected;
         TEditor editor = MakeEditor(L"sEditStartupItem");
@@ -216,7 +191,7 @@ private:
     }
 
     void btnDeleteStartupClick() {
-        const TStartupEntry* selected = SelectedEntry();
+        const TStartupEntry* selected = Selected();
         if (!selected) return;
         const TStartupEntry entry = *selected;
         const std::wstring question = kv::FormatMsg(Message(L"DeleteStartupConfirm"), {entry.name});

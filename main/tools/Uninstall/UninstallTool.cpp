@@ -7,7 +7,7 @@
 
 #include "core/Language.h"
 #include "logic/Uninstall/UninstallEntries.h"
-#include "ui/DataModule.h"
+#include "tools/ValidityList.h"
 #include "ui/FlatMessageBox.h"
 #include "ui/Form.h"
 #include "ui/ImageExpandButton.h"
@@ -23,9 +23,6 @@ namespace kvn {
 namespace {
 
 constexpr wchar_t kPage[] = L"MainNotebook/AddRemovePrograms";
-// Pictures of the glyph list: a ticked box (can be started) and an empty one.
-constexpr int kStartableImage = 16, kNotStartableImage = 17;
-
 const TLayoutItem kLayout[] = {
     {.name = L"lvAddRemovePrograms", .make = Make<TTreeList>, .parent = kPage, .left = 8, .top = 8, .width = 531,
      .height = 366},
@@ -49,9 +46,7 @@ public:
         uninstall_ = &form.Get<TqeImageExpandButton>(L"btnAddRemoveProgramsUninstall");
         delete_ = &form.Get<TqeImageExpandButton>(L"btnAddRemoveProgramsDelete");
         refresh_ = &form.Get<TqeImageExpandButton>(L"btnAddRemoveProgramsRefresh");
-        list_->SetCheckBoxes(true);
-        list_->SetSortOnHeaderClick(true);
-        list_->OnItemChecked = [this](TComponent*, int row) { list_->SelectRow(row); };
+        StyleValidityList(*list_);
 
         menu_ = new TPopupMenu(&form);
         menu_->SetName(L"mnUninstallPrograms");
@@ -66,21 +61,16 @@ public:
         uninstall_->OnClick = [this](TComponent*) { btnAddRemoveProgramsUninstallClick(); };
         delete_->OnClick = [this](TComponent*) { btnAddRemoveProgramsDeleteClick(); };
         refresh_->OnClick = [this](TComponent*) { btnAddRemoveProgramsRefreshClick(); };
-        for (TqeImageExpandButton* b : {uninstall_, delete_, refresh_}) {
-            if (frmDM) b->SetImageList(&frmDM->qeILInside());
-            b->SetCursor(crHandPoint);
-        }
+        StylePageButtons({uninstall_, delete_, refresh_});
     }
 
     void Setup() override {
         list_->ClearColumns();
         list_->AddColumn(Message(L"headerProgramName"), 450);
-        const std::pair<const wchar_t*, const wchar_t*> items[] = {{L"Uninstall1", L"sUninstall"},
-                                                                   {L"Delete2", L"sDelete"},
-                                                                   {L"Refresh2", L"sRefresh"},
-                                                                   {L"Properties1", L"sProperties"}};
-        for (auto [item, key] : items) host_.Window().Get<TMenuItem>(item).SetCaption(Message(key));
-        if (frmDM) list_->SetImages(&frmDM->ilGlyphs());
+        CaptionMenuItems(host_.Window(), {{L"Uninstall1", L"sUninstall"},
+                                          {L"Delete2", L"sDelete"},
+                                          {L"Refresh2", L"sRefresh"},
+                                          {L"Properties1", L"sProperties"}});
     }
 
     void PageShown(TPage page) override {
@@ -91,28 +81,16 @@ private:
     void btnAddRemoveProgramsRefreshClick() {
         TJobScope job(host_.Window(), {list_, uninstall_, delete_, refresh_});
         std::vector<TUninstallEntry> entries = programs_.List(job.KeepGoing());
-        kv::TreeListModel& rows = list_->Rows();
-        rows.BeginUpdate();
-        rows.Clear();
-        for (TUninstallEntry& e : entries) {
-            // The key name rides in a column without a header: kept, not shown.
-            std::vector<std::wstring> texts{e.displayName, e.keyName};
-            const int image = e.startable ? kStartableImage : kNotStartableImage;
-            rows.AddRow({.texts = std::move(texts),
-                         .image = image,
-                         .data = kv::RowData::Owned(std::make_unique<TUninstallEntry>(std::move(e)))});
-        }
-        if (list_->SortColumn() >= 0) list_->SortBy(list_->SortColumn(), list_->SortAscending());
-        rows.EndUpdate();
+        // The key name rides in a column without a header: kept, not shown.
+        FillValidityRows<TUninstallEntry>(*list_, entries, [](const TUninstallEntry& e) {
+            return std::vector<std::wstring>{e.displayName, e.keyName};
+        });
     }
 
-    const TUninstallEntry* SelectedEntry() const {
-        const int row = list_->Selected();
-        return row < 0 ? nullptr : list_->Rows().Row(row).Data<TUninstallEntry>();
-    }
+    const TUninstallEntry* Selected() const { return SelectedEntry<TUninstallEntry>(*list_); }
 
     void btnAddRemoveProgramsUninstallClick() {
-        const TUninstallEntry* selected = SelectedEntry();
+        const TUninstallEntry* selected = Selected();
         if (!selected) return;
         const TUninstallEntry entry = *selected;
         if (!entry.startable) {
@@ -134,7 +112,7 @@ private:
 
     // Only an entry whose uninstaller cannot be started is removed here.
     void btnAddRemoveProgramsDeleteClick() {
-        const TUninstallEntry* selected = SelectedEntry();
+        const TUninstallEntry* selected = Selected();
         if (!selected || selected->startable) return;
         const TUninstallEntry entry = *selected;
         const std::wstring question = kv::FormatMsg(Message(L"DeleteUninstallConfirm"), {entry.displayName});
@@ -145,7 +123,7 @@ private:
     }
 
     void Properties1Click() {
-        const TUninstallEntry* selected = SelectedEntry();
+        const TUninstallEntry* selected = Selected();
         if (!selected) return;
         FlatWarning(&host_.Window(), selected->displayName + L"\r\n\r\n" + Message(L"sUninstallPath") + L" " +
                                          selected->uninstallCommand);
