@@ -29,6 +29,7 @@ namespace kvn {
 namespace {
 
 constexpr wchar_t kPage[] = L"MainNotebook/StartUpManager";
+
 const TLayoutItem kLayout[] = {
     {.name = L"lvStartupManager", .make = Make<TTreeList>, .parent = kPage, .left = 8, .top = 8, .width = 531,
      .height = 366},
