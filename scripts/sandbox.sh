@@ -60,6 +60,13 @@ up|keep)
   # itself, or every hide waits two seconds for a manager that never answers.
   managed=Y; [ -f "$dir/xvfb.pid" ] && managed=N
   "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >"$dir/wineboot.log" 2>&1
+  # Wine closes a desktop once no program uses it, and the next program that
+  # needs one starts it anew with that program's error output: a test's
+  # output pipe then stays open, and the test "running" for ctest, as long
+  # as the sandbox lives. So the desktop starts here, writing into the log,
+  # and a program that only waits (ping's pauses) keeps it in use.
+  "$WINE_LOADER" "C:\\windows\\system32\\rundll32.exe" user32.dll,GetDesktopWindow >>"$dir/wineboot.log" 2>&1 || true
+  "$WINE_LOADER" ping.exe -n 2147483647 127.0.0.1 >"$dir/desktop-keeper.log" 2>&1 &
   # Wine's own fonts (Tahoma, and Marlett for the caption buttons' signs)
   # where the prefix loads fonts from; Wine does not find them otherwise.
   for f in /usr/share/wine/fonts/*.ttf; do

@@ -60,7 +60,8 @@ int wmain(int argc, wchar_t** argv) {
             CloseHandle(pi.hProcess);
         } else if (wcscmp(argv[i], L"delete") == 0) {
             for (int tries = 0; tries < 100 && !DeleteFileW(argv[i + 1]); ++tries) {
-                if (GetLastError() == ERROR_FILE_NOT_FOUND) break;
+                const DWORD error = GetLastError();
+                if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) break;
                 Sleep(50);
             }
         }

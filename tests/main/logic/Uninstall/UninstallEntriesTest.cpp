@@ -125,16 +125,23 @@ TEST_F(UninstallEntries, AnUninstallerThatRemovedItsEntryIsNoted) {
     EXPECT_FALSE(outcome.entryDeleted);
 }
 
-TEST_F(UninstallEntries, StoppingTheWaitDecidesNothing) {
+TEST_F(UninstallEntries, StoppingTheWaitDecidesNothingAndLeavesTheProgramsRunning) {
+    const std::wstring marker = dir_ / L"child-done.txt";
     Plant(L"View64", L"App", L"App",
-          Quoted(uninstaller_) + L" spawn \"" + helper_ + L" sleep 3000 delete " + uninstaller_ + L"\"");
+          Quoted(uninstaller_) + L" spawn \"" + helper_ + L" sleep 1500 delete " + uninstaller_ + L" marker " + marker +
+              L"\"");
     int asked = 0;
     TUninstallOutcome outcome = TUninstallList(places_).Uninstall(Only(L"App"), [&] { return ++asked < 3; });
     EXPECT_TRUE(outcome.started);
     EXPECT_FALSE(outcome.finished);
     EXPECT_FALSE(outcome.entryDeleted);
+    // Nothing was ended: the child still removes the uninstaller, and the
+    // entry it leaves is not judged any more.
+    for (int i = 0; i < 400 && !kvtest::PathExists(marker); ++i) ::Sleep(50);
+    EXPECT_TRUE(kvtest::PathExists(marker));
+    EXPECT_FALSE(kvtest::PathExists(uninstaller_));
     EXPECT_TRUE(KeyThere(L"View64", L"App"));
-    ::Sleep(3500);   // the child still ran: let it finish before the folder goes
+    ::Sleep(200);   // the child ends right after its marker
 }
 
 TEST_F(UninstallEntries, MissingUninstallerStartsNothing) {
