@@ -2,6 +2,8 @@
 
 #include "tools/Results/ResultsTool.h"
 #include "tools/Scans/ScansTool.h"
+#include "tools/Shutdown/ShutdownTool.h"
+#include "tools/Tweaks/TweaksTool.h"
 
 namespace kvn {
 
@@ -27,8 +29,8 @@ const TToolRow kTools[] = {
     {L"btnBackupLocal", L"labBackupLocal", M::BackupLocal, P::BackupSelectFiles, nullptr},
     {L"btnBackupRemote", L"labBackupRemote", M::BackupRemote, P::BackupSelectFiles, nullptr},
     {L"btnStartUpManager", L"labStartUpManager", std::nullopt, P::StartUpManager, nullptr},
-    {L"btnShutDownManager", L"labShutDownManager", std::nullopt, P::ShutdownManager, nullptr},
-    {L"btnSystemTweak", L"labSystemTweak", std::nullopt, P::SystemTweak, nullptr},
+    {L"btnShutDownManager", L"labShutDownManager", std::nullopt, P::ShutdownManager, MakeShutdownTool},
+    {L"btnSystemTweak", L"labSystemTweak", std::nullopt, P::SystemTweak, MakeTweaksTool},
     {L"btnAddRemovePrograms", L"labAddRemovePrograms", std::nullopt, P::AddRemovePrograms, nullptr},
     {nullptr, nullptr, std::nullopt, P::ScanResults, MakeResultsTool},
 };

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the real kvn.exe for review: the main menu page, an area
-# page, a tool's first page and the about box, taken under a virtual display
-# in a throw-away sandbox and written to build/screenshots/*.png.
+# page, a tool's first page, the about box, the shutdown manager and every
+# system-tweak page, taken under a virtual display in a throw-away sandbox
+# and written to build/screenshots/*.png. Arguments: a gtest filter of the
+# KvnScreenshots tests to take (default: all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -12,7 +14,7 @@ trap 'scripts/sandbox.sh down "$sandbox"' EXIT
 scripts/sandbox.sh up "$sandbox" "$BUILD"
 rm -rf "$BUILD/screenshots"
 KVN_SANDBOX=$sandbox scripts/wine-run.sh "$BUILD" 'D:\tests-bin\kvn_window_tests.exe' \
-  --gtest_also_run_disabled_tests --gtest_filter='KvnScreenshots.*'
+  --gtest_also_run_disabled_tests --gtest_filter="KvnScreenshots.${1:-*}"
 for bmp in "$BUILD"/screenshots/*.bmp; do
   convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"
 done

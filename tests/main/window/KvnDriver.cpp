@@ -99,10 +99,9 @@ std::wstring KvnProcess::Title() const {
     return std::wstring(buf, n);
 }
 
-void KvnProcess::ClickAt(int x, int y, bool wait) const {
+HWND KvnProcess::WindowAt(int x, int y) const {
     POINT screen{x, y};
     ::ClientToScreen(main_, &screen);
-    // The deepest visible child window under the point.
     HWND target = main_;
     for (;;) {
         POINT p = screen;
@@ -111,6 +110,22 @@ void KvnProcess::ClickAt(int x, int y, bool wait) const {
         if (!child || child == target) break;
         target = child;
     }
+    return target;
+}
+
+void KvnProcess::KeyAt(int x, int y, WORD key) const {
+    HWND target = WindowAt(x, y);
+    for (UINT msg : {WM_KEYDOWN, WM_KEYUP}) {
+        DWORD_PTR result = 0;
+        const LPARAM flags = msg == WM_KEYUP ? (LPARAM(3) << 30) | 1 : 1;
+        ::SendMessageTimeoutW(target, msg, key, flags, SMTO_NORMAL, 10000, &result);
+    }
+}
+
+void KvnProcess::ClickAt(int x, int y, bool wait) const {
+    POINT screen{x, y};
+    ::ClientToScreen(main_, &screen);
+    const HWND target = WindowAt(x, y);
     POINT p = screen;
     ::ScreenToClient(target, &p);
     LPARAM at = MAKELPARAM(p.x, p.y);

@@ -32,16 +32,6 @@ void FillEveryKey(const ScratchTweaks& s) {
     s.Set(TRoot::LocalMachine, winlogon, L"DefaultDomainName", Sz(L"HOME"));
 }
 
-// The values that differ between two dumps, by "key|name".
-std::vector<std::wstring> Differences(const TDump& a, const TDump& b) {
-    std::vector<std::wstring> out;
-    for (const auto& [k, v] : a)
-        if (!b.contains(k) || !(b.at(k) == v)) out.push_back(k);
-    for (const auto& [k, v] : b)
-        if (!a.contains(k)) out.push_back(k);
-    return out;
-}
-
 } // namespace
 
 TEST(TweakChanges, UntouchedPagesWriteNothing) {
@@ -53,11 +43,11 @@ TEST(TweakChanges, UntouchedPagesWriteNothing) {
         const std::string boot = kvtest::ReadFileBytes(scratch.env.bootFile);
         TTweakSnapshot read;
         ReadTweaks(scratch.env, read);
-        EXPECT_EQ(scratch.Dump(), before) << "reading changes nothing";
+        EXPECT_EQ(Differences(before, scratch.Dump()), kNone) << "reading changes nothing";
         TTweakWrite result = WriteTweaks(scratch.env, read, read);
         EXPECT_TRUE(result.failed.empty());
         EXPECT_FALSE(result.bootFailed);
-        EXPECT_EQ(scratch.Dump(), before);
+        EXPECT_EQ(Differences(before, scratch.Dump()), kNone);
         EXPECT_EQ(kvtest::ReadFileBytes(scratch.env.bootFile), boot);
     }
 }
@@ -124,7 +114,7 @@ TEST(TweakChanges, FamilyPagesAreLeftAloneElsewhere) {
         now.controls[L"chkTweakShutdownHungApps"].checked = false;
         const TDump before = scratch.Dump();
         WriteTweaks(scratch.env, read, now);
-        EXPECT_EQ(scratch.Dump(), before);
+        EXPECT_EQ(Differences(before, scratch.Dump()), kNone);
     }
     {
         SCOPED_TRACE("Windows XP: msdos.sys is not read or written");

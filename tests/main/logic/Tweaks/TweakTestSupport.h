@@ -36,6 +36,17 @@ inline TRegValue Binary(std::vector<BYTE> bytes) { return {REG_BINARY, std::move
 // Every value below a key: "sub\key|name" -> value.
 using TDump = std::map<std::wstring, TRegValue>;
 
+// The entries that differ between two dumps, by "key|name".
+inline std::vector<std::wstring> Differences(const TDump& a, const TDump& b) {
+    std::vector<std::wstring> out;
+    for (const auto& [k, v] : a)
+        if (!b.contains(k) || !(b.at(k) == v)) out.push_back(k);
+    for (const auto& [k, v] : b)
+        if (!a.contains(k)) out.push_back(k);
+    return out;
+}
+inline const std::vector<std::wstring> kNone;
+
 class ScratchTweaks {
 public:
     explicit ScratchTweaks(kvn::TWindowsVersion version) {
