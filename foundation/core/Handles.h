@@ -48,6 +48,11 @@ struct RegKeyTraits {
     static bool valid(HKEY h) noexcept { return h != nullptr; }
     static void close(HKEY h) noexcept { ::RegCloseKey(h); }
 };
+struct ServiceHandleTraits {   // service manager and service handles
+    static SC_HANDLE invalid() noexcept { return nullptr; }
+    static bool valid(SC_HANDLE h) noexcept { return h != nullptr; }
+    static void close(SC_HANDLE h) noexcept { ::CloseServiceHandle(h); }
+};
 struct ModuleTraits {
     static HMODULE invalid() noexcept { return nullptr; }
     static bool valid(HMODULE h) noexcept { return h != nullptr; }
@@ -58,6 +63,7 @@ using UniqueHandle = UniqueResource<HANDLE, KernelHandleTraits>;
 using FindHandle = UniqueResource<HANDLE, FindHandleTraits>;
 using RegKey = UniqueResource<HKEY, RegKeyTraits>;
 using Library = UniqueResource<HMODULE, ModuleTraits>;
+using ServiceHandle = UniqueResource<SC_HANDLE, ServiceHandleTraits>;
 
 // Restores the process error mode on scope exit (no critical-error boxes meanwhile).
 class ErrorModeGuard {

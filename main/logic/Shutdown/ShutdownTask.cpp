@@ -6,13 +6,6 @@ namespace kvn::shutdown {
 
 namespace {
 
-struct ServiceHandleTraits {
-    static SC_HANDLE invalid() noexcept { return nullptr; }
-    static bool valid(SC_HANDLE h) noexcept { return h != nullptr; }
-    static void close(SC_HANDLE h) noexcept { ::CloseServiceHandle(h); }
-};
-using ServiceHandle = kv::UniqueResource<SC_HANDLE, ServiceHandleTraits>;
-
 DWORD StartAgent() {
     if (::FindWindowW(L"SAGEWINDOWCLASS", L"SYSTEM AGENT COM WINDOW")) return 0;
     wchar_t exe[256];
@@ -29,9 +22,9 @@ DWORD StartAgent() {
 }
 
 DWORD StartScheduleService() {
-    ServiceHandle service;
+    kv::ServiceHandle service;
     {
-        ServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
+        kv::ServiceHandle manager(::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
         if (!manager) return ::GetLastError();
         service.reset(::OpenServiceW(manager.get(), L"Schedule", SERVICE_START | SERVICE_QUERY_STATUS));
         if (!service) return ::GetLastError();
@@ -110,10 +103,14 @@ DWORD StartTaskScheduler(const TWindowsVersion& version) {
     return StartScheduleService();
 }
 
-std::wstring SchedulerCreateErrorText(HRESULT error) {
+std::wstring ErrorCodeText(HRESULT error) {
     wchar_t code[16];
     std::swprintf(code, 16, L"%08lX", static_cast<unsigned long>(error));
-    return std::wstring(L"Error in ActiveX.CoCreateInstance.Error Code :") + code;
+    return code;
+}
+
+std::wstring SchedulerCreateErrorText(HRESULT error) {
+    return L"Error in ActiveX.CoCreateInstance.Error Code :" + ErrorCodeText(error);
 }
 
 TShutdownTask::TShutdownTask(TWindowsVersion version, std::wstring name)

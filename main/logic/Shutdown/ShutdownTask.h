@@ -68,6 +68,8 @@ private:
     kv::ComPtr<ITaskScheduler> scheduler_;   // made at the first registration, kept
 };
 
+// A result code as eight upper-case hex digits.
+std::wstring ErrorCodeText(HRESULT error);
 // The text of the failed scheduler creation, as the page shows it.
 std::wstring SchedulerCreateErrorText(HRESULT error);
 

@@ -5,7 +5,6 @@
 #include "tools/Shutdown/ShutdownTool.h"
 
 #include <algorithm>
-#include <cwchar>
 
 #include "core/AppDir.h"
 #include "core/Language.h"
@@ -275,9 +274,8 @@ private:
             nextRun_->SetCaption(Message(L"sUnableToDetermine"));
             return;
         }
-        wchar_t code[16];
-        std::swprintf(code, 16, L"%08lX", static_cast<unsigned long>(r.error));
-        FlatWarning(&host_.Window(), kv::FormatMsg(Message(L"sShutdownTaskNotSaved"), {r.failedCall, code}));
+        FlatWarning(&host_.Window(),
+                    kv::FormatMsg(Message(L"sShutdownTaskNotSaved"), {r.failedCall, ErrorCodeText(r.error)}));
     }
 
     void cmbShutdownManagerWhenClick() {
