@@ -2,6 +2,8 @@
 // copy of the keys: the rule of every row, the type each value is kept in.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "TweakTestSupport.h"
 #include "core/Strings.h"
 
@@ -64,6 +66,9 @@ const Case kCases[] = {
      Check(true), Check(true), Check(false), Sz(L"1")},
     {"search page", L"edSearchPage", kXP, Sz(L"http://a.example/"), Text(L""), Text(L"http://a.example/"),
      Text(L"http://b.example/"), Sz(L"http://b.example/")},
+    {"browser window title", L"edIETitle", kXP, Sz(L"Browser"), Text(L""), Text(L"Browser"), Text(L""), Sz(L"")},
+    {"setup files", L"edSetupSourcePath", kXP, Sz(L"D:\\I386"), Text(L""), Text(L"D:\\I386"), Text(L"E:\\"),
+     Sz(L"E:\\")},
     {"toolbar picture is only read", L"edBackBitmap", kXP, Sz(L"C:\\back.bmp"), Text(L""), Text(L"C:\\back.bmp"),
      Text(L"C:\\other.bmp"), Sz(L"C:\\back.bmp")},
     {"cursor blink rate", L"edCursorBlinkRate", kXP, Sz(L"530"), Text(L""), Text(L"530"), Text(L" -1 "), Sz(L"-1")},
@@ -71,6 +76,13 @@ const Case kCases[] = {
      Check(false), Dword(0)},
     {"no Run: checking sets 1", L"chkRemoveRunFromStartMenu", kXP, Dword(0), Check(true), Check(false),
      Check(true), Dword(1)},
+    {"no Documents", L"chkRemoveDocumentsFromStartMenu", kXP, Dword(1), Check(false), Check(true), Check(false),
+     std::nullopt},
+    {"no Favorites", L"chkRemoveFavoritesFromStartMenu", kXP, std::nullopt, Check(false), Check(false),
+     Check(true), Dword(1)},
+    {"no Find", L"chkRemoveFindFromStartMenu", kXP, Dword(1), Check(false), Check(true), Check(false), std::nullopt},
+    {"no Log Off", L"chkRemoveLogOffFromStartMenu", kXP, Dword(0), Check(false), Check(false), Check(true),
+     Dword(1)},
     {"no Run: unchecking deletes", L"chkRemoveRunFromStartMenu", kXP, Dword(1), Check(false), Check(true),
      Check(false), std::nullopt},
     {"control panel on XP: 2", L"chkControlPanelInStartMenu", kXP, Dword(2), Check(false), Check(true),
@@ -90,6 +102,10 @@ const Case kCases[] = {
     {"wallpaper origin kept as text", L"edWallPaperOriginY", kXP, Sz(L"7"), Text(L""), Text(L"7"), Text(L"8"),
      Sz(L"8")},
     {"automatic logon", L"chkTweakLogonEnabled", kXP, Sz(L"1"), Check(false), Check(true), Check(false), Sz(L"0")},
+    {"automatic logon user", L"edTweakLogonUsername", kXP, Sz(L"Anna"), Text(L""), Text(L"Anna"), Text(L"Bert"),
+     Sz(L"Bert")},
+    {"automatic logon domain", L"edTweakLogonDomain", kXP, std::nullopt, Text(L"x"), Text(L""), Text(L"HOME"),
+     Sz(L"HOME")},
     {"automatic logon password is never shown", L"edTweakLogonPassword", kXP, Sz(L"secret"), Text(L"left"),
      Text(L""), Text(L""), Sz(L"secret")},
     {"power down", L"chkTweakPowerDownAfterShutDown", kXP, Sz(L"0"), Check(true), Check(false), Check(true),
@@ -115,12 +131,25 @@ TEST(TweakValues, EachControlReadsAndWritesItsValue) {
         ReadTweaks(scratch.env, snapshot);
         EXPECT_EQ(snapshot.controls[c.control], c.read);
 
+        if (row.onlyWhenChecked) snapshot.controls[row.onlyWhenChecked].checked = true;   // written while checked
         TTweakSnapshot now = snapshot;
         now.controls[c.control] = c.changed;
         TTweakWrite result = WriteTweaks(scratch.env, snapshot, now);
         EXPECT_TRUE(result.failed.empty());
         EXPECT_EQ(scratch.Get(row.root, row.key, row.value), c.written);
     }
+}
+
+// Every control of the table is read and written by a case above or by a
+// test of its own below (the folders of Windows 9x: StartMenuFolders).
+TEST(TweakValues, EveryControlIsCovered) {
+    std::set<std::wstring> covered;
+    for (const Case& c : kCases) covered.insert(c.control);
+    for (const wchar_t* own : {L"chkRestoretheAnimateInternetExplorerLogo", L"edRegisteredOwner",
+                               L"edRegisteredOrganization", L"chkOpenExplorerForMyComputer"})
+        covered.insert(own);
+    for (const TTweakRow& row : TweakTable())
+        EXPECT_TRUE(covered.contains(row.control)) << kv::WideToAnsi(row.control);
 }
 
 TEST(TweakValues, IELogoCheckDeletesBothPictures) {
