@@ -108,7 +108,7 @@ TEST(KvnToolPages, DailyShutdownPlannedOnThePageIsTheWorkItemsTrigger) {
         kvn.KeyAt(kind.x, kind.y, VK_DOWN);   // once -> daily
         kvn.ClickAt(hourUp.x, hourUp.y);      // 12 -> 13
         kvn.ClickAt(ok.x, ok.y);
-        EXPECT_FALSE(kvn.FindOtherWindow(300)) << "no message: the work item was saved";
+        EXPECT_TRUE(::IsWindowEnabled(kvn.MainWindow())) << "no message box: the work item was saved";
     }
     const std::wstring ini = kvn::SettingsPath(program.path());
     EXPECT_EQ(kvn::ReadIniString(ini, L"ShutdownManager", L"Enabled", L""), L"1");
@@ -165,6 +165,7 @@ TEST(KvnToolPages, OneTweakChangedAndAppliedChangesOnlyItsValue) {
         const POINT ok = OnPage(38 + 55, 383 + 11);
         kvn.ClickAt(refresh.x, refresh.y);
         kvn.ClickAt(ok.x, ok.y);
+        EXPECT_TRUE(::IsWindowEnabled(kvn.MainWindow())) << "no message box";
         EXPECT_EQ(kvn.Page(), kvn::PageIndex(TPage::SystemConfiguration));
     }
     const TValues after = TweakValues();
