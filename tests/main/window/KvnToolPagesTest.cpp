@@ -36,6 +36,17 @@ private:
     bool ok_ = false;
 };
 
+// The scheduler service reads a work item just saved, and for that moment
+// the file cannot be deleted: the deletion is tried again then.
+HRESULT DeleteWorkItem(ITaskScheduler* scheduler) {
+    HRESULT hr = scheduler->Delete(kvn::shutdown::kWorkItemName);
+    for (int i = 0; i < 50 && hr == HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION); ++i) {
+        ::Sleep(50);
+        hr = scheduler->Delete(kvn::shutdown::kWorkItemName);
+    }
+    return hr;
+}
+
 kv::ComPtr<ITaskScheduler> Scheduler() {
     kv::ComPtr<ITaskScheduler> s;
     ::CoCreateInstance(CLSID_CTaskScheduler, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskScheduler, s.put_void());
@@ -84,7 +95,7 @@ TEST(KvnToolPages, DailyShutdownPlannedOnThePageIsTheWorkItemsTrigger) {
     ComScope com;
     kv::ComPtr<ITaskScheduler> scheduler = Scheduler();
     ASSERT_TRUE(scheduler);
-    scheduler->Delete(kvn::shutdown::kWorkItemName);
+    DeleteWorkItem(scheduler.get());
     ProgramFolder program;
     {
         KvnProcess kvn(program.path());
@@ -134,7 +145,7 @@ TEST(KvnToolPages, DailyShutdownPlannedOnThePageIsTheWorkItemsTrigger) {
     ::CoTaskMemFree(app);
     trigger.reset();
     item.reset();
-    EXPECT_EQ(scheduler->Delete(kvn::shutdown::kWorkItemName), S_OK);
+    EXPECT_EQ(DeleteWorkItem(scheduler.get()), S_OK);
 }
 
 TEST(KvnToolPages, OneTweakChangedAndAppliedChangesOnlyItsValue) {

@@ -35,12 +35,23 @@ protected:
         ASSERT_EQ(::CoCreateInstance(CLSID_CTaskScheduler, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskScheduler,
                                      scheduler_.put_void()),
                   S_OK);
-        scheduler_->Delete(name_.c_str());
+        DeleteItem();
     }
     void TearDown() override {
-        if (scheduler_) scheduler_->Delete(name_.c_str());
+        if (scheduler_) DeleteItem();
         scheduler_.reset();
         ::CoUninitialize();
+    }
+
+    // The scheduler service reads a work item just saved, and for that
+    // moment the file cannot be deleted: the deletion is tried again then.
+    HRESULT DeleteItem() {
+        HRESULT hr = scheduler_->Delete(name_.c_str());
+        for (int i = 0; i < 50 && hr == HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION); ++i) {
+            ::Sleep(50);
+            hr = scheduler_->Delete(name_.c_str());
+        }
+        return hr;
     }
 
     // A fresh opening of the stored work item.
@@ -250,7 +261,7 @@ TEST_F(ShutdownTask, DisablingKeepsTheItemAndAMissingItemIsMadeAgain) {
     EXPECT_EQ(FirstTrigger(stored.get()).rgFlags, DWORD(TASK_TRIGGER_FLAG_DISABLED));
     stored.reset();
 
-    ASSERT_EQ(scheduler_->Delete(name_.c_str()), S_OK);   // deleted behind the program's back
+    ASSERT_EQ(DeleteItem(), S_OK);   // deleted behind the program's back
     ASSERT_TRUE(task.Register(Enabled(skWeekly), folder_).saved);
     stored = Stored();
     ASSERT_TRUE(stored);
