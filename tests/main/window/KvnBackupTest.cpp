@@ -95,7 +95,8 @@ TEST_F(KvnTools, BackUpAFolderAndRestoreItAfterItWasDeleted) {
     Click(Tile(40, 40));                   // back up files
     Click(Tile(40, 40));                   // on this computer
     ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupSelectFiles));
-    kvn_.PickFolder(On(429, 383, 110, 22).x, On(429, 383, 110, 22).y, docs);
+    Click(On(429, 383, 110, 22), false);   // add folder
+    ASSERT_TRUE(kvn_.ChooseInFolderBrowser(docs));
     Click(kNext);
     ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
     Type(On(8 + 16, 8 + 38, 400, 21), zip);
