@@ -29,6 +29,7 @@ mkdir -p "$BUILD/bench-data/kvbench"
 ln -sfn "$(cd "$BUILD/bench-data/kvbench" && pwd)" "$sandbox/prefix/drive_c/kvbench"
 run() { KVN_SANDBOX=$sandbox scripts/wine-run.sh "$BUILD" "$exe" "$@"; }
 
+bs= bc= bhs= bhc= bo= bh= best_host= best_ours=
 ms_since() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
 min() { awk -v a="${1:-1e18}" -v b="$2" 'BEGIN{print (b<a)?b:a}'; }
 ratio() { # label ours host
@@ -124,7 +125,7 @@ esac
 # The host's shred on a file of the same size on the same disk, in turns with
 # ours, so both see the same load; the best round of each counts.
 host_file=$BUILD/bench-data/host-shred.bin
-best_host= best_ours=
+
 for round in 1 2 3; do
   dd if=/dev/zero of="$host_file" bs=1M count=256 status=none
   sync

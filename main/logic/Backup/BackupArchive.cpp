@@ -9,6 +9,7 @@
 #include "core/Handles.h"
 #include "core/Strings.h"
 #include "logic/Backup/BackupList.h"
+#include "logic/Backup/DeflateSource.h"
 #include "logic/Backup/ZipHandle.h"
 
 namespace kvn::backup {
@@ -179,6 +180,7 @@ TArchiveResult WriteBackupArchive(const std::vector<std::wstring>& paths, const 
     }
 
     const std::string password = kv::WideToAnsi(options.password);
+    const std::shared_ptr<TDeflater> deflater = MakeDeflater(options.level);
     std::vector<std::wstring> listed;
     for (const TItem& item : items) {
         zip_int64_t idx = -1;
@@ -186,12 +188,11 @@ TArchiveResult WriteBackupArchive(const std::vector<std::wstring>& paths, const 
             idx = zip_name_locate(za.get(), item.name.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_UTF_8);
             if (idx < 0) idx = zip_dir_add(za.get(), item.name.c_str(), ZIP_FL_ENC_UTF_8);
         } else {
-            zip_error_t err;
-            zip_error_init(&err);
-            zip_source_t* src = zip_source_win32w_create(item.path.c_str(), 0, -1, &err);
+            // Stored files need no compressor; deflated ones share one stream.
+            zip_source_t* src = options.level == 0 ? zip_source_win32w(za.get(), item.path.c_str(), 0, -1)
+                                                   : DeflateFileSource(za.get(), item.path, deflater);
             if (!src) {
-                result.error = item.path + L": " + ZipErrorText(&err);
-                zip_error_fini(&err);
+                result.error = item.path + L": " + za.ErrorText();
                 return result;
             }
             idx = AddOrReplace(za.get(), item.name, src);

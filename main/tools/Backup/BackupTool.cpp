@@ -62,9 +62,9 @@ const TLayoutItem kLayout[] = {
      .top = 37, .width = 95, .height = 22, .tag = -1},
     {.name = L"labBackupLocalNote", .make = Make<TLabel>, .parent = kLocal, .left = 16, .top = 72, .width = 500,
      .height = 42},
-    {.name = L"labZipCompression", .make = Make<TLabel>, .parent = kOptions, .left = 24, .top = 254, .width = 200,
+    {.name = L"labZipCompression", .make = Make<TLabel>, .parent = kOptions, .left = 24, .top = 250, .width = 200,
      .height = 14},
-    {.name = L"cmbZipCompression", .make = Make<TComboBox>, .parent = kOptions, .left = 24, .top = 272, .width = 80,
+    {.name = L"cmbZipCompression", .make = Make<TComboBox>, .parent = kOptions, .left = 24, .top = 268, .width = 80,
      .height = 21},
     {.name = L"chkZipPassword", .make = Make<TFlatCheckBox>, .parent = kOptions, .left = 24, .top = 308,
      .width = 300, .height = 17},
@@ -101,6 +101,10 @@ public:
         backups_ = &form.Get<TTreeList>(L"lvLocalBackupRestore");
         paths_ = &form.Get<TTreeList>(L"lvRestorePaths");
         pathsTitle_ = &form.Get<TLabel>(L"labRestorePaths");
+        auto& note = form.Get<TLabel>(L"labBackupLocalNote");
+        note.SetAutoSize(false);
+        note.SetWordWrap(true);
+        note.SetTransparent(true);
 
         for (TTreeList* list : {selection_, backups_, paths_}) {
             list->SetCheckBoxes(false);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <shlobj.h>
 
 #include "KvnDriver.h"
 #include "core/Functions.h"
@@ -48,22 +47,6 @@ protected:
         ::PostMessageW(notice, WM_CLOSE, 0, 0);
         for (int i = 0; i < 500 && ::IsWindow(notice); ++i) ::Sleep(20);
     }
-    // The folder browser opened by a click, answered with folder.
-    void PickFolder(POINT button, const std::wstring& folder) {
-        Click(button, false);
-        HWND dialog = kvn_.FindOtherWindow(20000, L"#32770");
-        ASSERT_TRUE(dialog) << "no folder browser";
-        kv::UniqueHandle process(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, kvn_.Pid()));
-        ASSERT_TRUE(process);
-        const SIZE_T bytes = (folder.size() + 1) * sizeof(wchar_t);
-        void* remote = ::VirtualAllocEx(process.get(), nullptr, bytes, MEM_COMMIT, PAGE_READWRITE);
-        ASSERT_TRUE(remote);
-        ASSERT_TRUE(::WriteProcessMemory(process.get(), remote, folder.c_str(), bytes, nullptr));
-        ::SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(remote));
-        ::SendMessageW(dialog, WM_COMMAND, IDOK, 0);
-        for (int i = 0; i < 500 && ::IsWindow(dialog); ++i) ::Sleep(20);
-        ::VirtualFreeEx(process.get(), remote, 0, MEM_RELEASE);
-    }
     void Start() { ASSERT_TRUE(kvn_.WaitMainWindow()); }
 
     ProgramFolder program_;
@@ -87,7 +70,7 @@ TEST_F(KvnTools, SplitIntoThreeVolumesAndCombineBack) {
     Type(On(16, 136, 420, 21), out);
     ClickForNotice(On(429, 383, 110, 22));
     std::vector<std::wstring> volumes;
-    ASSERT_TRUE(kv::ListFilesByMask(out, L"*.*", volumes));
+    ASSERT_TRUE(kv::ListFilesByMask(out, L"movie.*", volumes));
     EXPECT_EQ(volumes.size(), 3u);
     ASSERT_TRUE(kvtest::PathExists(out + L"\\movie.spl"));
 
@@ -108,11 +91,12 @@ TEST_F(KvnTools, BackUpAFolderAndRestoreItAfterItWasDeleted) {
     const std::wstring b = data_.write(L"Docs\\Sub\\b.bin", big);
     const std::wstring zip = data_.mkdir(L"Store") + L"\\docs.zip";
     Start();
-    Click({17 + 27, 175 + 64 * 2 + 27});   // back up your data, from the strip
+    Click(Tile(40, 166));                  // back up your data
     Click(Tile(40, 40));                   // back up files
     Click(Tile(40, 40));                   // on this computer
     ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupSelectFiles));
-    PickFolder(On(429, 383, 110, 22), docs);
+    Click(On(429, 383, 110, 22), false);   // add folder
+    ASSERT_TRUE(kvn_.ChooseInFolderBrowser(docs));
     Click(kNext);
     ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
     Type(On(8 + 16, 8 + 38, 400, 21), zip);
