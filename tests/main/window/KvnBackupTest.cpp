@@ -17,15 +17,11 @@ using kvn::TPage;
 
 namespace {
 
-constexpr POINT kPage{174, 89};
-constexpr POINT kNext{593 + 49, 505 + 12};
-constexpr POINT kBack{492 + 49, 505 + 12};
 constexpr wchar_t kTitle[] = L"System Keelhaven 2";
 
-POINT Tile(int left, int top) { return {kPage.x + left + 32, kPage.y + top + 32}; }
 // The middle of a control placed at (left, top) on a page.
 POINT On(int left, int top, int width, int height) {
-    return {kPage.x + left + width / 2, kPage.y + top + height / 2};
+    return {kPageOrigin.x + left + width / 2, kPageOrigin.y + top + height / 2};
 }
 
 std::string Pattern(size_t size) {
