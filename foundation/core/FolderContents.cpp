@@ -151,7 +151,8 @@ std::vector<std::wstring> ProtectedFolders() {
     return list;
 }
 
-// The folder's full path when it may be emptied, else an empty text.
+} // namespace
+
 std::wstring FolderToEmpty(const std::wstring& folder) {
     const std::wstring text = StripTrailingBackslashes(Trim(folder));
     if (text.empty() || !IsAbsolutePath(IncludeBackslash(text)) || IsRootPath(text)) return {};
@@ -171,8 +172,6 @@ std::wstring FolderToEmpty(const std::wstring& folder) {
     }
     return targets.front();
 }
-
-} // namespace
 
 void GetFolderSize(const std::wstring& folder, bool recursive, uint64_t& bytes, uint64_t& files) {
     if (folder.empty()) return;

@@ -56,6 +56,9 @@ void GetFolderSize(const std::wstring& folder, bool recursive, uint64_t& bytes, 
 // any folder that contains one of them (a folder that is a link is judged by
 // where it leads). Links inside the folder are removed, never followed.
 int DeleteFolderContents(const std::wstring& folder, bool deleteFolderToo, bool recursive);
+// The folder's full path when DeleteFolderContents would empty it; empty
+// when it refuses the folder (for callers that must refuse it up front).
+std::wstring FolderToEmpty(const std::wstring& folder);
 
 // Names (not paths) of the entries a search for folder\mask finds, files and
 // folders alike, in search order. Returns whether at least one was found.
