@@ -1,0 +1,70 @@
+// The rule timer and what every run does to the window: it is disabled for
+// the run, the wait window shows only while the scheduler's window is on
+// screen, and a close asked for meanwhile waits until the run returns.
+#include "JobPump.h"
+#include "MainForm.h"
+#include "ui/Application.h"
+#include "ui/BusyGuard.h"
+#include "ui/PleaseWaitForm.h"
+
+using namespace kv::ui;
+
+namespace kvsched {
+
+void TfrmSchedulerMain::TimerTimer() { runner_.CheckSchedule(SavedTasks); }
+
+TDateTime TfrmSchedulerMain::Now() { return LocalNow(); }
+
+long long TfrmSchedulerMain::FreeSpace() { return DiskFreeBytes(kFreeSpaceDrive); }
+
+void TfrmSchedulerMain::StoreLastRun(int task, TDateTime lastRun) {
+    SavedTasks[task].LastRun = lastRun;
+    Tasks[task].LastRun = lastRun;
+    SaveLastRun(settingsPath_, task, lastRun);
+}
+
+void TfrmSchedulerMain::RunStarting(int task) {
+    runGuard_ = std::make_unique<TBusyGuard>(*this);
+    enabledBeforeRun_ = Enabled();
+    SetEnabled(false);
+    waitWindow_ = MakeForm<TfrmPleaseWait>(&Application());
+    waitCancelled_ = false;
+    SyncWaitWindow(task);
+}
+
+void TfrmSchedulerMain::RunEnded(int) {
+    if (TfrmPleaseWait* wait = std::exchange(waitWindow_, nullptr)) {
+        wait->Hide();
+        wait->Release();
+    }
+    SetEnabled(enabledBeforeRun_);
+    runGuard_.reset();   // a close held meanwhile runs now
+}
+
+// The wait window is on screen exactly while the scheduler's window is,
+// until its Cancel is pressed.
+void TfrmSchedulerMain::SyncWaitWindow(int task) {
+    if (!waitWindow_) return;
+    if (waitWindow_->Cancelled()) waitCancelled_ = true;
+    const bool wanted = Showing() && !waitCancelled_;
+    if (wanted && !waitWindow_->Showing()) {
+        waitWindow_->ShowWait(L"", task != TaskJunkFiles);
+        if (task == TaskRegistryCleaner) waitWindow_->Get<TControl>(L"labText").Hide();
+    } else if (!wanted && waitWindow_->Showing()) {
+        waitWindow_->Hide();
+    }
+}
+
+bool TfrmSchedulerMain::Ending() { return sessionEnded_ || (reallyClose_ && BusyState().CloseHeld()); }
+
+bool TfrmSchedulerMain::KeepGoing(int task) {
+    PumpMessages();
+    SyncWaitWindow(task);
+    if (Ending()) return false;
+    // Only the registry walk stops on the wait window's Cancel.
+    return !(task == TaskRegistryCleaner && waitCancelled_);
+}
+
+bool TfrmSchedulerMain::PassGoesOn() { return SchedulerOn() && !Ending(); }
+
+} // namespace kvsched
