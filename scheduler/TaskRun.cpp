@@ -23,13 +23,14 @@ void TfrmSchedulerMain::StoreLastRun(int task, TDateTime lastRun) {
     SaveLastRun(settingsPath_, task, lastRun);
 }
 
-void TfrmSchedulerMain::RunStarting(int task) {
+// The wait window comes with the run's first step: a body that has nothing
+// to do shows none.
+void TfrmSchedulerMain::RunStarting(int) {
     runGuard_ = std::make_unique<TBusyGuard>(*this);
-    enabledBeforeRun_ = Enabled();
+    // A modal dialog may have disabled the window already; it stays so.
+    enabledBeforeRun_ = !HandleAllocated() || ::IsWindowEnabled(HandleIfAllocated());
     SetEnabled(false);
-    waitWindow_ = MakeForm<TfrmPleaseWait>(&Application());
     waitCancelled_ = false;
-    SyncWaitWindow(task);
 }
 
 void TfrmSchedulerMain::RunEnded(int) {
@@ -37,16 +38,18 @@ void TfrmSchedulerMain::RunEnded(int) {
         wait->Hide();
         wait->Release();
     }
-    SetEnabled(enabledBeforeRun_);
+    SetEnabled(true);
+    if (!enabledBeforeRun_ && HandleAllocated()) ::EnableWindow(HandleIfAllocated(), FALSE);
     runGuard_.reset();   // a close held meanwhile runs now
 }
 
 // The wait window is on screen exactly while the scheduler's window is,
 // until its Cancel is pressed.
 void TfrmSchedulerMain::SyncWaitWindow(int task) {
-    if (!waitWindow_) return;
-    if (waitWindow_->Cancelled()) waitCancelled_ = true;
+    if (waitWindow_ && waitWindow_->Cancelled()) waitCancelled_ = true;
     const bool wanted = Showing() && !waitCancelled_;
+    if (wanted && !waitWindow_) waitWindow_ = MakeForm<TfrmPleaseWait>(&Application());
+    if (!waitWindow_) return;
     if (wanted && !waitWindow_->Showing()) {
         waitWindow_->ShowWait(L"", task != TaskJunkFiles);
         if (task == TaskRegistryCleaner) waitWindow_->Get<TControl>(L"labText").Hide();
