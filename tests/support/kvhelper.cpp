@@ -32,7 +32,7 @@ void AppendStart(int argc, wchar_t** argv) {
     // Starts may overlap: retry while another start holds the file.
     HANDLE h = INVALID_HANDLE_VALUE;
     for (int i = 0; i < 100 && h == INVALID_HANDLE_VALUE; ++i) {
-        h = CreateFileW(path, FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+        h = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr);
         if (h == INVALID_HANDLE_VALUE) Sleep(20);
     }
     if (h == INVALID_HANDLE_VALUE) return;

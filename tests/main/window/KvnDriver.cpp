@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include "support/ProgramWindows.h"
 
 namespace kvntest {
 
@@ -10,21 +10,6 @@ namespace {
 UINT QueryMessage() {
     static const UINT msg = ::RegisterWindowMessageW(kvn::kStateQueryMessage);
     return msg;
-}
-
-std::vector<HWND> TopLevelWindows(DWORD pid) {
-    struct Ctx {
-        DWORD pid;
-        std::vector<HWND> found;
-    } ctx{pid, {}};
-    ::EnumWindows([](HWND h, LPARAM lp) -> BOOL {
-        auto* c = reinterpret_cast<Ctx*>(lp);
-        DWORD owner = 0;
-        ::GetWindowThreadProcessId(h, &owner);
-        if (c->pid == 0 || owner == c->pid) c->found.push_back(h);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&ctx));
-    return ctx.found;
 }
 
 // Waits until the program's thread has handled everything posted before.
@@ -39,23 +24,14 @@ ProgramFolder::ProgramFolder() : path_(scratch_ / L"Program\\") {
 }
 
 KvnProcess::KvnProcess(const std::wstring& programFolder) {
-    std::wstring exe = programFolder + L"kvn.exe";
-    std::wstring cmd = L"\"" + exe + L"\"";
-    STARTUPINFOW si{sizeof(si)};
-    PROCESS_INFORMATION pi{};
-    if (!::CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, programFolder.c_str(), &si,
-                          &pi)) {
-        ADD_FAILURE() << "cannot start kvn.exe, error " << ::GetLastError();
-        return;
-    }
-    ::CloseHandle(pi.hThread);
-    process_.reset(pi.hProcess);
-    pid_ = pi.dwProcessId;
+    kvtest::StartedProgram started = kvtest::StartProgram(programFolder, L"kvn.exe");
+    process_ = std::move(started.process);
+    pid_ = started.pid;
 }
 
 KvnProcess::~KvnProcess() {
     if (!process_ || ::WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0) return;
-    for (HWND h : TopLevelWindows(pid_))
+    for (HWND h : kvtest::TopLevelWindows(pid_))
         if (h != main_ && ::IsWindowVisible(h)) ::PostMessageW(h, WM_CLOSE, 0, 0);
     if (main_) ::PostMessageW(main_, WM_CLOSE, 0, 0);
     if (::WaitForSingleObject(process_.get(), 10000) != WAIT_OBJECT_0) ::TerminateProcess(process_.get(), 99);
@@ -65,7 +41,7 @@ KvnProcess::~KvnProcess() {
 HWND KvnProcess::WaitMainWindow(DWORD timeoutMs) {
     DWORD start = ::GetTickCount();
     while (!main_ && ::GetTickCount() - start < timeoutMs) {
-        for (HWND h : TopLevelWindows(pid_))
+        for (HWND h : kvtest::TopLevelWindows(pid_))
             if (::GetPropW(h, kvn::kMainWindowMark) && ::IsWindowVisible(h)) main_ = h;
         if (!main_) {
             if (!process_ || ::WaitForSingleObject(process_.get(), 20) == WAIT_OBJECT_0) break;
@@ -75,12 +51,7 @@ HWND KvnProcess::WaitMainWindow(DWORD timeoutMs) {
     return main_;
 }
 
-DWORD KvnProcess::WaitExit(DWORD timeoutMs) {
-    if (!process_ || ::WaitForSingleObject(process_.get(), timeoutMs) != WAIT_OBJECT_0) return STILL_ACTIVE;
-    DWORD code = STILL_ACTIVE;
-    ::GetExitCodeProcess(process_.get(), &code);
-    return code;
-}
+DWORD KvnProcess::WaitExit(DWORD timeoutMs) { return kvtest::WaitProcessExit(process_.get(), timeoutMs); }
 
 LRESULT KvnProcess::Query(kvn::TStateQuery what) const {
     DWORD_PTR result = static_cast<DWORD_PTR>(-1);
@@ -99,54 +70,16 @@ std::wstring KvnProcess::Title() const {
     return std::wstring(buf, n);
 }
 
-void KvnProcess::ClickAt(int x, int y, bool wait) const {
-    POINT screen{x, y};
-    ::ClientToScreen(main_, &screen);
-    // The deepest visible child window under the point.
-    HWND target = main_;
-    for (;;) {
-        POINT p = screen;
-        ::ScreenToClient(target, &p);
-        HWND child = ::ChildWindowFromPointEx(target, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
-        if (!child || child == target) break;
-        target = child;
-    }
-    POINT p = screen;
-    ::ScreenToClient(target, &p);
-    LPARAM at = MAKELPARAM(p.x, p.y);
-    const std::pair<UINT, WPARAM> steps[] = {{WM_MOUSEMOVE, 0}, {WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0}};
-    for (auto [msg, keys] : steps) {
-        // Sent, not posted: a sent message is handled before anything posted,
-        // so the state read next is the one after the click.
-        if (wait) {
-            DWORD_PTR result = 0;
-            ::SendMessageTimeoutW(target, msg, keys, at, SMTO_NORMAL, 10000, &result);
-        } else {
-            ::PostMessageW(target, msg, keys, at);
-        }
-    }
-}
+void KvnProcess::ClickAt(int x, int y, bool wait) const { kvtest::ClickInWindow(main_, x, y, wait); }
 
 HWND KvnProcess::FindOtherWindow(DWORD timeoutMs, const wchar_t* className) const {
-    DWORD start = ::GetTickCount();
-    do {
-        for (HWND h : TopLevelWindows(pid_)) {
-            if (h == main_ || !::IsWindowVisible(h) || ::GetPropW(h, kvn::kMainWindowMark)) continue;
-            wchar_t cls[64] = {};
-            ::GetClassNameW(h, cls, 64);
-            if (className && std::wstring_view(cls) != className) continue;
-            RECT r;
-            ::GetWindowRect(h, &r);
-            if (r.right - r.left > 1 && r.bottom - r.top > 1) return h;
-        }
-        ::Sleep(20);
-    } while (::GetTickCount() - start < timeoutMs);
-    return nullptr;
+    return kvtest::FindVisibleWindow(pid_, timeoutMs, className,
+                                     [this](HWND h) { return h == main_ || ::GetPropW(h, kvn::kMainWindowMark); });
 }
 
 int CountMainWindows() {
     int n = 0;
-    for (HWND h : TopLevelWindows(0))
+    for (HWND h : kvtest::TopLevelWindows(0))
         if (::GetPropW(h, kvn::kMainWindowMark)) ++n;
     return n;
 }

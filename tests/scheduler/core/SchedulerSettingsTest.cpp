@@ -25,18 +25,19 @@ TEST(SchedulerSettings, DefaultsAndDamagedValues) {
     EXPECT_EQ(kvn::ReadIniString(ini, L"General", L"Enabled", L""), L"0");
 }
 
-// The main program reads back the handle the scheduler writes.
+// The main program reads back the handle the scheduler writes: window
+// handles carry 32 significant bits, sign-extended.
 TEST(SchedulerSettings, HandleAsTheMainProgramReadsIt) {
     kvtest::ScratchDir dir;
     const std::wstring ini = SchedulerSettingsPath(dir.path());
-    HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(WriteWindowHandle(ini, window));
-    EXPECT_EQ(kvn::ReadSchedulerHandle(ini), window);
+    for (std::intptr_t value : {std::intptr_t{0x1234}, std::intptr_t{0x7FFFFFFF}, std::intptr_t{-16}}) {
+        const HWND window = reinterpret_cast<HWND>(value);
+        ASSERT_TRUE(WriteWindowHandle(ini, window));
+        EXPECT_EQ(kvn::ReadSchedulerHandle(ini), window) << value;
+    }
     ASSERT_TRUE(WriteWindowHandle(ini, nullptr));
     EXPECT_EQ(kvn::ReadIniString(ini, L"General", L"Handle", L""), L"0");
     EXPECT_EQ(kvn::ReadSchedulerHandle(ini), nullptr);
-    ::DestroyWindow(window);
 }
 
 TEST(Autostart, ValueWrittenAndDeletedInAnExistingKeyOnly) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include "support/ProgramWindows.h"
 
 namespace schedtest {
 
@@ -11,36 +11,12 @@ UINT QueryMessage() {
     static const UINT msg = ::RegisterWindowMessageW(kvsched::kSchedulerQueryMessage);
     return msg;
 }
-
-std::vector<HWND> TopLevelWindows(DWORD pid) {
-    struct Ctx {
-        DWORD pid;
-        std::vector<HWND> found;
-    } ctx{pid, {}};
-    ::EnumWindows([](HWND h, LPARAM lp) -> BOOL {
-        auto* c = reinterpret_cast<Ctx*>(lp);
-        DWORD owner = 0;
-        ::GetWindowThreadProcessId(h, &owner);
-        if (c->pid == 0 || owner == c->pid) c->found.push_back(h);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&ctx));
-    return ctx.found;
-}
 } // namespace
 
 SchedProcess::SchedProcess(const std::wstring& programFolder, const std::wstring& arguments) {
-    std::wstring exe = programFolder + L"kvnsched.exe";
-    std::wstring cmd = L"\"" + exe + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
-    STARTUPINFOW si{sizeof(si)};
-    PROCESS_INFORMATION pi{};
-    if (!::CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, programFolder.c_str(), &si,
-                          &pi)) {
-        ADD_FAILURE() << "cannot start kvnsched.exe, error " << ::GetLastError();
-        return;
-    }
-    ::CloseHandle(pi.hThread);
-    process_.reset(pi.hProcess);
-    pid_ = pi.dwProcessId;
+    kvtest::StartedProgram started = kvtest::StartProgram(programFolder, L"kvnsched.exe", arguments);
+    process_ = std::move(started.process);
+    pid_ = started.pid;
 }
 
 SchedProcess::~SchedProcess() {
@@ -56,24 +32,16 @@ SchedProcess::~SchedProcess() {
 HWND SchedProcess::WaitWindow(DWORD timeoutMs) {
     DWORD start = ::GetTickCount();
     while (!window_ && ::GetTickCount() - start < timeoutMs) {
-        for (HWND h : TopLevelWindows(pid_))
+        for (HWND h : kvtest::TopLevelWindows(pid_))
             if (::GetPropW(h, kvsched::kSchedulerWindowMark)) window_ = h;
         if (!window_ && (!process_ || ::WaitForSingleObject(process_.get(), 20) == WAIT_OBJECT_0)) break;
     }
-    // The window is made early in the start: wait until the start is done
-    // and the loop answers.
-    if (window_) {
-        WaitFor([&] { return Query(kvsched::TSchedQuery::Started) == 1; }, timeoutMs);
-    }
+    // The window is made early in the start: wait until the start is done.
+    if (window_) WaitFor([&] { return Query(kvsched::TSchedQuery::Started) == 1; }, timeoutMs);
     return window_;
 }
 
-DWORD SchedProcess::WaitExit(DWORD timeoutMs) {
-    if (!process_ || ::WaitForSingleObject(process_.get(), timeoutMs) != WAIT_OBJECT_0) return STILL_ACTIVE;
-    DWORD code = STILL_ACTIVE;
-    ::GetExitCodeProcess(process_.get(), &code);
-    return code;
-}
+DWORD SchedProcess::WaitExit(DWORD timeoutMs) { return kvtest::WaitProcessExit(process_.get(), timeoutMs); }
 
 LRESULT SchedProcess::Send(UINT msg, WPARAM wp, LPARAM lp) const {
     DWORD_PTR result = static_cast<DWORD_PTR>(-1);
@@ -85,46 +53,10 @@ LRESULT SchedProcess::Query(kvsched::TSchedQuery what) const {
     return Send(QueryMessage(), static_cast<WPARAM>(what), 0);
 }
 
-void SchedProcess::ClickAt(int x, int y, bool wait) const {
-    POINT screen{x, y};
-    ::ClientToScreen(window_, &screen);
-    HWND target = window_;
-    for (;;) {
-        POINT p = screen;
-        ::ScreenToClient(target, &p);
-        HWND child = ::ChildWindowFromPointEx(target, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
-        if (!child || child == target) break;
-        target = child;
-    }
-    POINT p = screen;
-    ::ScreenToClient(target, &p);
-    LPARAM at = MAKELPARAM(p.x, p.y);
-    const std::pair<UINT, WPARAM> steps[] = {{WM_MOUSEMOVE, 0}, {WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0}};
-    for (auto [msg, keys] : steps) {
-        if (wait) {
-            DWORD_PTR result = 0;
-            ::SendMessageTimeoutW(target, msg, keys, at, SMTO_NORMAL, 10000, &result);
-        } else {
-            ::PostMessageW(target, msg, keys, at);
-        }
-    }
-}
+void SchedProcess::ClickAt(int x, int y, bool wait) const { kvtest::ClickInWindow(window_, x, y, wait); }
 
 HWND SchedProcess::FindOtherWindow(DWORD timeoutMs, const wchar_t* className) const {
-    DWORD start = ::GetTickCount();
-    do {
-        for (HWND h : TopLevelWindows(pid_)) {
-            if (h == window_ || !::IsWindowVisible(h)) continue;
-            wchar_t cls[64] = {};
-            ::GetClassNameW(h, cls, 64);
-            if (className && std::wstring_view(cls) != className) continue;
-            RECT r;
-            ::GetWindowRect(h, &r);
-            if (r.right - r.left > 1 && r.bottom - r.top > 1) return h;
-        }
-        ::Sleep(20);
-    } while (::GetTickCount() - start < timeoutMs);
-    return nullptr;
+    return kvtest::FindVisibleWindow(pid_, timeoutMs, className, [this](HWND h) { return h == window_; });
 }
 
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
@@ -138,17 +70,22 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
 
 int CountSchedulerWindows() {
     int n = 0;
-    for (HWND h : TopLevelWindows(0))
+    for (HWND h : kvtest::TopLevelWindows(0))
         if (::GetPropW(h, kvsched::kSchedulerWindowMark)) ++n;
     return n;
 }
 
 int CountLines(const std::wstring& path) {
-    if (!kvtest::PathExists(path)) return 0;
-    std::string text = kvtest::ReadFileBytes(path);
+    // The helper may be writing it: read beside it, and count what is there.
+    kv::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr));
+    if (!file) return 0;
     int n = 0;
-    for (char c : text)
-        if (c == '\n') ++n;
+    char buf[4096];
+    DWORD got = 0;
+    while (::ReadFile(file.get(), buf, sizeof buf, &got, nullptr) && got > 0)
+        for (DWORD i = 0; i < got; ++i)
+            if (buf[i] == '\n') ++n;
     return n;
 }
 

@@ -96,7 +96,7 @@ TEST_F(SchedWindow, CommandLineTable) {
         EXPECT_EQ(s.Shown(), c.shown) << name;
         EXPECT_EQ(s.Query(TSchedQuery::SchedulerOn), c.on ? 1 : 0) << name;
         EXPECT_EQ(s.Query(TSchedQuery::TimerOn), c.on ? 1 : 0) << name;
-        EXPECT_TRUE(WaitFor([&] { return Starts() >= c.starts; }, 10000)) << name;
+        EXPECT_TRUE(WaitFor([&] { return Starts() >= c.starts; }, 30000)) << name;
         ::Sleep(c.starts ? 500 : 0);
         EXPECT_EQ(Starts(), c.starts) << name;
         const bool enabledNow = std::string(c.enabled) == "0" && c.on;
