@@ -90,7 +90,6 @@ void TfrmSchedulerMain::FormCreate() {
     mnEnabled->SetChecked(ReadSchedulerEnabled(settingsPath_));
     HideTrayIcon1->SetChecked(ReadHideTrayIcon(settingsPath_));
     WriteWindowHandle(settingsPath_, Handle());
-    Timer->SetEnabled(SchedulerOn());
     UpdateTrayIcon();
 
     // The records, as saved.
@@ -101,6 +100,8 @@ void TfrmSchedulerMain::FormCreate() {
         SavedTasks[t].FuncName = lang.GetMessage(kTasks[t].nameMessage);
         Tasks[t] = SavedTasks[t];
     }
+
+    Timer->SetEnabled(SchedulerOn());
 
     // The command line: the Windows-start rule once per "/startup", then "/enable".
     for (int i = 0; i < commandLine_.startupRuns; ++i) runner_.RunStartupTasks(SavedTasks);

@@ -68,45 +68,52 @@ protected:
 
 } // namespace
 
-TEST_F(SchedWindow, CommandLineTable) {
-    struct Case {
-        const wchar_t* args;
-        const char* enabled;   // [General] Enabled before the start
-        bool shown;
-        int starts;            // runs of the Windows-start task
-        bool on;               // the scheduler afterwards
-    } cases[] = {
-        {L"", "1", true, 0, true},
-        {L"/hide", "1", false, 0, true},
-        {L"/HIDE", "1", true, 0, true},
-        {L"/show /hide", "1", true, 0, true},
-        {L"/show", "0", true, 0, false},
-        {L"/hide /startup", "1", false, 1, true},
-        {L"/hide /STARTUP /startup", "1", false, 2, true},
-        {L"/hide /Enable", "0", false, 0, true},
-        {L"/hide /enable", "1", false, 0, true},
-    };
-    for (const Case& c : cases) {
-        const std::string name = kv::WideToAnsi(c.args) + " with Enabled=" + c.enabled;
-        ::DeleteFileW(log_.c_str());
-        ::RegDeleteKeyValueW(HKEY_CURRENT_USER, runKey_.subkey().c_str(), kvsched::kAutostartValue);
-        WriteIni("[General]\r\nEnabled=" + std::string(c.enabled) + "\r\n" + LauncherSection("6"));
-        SchedProcess s(program_.path(), c.args);
-        ASSERT_TRUE(s.WaitWindow()) << name;
-        EXPECT_EQ(s.Shown(), c.shown) << name;
-        EXPECT_EQ(s.Query(TSchedQuery::SchedulerOn), c.on ? 1 : 0) << name;
-        EXPECT_EQ(s.Query(TSchedQuery::TimerOn), c.on ? 1 : 0) << name;
-        EXPECT_TRUE(WaitFor([&] { return Starts() >= c.starts; }, 30000)) << name;
-        ::Sleep(c.starts ? 500 : 0);
-        EXPECT_EQ(Starts(), c.starts) << name;
-        const bool enabledNow = std::string(c.enabled) == "0" && c.on;
-        EXPECT_EQ(AutostartWritten(), enabledNow) << name << ": the autostart value is written only by /enable";
-        if (enabledNow) {
-            EXPECT_EQ(IniValue(L"General", L"Enabled"), L"1") << name;
-        }
-        EXPECT_EQ(IniValue(L"Section4", L"LastRun"), L"(missing)") << name << ": start-up runs keep LastRun";
+// The command-line table: one test per row, so each runs one short start.
+struct CommandLineCase {
+    const char* name;
+    const wchar_t* args;
+    const char* enabled;   // [General] Enabled before the start
+    bool shown;
+    int starts;            // runs of the Windows-start task
+    bool on;               // the scheduler afterwards
+};
+const CommandLineCase kCommandLineCases[] = {
+    {"NoArguments", L"", "1", true, 0, true},
+    {"Hide", L"/hide", "1", false, 0, true},
+    {"HideInCapitals", L"/HIDE", "1", true, 0, true},
+    {"HideNotFirst", L"/show /hide", "1", true, 0, true},
+    {"ShowWhileDisabled", L"/show", "0", true, 0, false},
+    {"Startup", L"/hide /startup", "1", false, 1, true},
+    {"StartupTwice", L"/hide /STARTUP /startup", "1", false, 2, true},
+    {"EnableWhileDisabled", L"/hide /Enable", "0", false, 0, true},
+    {"EnableWhileEnabled", L"/hide /enable", "1", false, 0, true},
+};
+
+void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
+
+class SchedCommandLine : public SchedWindow, public ::testing::WithParamInterface<CommandLineCase> {};
+
+TEST_P(SchedCommandLine, ShownStartupRunsAndEnable) {
+    const CommandLineCase& c = GetParam();
+    WriteIni("[General]\r\nEnabled=" + std::string(c.enabled) + "\r\n" + LauncherSection("6"));
+    SchedProcess s(program_.path(), c.args);
+    ASSERT_TRUE(s.WaitWindow());
+    EXPECT_EQ(s.Shown(), c.shown);
+    EXPECT_EQ(s.Query(TSchedQuery::SchedulerOn), c.on ? 1 : 0);
+    EXPECT_EQ(s.Query(TSchedQuery::TimerOn), c.on ? 1 : 0);
+    EXPECT_TRUE(WaitFor([&] { return Starts() >= c.starts; }, 30000));
+    ::Sleep(c.starts ? 500 : 0);
+    EXPECT_EQ(Starts(), c.starts);
+    const bool switchedOn = std::string(c.enabled) == "0" && c.on;
+    EXPECT_EQ(AutostartWritten(), switchedOn) << "the autostart value is written only by /enable";
+    if (switchedOn) {
+        EXPECT_EQ(IniValue(L"General", L"Enabled"), L"1");
     }
+    EXPECT_EQ(IniValue(L"Section4", L"LastRun"), L"(missing)") << "start-up runs keep LastRun";
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, SchedCommandLine, ::testing::ValuesIn(kCommandLineCases),
+                         [](const ::testing::TestParamInfo<CommandLineCase>& info) { return info.param.name; });
 
 TEST_F(SchedWindow, SecondStartLeavesOneRunningCopy) {
     SchedProcess first(program_.path(), L"/hide");
