@@ -7,8 +7,8 @@
 
 #include "EditDateForm.h"
 #include "MainForm.h"
-#include "core/BFolder.h"
 #include "scheduler/core/Parameters.h"
+#include "ui/BFolder.h"
 #include "ui/Buttons.h"
 #include "ui/Edits.h"
 #include "ui/GraphicControls.h"

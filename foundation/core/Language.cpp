@@ -100,6 +100,13 @@ void TLanguage::LoadLanguageFile(const std::wstring& path) {
     file_ = std::move(file);
 }
 
+void TLanguage::LoadLanguageText(std::string_view text) {
+    file_.reset();
+    auto file = std::make_unique<File>();
+    ParseInto(AnsiToWide(text), *file);
+    file_ = std::move(file);
+}
+
 const std::wstring* TLanguage::Find(std::wstring_view section, std::wstring_view key) const {
     if (!file_) return nullptr;
     auto s = file_->sections.find(LowerCase(section));

@@ -28,6 +28,9 @@ public:
     // Drops the file loaded before, then reads path. A path naming no file
     // gives an empty (but loaded) file; a read failure leaves nothing loaded.
     void LoadLanguageFile(const std::wstring& path);
+    // Drops the file loaded before and takes text as the bytes of a language
+    // file (tests and built-in texts need no file on disk).
+    void LoadLanguageText(std::string_view text);
     bool IsLoaded() const { return file_ != nullptr; }
     // True when a file is loaded and the section holds at least one line.
     bool SectionExists(std::wstring_view section) const;

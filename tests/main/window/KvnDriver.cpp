@@ -53,9 +53,9 @@ HWND KvnProcess::WaitMainWindow(DWORD timeoutMs) {
 
 DWORD KvnProcess::WaitExit(DWORD timeoutMs) { return kvtest::WaitProcessExit(process_.get(), timeoutMs); }
 
-LRESULT KvnProcess::Query(kvn::TStateQuery what) const {
+LRESULT KvnProcess::Query(kvn::TStateQuery what, LPARAM arg) const {
     DWORD_PTR result = static_cast<DWORD_PTR>(-1);
-    if (!main_ || !::SendMessageTimeoutW(main_, QueryMessage(), static_cast<WPARAM>(what), 0, SMTO_NORMAL, 10000,
+    if (!main_ || !::SendMessageTimeoutW(main_, QueryMessage(), static_cast<WPARAM>(what), arg, SMTO_NORMAL, 10000,
                                          &result))
         return -1;
     return static_cast<LRESULT>(result);

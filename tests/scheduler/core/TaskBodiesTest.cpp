@@ -1,6 +1,9 @@
-// The task bodies: the launcher on sandbox files, the folder task's refusal
-// of protected folders, and the four bodies not wired yet touching nothing.
+// The task bodies on sandbox folders and a scratch registry subtree: the
+// launcher, the registry, privacy, folder and junk-file tasks, and the folder
+// task's refusal of protected folders.
 #include <gtest/gtest.h>
+#include <shlobj.h>
+
 
 #include "core/Functions.h"
 #include "core/Strings.h"
@@ -89,27 +92,185 @@ TEST(FolderTask, RefusesProtectedFoldersWhenItRuns) {
         L"",
         dir / L"missing",
         kv::GetSpecialFolderPath(0x0028),   // the user's profile
+        kvtest::TestProgramDir(),           // the program folder
     };
-    EXPECT_EQ(FoldersToEmpty(JoinBarList(rows)), (std::vector<std::wstring>{temp, dir / L"missing"}));
+    EXPECT_EQ(FoldersToEmpty(JoinBarList(rows), kvn::foldercleaner::GuardedFolders::OfThisSystem()),
+              (std::vector<std::wstring>{temp, dir / L"missing"}));
 }
 
-TEST(FolderTask, TheFourCleanersTouchNothingUntilTheyAreWired) {
+namespace {
+
+// Every part of the cleaner tasks points into the sandbox: folders of a
+// scratch folder, keys below a scratch key.
+struct CleanerWorld : ::testing::Test {
     kvtest::ScratchDir dir;
-    const std::wstring junk = dir.write(L"old.tmp", "x");
     kvtest::ScratchKey key;
-    key.setString(L"", L"Gone", L"C:\\kvtest\\no such file.exe");
-    TSchedFunc r;
-    r.Parameters = dir.path() + L"|";
-    TSchedulerTasks tasks([](const std::wstring&) { return true; });
+    TTaskPlaces places;
     const TKeepGoing go = [] { return true; };
-    EXPECT_EQ(tasks.CleanRegistry(r, go), TTaskOutcome::NotRun);
-    EXPECT_EQ(tasks.CleanPrivacy(r, go), TTaskOutcome::NotRun);
-    EXPECT_EQ(tasks.CleanFolders(r, go), TTaskOutcome::NotRun);
-    EXPECT_EQ(tasks.CleanJunkFiles(r, go), TTaskOutcome::NotRun);
-    EXPECT_TRUE(kvtest::PathExists(junk));
-    EXPECT_EQ(::RegGetValueW(HKEY_CURRENT_USER, key.subkey().c_str(), L"Gone", RRF_RT_REG_SZ, nullptr, nullptr,
-                             nullptr),
-              ERROR_SUCCESS);
+
+    CleanerWorld() {
+        const wchar_t* roots[] = {L"\\CU", L"\\LM", L"\\U"};
+        for (int i = 0; i < 3; ++i)
+            places.registryRoots[i] = {kRegistryRoots[i], HKEY_CURRENT_USER, key.subkey() + roots[i]};
+        places.undoFolder = dir.mkdir(L"Undo");
+        places.privacy.specialFolder = [this](int csidl) {
+            switch (csidl) {
+            case CSIDL_COOKIES: return dir / L"Cookies";
+            case CSIDL_HISTORY: return dir / L"History";
+            case CSIDL_RECENT: return dir / L"Recent";
+            default: return std::wstring();
+            }
+        };
+        places.privacy.userPrefix = key.subkey();
+        places.privacy.machineRoot = HKEY_CURRENT_USER;
+        places.privacy.machinePrefix = key.subkey() + L"\\Machine";
+        places.guards.windows = dir.mkdir(L"Windows");
+        places.guards.profile = dir.mkdir(L"Users\\me");
+        places.guards.program = dir.mkdir(L"Tools\\Program");
+        places.junkProtected = {dir / L"Windows", dir / L"Backups"};
+        places.officeFolder = dir / L"Data\\Microsoft\\Office";
+    }
+    TSchedulerTasks Tasks() { return TSchedulerTasks([](const std::wstring&) { return true; }, places); }
+    static TSchedFunc Record(const std::wstring& parameters) {
+        TSchedFunc r;
+        r.Parameters = parameters;
+        return r;
+    }
+    bool HasValue(const std::wstring& rel, const wchar_t* name) const {
+        return ::RegGetValueW(HKEY_CURRENT_USER, (key.subkey() + L"\\" + rel).c_str(), name, RRF_RT_ANY, nullptr,
+                              nullptr, nullptr) == ERROR_SUCCESS;
+    }
+    uint64_t Files(const std::wstring& rel) const {
+        uint64_t bytes = 0, files = 0;
+        kv::GetFolderSize(dir / rel, true, bytes, files);
+        return files;
+    }
+};
+
+} // namespace
+
+TEST_F(CleanerWorld, RegistryTaskDeletesMissingFileValuesUnderTheTickedRootsOnly) {
+    const std::wstring there = dir.write(L"there.exe", "x");
+    for (const wchar_t* root : {L"CU", L"LM", L"U"}) {
+        key.setString(std::wstring(root) + L"\\App", L"Gone", dir / L"gone.exe");
+        key.setString(std::wstring(root) + L"\\App", L"There", there);
+        key.setString(std::wstring(root) + L"\\App", L"NoDrive", L"gone.exe");
+        const DWORD number = 1;
+        ::RegSetKeyValueW(HKEY_CURRENT_USER, (key.subkey() + L"\\" + root + L"\\App").c_str(), L"Number", REG_DWORD,
+                          &number, sizeof(number));
+    }
+    struct Case {
+        const wchar_t* flags;
+        bool cu, lm, u;   // whose "Gone" goes
+    };
+    const Case cases[] = {
+        {L"0|0|0|", false, false, false},
+        {L"0|0|1|", false, false, true},
+        {L"1|1|0|", true, true, false},
+        {L"", true, true, true},   // a record without flags ticks every root
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::WideToUtf8(c.flags));
+        for (const wchar_t* root : {L"CU", L"LM", L"U"})
+            key.setString(std::wstring(root) + L"\\App", L"Gone", dir / L"gone.exe");
+        EXPECT_EQ(Tasks().CleanRegistry(Record(c.flags), go), TTaskOutcome::Ran);
+        EXPECT_EQ(HasValue(L"CU\\App", L"Gone"), !c.cu);
+        EXPECT_EQ(HasValue(L"LM\\App", L"Gone"), !c.lm);
+        EXPECT_EQ(HasValue(L"U\\App", L"Gone"), !c.u);
+        for (const wchar_t* root : {L"CU", L"LM", L"U"}) {
+            const std::wstring app = std::wstring(root) + L"\\App";
+            EXPECT_TRUE(HasValue(app, L"There") && HasValue(app, L"NoDrive") && HasValue(app, L"Number"));
+        }
+    }
+    // What went can be put back: its undo file was written first.
+    uint64_t bytes = 0, files = 0;
+    kv::GetFolderSize(places.undoFolder, true, bytes, files);
+    EXPECT_GE(files, 1u);
+}
+
+TEST_F(CleanerWorld, RegistryTaskStoppedEarlyStillDeletesWhatItFound) {
+    key.setString(L"CU\\A", L"Gone", dir / L"gone1.exe");
+    key.setString(L"CU\\B", L"Gone", dir / L"gone2.exe");
+    int asked = 0;
+    // Stops somewhere in the walk of the second key.
+    const TKeepGoing stopLater = [&] { return ++asked < 4; };
+    Tasks().CleanRegistry(Record(L"1|0|0|"), stopLater);
+    EXPECT_FALSE(HasValue(L"CU\\A", L"Gone"));
+    EXPECT_TRUE(HasValue(L"CU\\B", L"Gone"));
+}
+
+TEST_F(CleanerWorld, PrivacyTaskRunsTheTickedStepsOnly) {
+    constexpr wchar_t kWordPad[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Applets\\Wordpad\\Recent File List";
+    constexpr wchar_t kPaint[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Applets\\Paint\\Recent File List";
+    constexpr wchar_t kTyped[] = L"Software\\Microsoft\\Internet Explorer\\TypedURLs";
+    constexpr wchar_t kDirectDraw[] = L"Machine\\Software\\Microsoft\\DirectDraw\\MostRecentApplication";
+    auto fill = [&] {
+        for (const wchar_t* k : {kWordPad, kPaint, kTyped, kDirectDraw}) key.setString(k, L"File1", L"x");
+        for (const wchar_t* f : {L"Cookies", L"History", L"Recent"}) {
+            dir.write(std::wstring(f) + L"\\a.txt", "x");
+            dir.write(std::wstring(f) + L"\\sub\\b.txt", "x");
+        }
+    };
+    fill();
+    // Only WordPad (flag 5): the cache step (flag 0) is never run here, it
+    // acts on the prefix's own URL cache.
+    Tasks().CleanPrivacy(Record(L"0|0|0|0|0|1|0|0|0|"), go);
+    EXPECT_FALSE(HasValue(kWordPad, L"File1"));
+    EXPECT_TRUE(HasValue(kPaint, L"File1") && HasValue(kTyped, L"File1") && HasValue(kDirectDraw, L"File1"));
+    EXPECT_EQ(Files(L"Cookies") + Files(L"History") + Files(L"Recent"), 6u);
+
+    fill();
+    // Everything but the cache: the cookies folder goes whole, subfolders too.
+    Tasks().CleanPrivacy(Record(L"0|1|1|1|1|1|1|1|1|"), go);
+    for (const wchar_t* k : {kWordPad, kPaint, kTyped, kDirectDraw}) EXPECT_FALSE(HasValue(k, L"File1"));
+    EXPECT_EQ(Files(L"Cookies") + Files(L"History") + Files(L"Recent"), 0u);
+    EXPECT_TRUE(kvtest::PathExists(dir / L"Cookies"));
+}
+
+TEST_F(CleanerWorld, FolderTaskEmptiesListedFoldersAndRefusesProtectedOnes) {
+    dir.write(L"Temp\\a.tmp", "x");
+    dir.write(L"Temp\\sub\\b.doc", "x");
+    dir.write(L"Windows\\win.ini", "x");
+    dir.write(L"Users\\me\\notes.txt", "x");
+    dir.write(L"Tools\\tool.cfg", "x");
+    dir.write(L"Tools\\Program\\kvn.exe", "x");
+    const std::vector<std::wstring> rows = {
+        dir / L"Windows",
+        dir / L"Users\\me\\",
+        dir / L"Tools",             // holds the program folder
+        dir / L"Tools\\Program\\Data",   // inside the program folder
+        L"Temp",                    // not a full path
+        dir / L"Temp",
+    };
+    EXPECT_EQ(Tasks().CleanFolders(Record(JoinBarList(rows)), go), TTaskOutcome::Ran);
+    EXPECT_EQ(Files(L"Temp"), 0u);
+    EXPECT_TRUE(kvtest::PathExists(dir / L"Temp"));
+    for (const wchar_t* kept : {L"Windows\\win.ini", L"Users\\me\\notes.txt", L"Tools\\tool.cfg",
+                                L"Tools\\Program\\kvn.exe"})
+        EXPECT_TRUE(kvtest::PathExists(dir / kept)) << kv::WideToUtf8(kept);
+}
+
+TEST_F(CleanerWorld, JunkTaskDeletesOnlySafeJunk) {
+    const std::vector<std::wstring> gone = {
+        dir.write(L"Work\\a.tmp", "x"),
+        dir.write(L"Work\\~draft.doc", "x"),
+        dir.write(L"Work\\lower\\data.bak", "x"),   // only the upper-case name is kept
+        dir.write(L"Work\\sub\\old.old", "x"),
+        dir.write(L"Work2\\b.chk", "x"),
+    };
+    const std::vector<std::wstring> kept = {
+        dir.write(L"Work\\DATA.BAK", "x"),
+        dir.write(L"Work\\report.txt", "x"),
+        dir.write(L"Work\\~setup.exe", "x"),   // a program file is never safe
+        dir.write(L"Data\\Microsoft\\Office\\x.tmp", "x"),
+        dir.write(L"Windows\\Temp\\w.tmp", "x"),
+        dir.write(L"Elsewhere\\c.tmp", "x"),   // not listed
+    };
+    const std::vector<std::wstring> rows = {dir / L"Work", dir / L"Work2", dir / L"Data", dir / L"Windows",
+                                            dir / L"missing"};
+    EXPECT_EQ(Tasks().CleanJunkFiles(Record(JoinBarList(rows)), go), TTaskOutcome::Ran);
+    for (const auto& path : gone) EXPECT_FALSE(kvtest::PathExists(path)) << kv::WideToUtf8(path);
+    for (const auto& path : kept) EXPECT_TRUE(kvtest::PathExists(path)) << kv::WideToUtf8(path);
 }
 
 TEST(TaskBodies, RunTaskBodyByIndex) {
@@ -123,7 +284,6 @@ TEST(TaskBodies, RunTaskBodyByIndex) {
     TSchedFunc r;
     r.Parameters = file + L"|";
     EXPECT_EQ(RunTaskBody(tasks, TaskAppLauncher, r, {}), TTaskOutcome::Ran);
-    EXPECT_EQ(RunTaskBody(tasks, TaskFolderCleaner, r, {}), TTaskOutcome::NotRun);
     EXPECT_EQ(RunTaskBody(tasks, 5, r, {}), TTaskOutcome::NotRun);
     EXPECT_EQ(opened, (std::vector<std::wstring>{file}));
 }

@@ -6,7 +6,7 @@
 #include "SchedDriver.h"
 #include "core/Strings.h"
 #include "logic/SchedulerLink.h"
-#include "support/ScreenPicture.h"
+#include "support/Screenshot.h"
 
 using namespace schedtest;
 
@@ -14,7 +14,6 @@ TEST(SchedScreenshots, DISABLED_EveryTaskPageAndTheDateDialog) {
     kvntest::ProgramFolder program;
     kvtest::ScratchKey runKey;
     ::SetEnvironmentVariableW(L"KVNSCHED_RUN_KEY", runKey.subkey().c_str());
-    const std::wstring folder = kvtest::ScreenshotFolder();
     kvtest::WriteFileBytes(program / L"kvsched.ini",
                            "[Section1]\r\nEnabled=1\r\nIntervals=3\r\nTime3=2\r\nHour=22\r\nMin=30\r\n"
                            "Parameters=1|0|1|\r\n"
@@ -27,18 +26,18 @@ TEST(SchedScreenshots, DISABLED_EveryTaskPageAndTheDateDialog) {
                            "Parameters=C:\\kvtest\\Cache|\r\n");
     SchedProcess s(program.path(), L"/show");
     ASSERT_TRUE(s.WaitWindow());
-    const wchar_t* names[] = {L"sched-registry.bmp", L"sched-privacy.bmp", L"sched-folders.bmp",
-                              L"sched-launcher.bmp", L"sched-junk.bmp"};
+    const wchar_t* names[] = {L"sched-registry", L"sched-privacy", L"sched-folders", L"sched-launcher",
+                              L"sched-junk"};
     for (int t = 0; t < 5; ++t) {
         s.ClickAt(14 + 58, 38 + 76 * t + 35);
         ::Sleep(700);
-        kvtest::SaveWindowPicture(s.Window(), folder + names[t]);
+        kvtest::SaveWindowPicture(s.Window(), names[t]);
     }
     s.ClickAt(148 + 180 + 11, 86 + 22 + 6 * 24 + 8, false);   // the date button
     HWND dialog = s.FindOtherWindow(20000);
     ASSERT_TRUE(dialog);
     ::Sleep(700);
-    kvtest::SaveWindowPicture(dialog, folder + L"sched-date.bmp");
+    kvtest::SaveWindowPicture(dialog, L"sched-date");
     ::PostMessageW(dialog, WM_KEYDOWN, VK_ESCAPE, 0);
     ::SetEnvironmentVariableW(L"KVNSCHED_RUN_KEY", nullptr);
 }

@@ -1,8 +1,10 @@
 // The real kvnsched.exe under Xvfb: the command line, one running copy, the
 // messages it answers, kvsched.ini's Handle, the tray menu, the page's OK
-// and Cancel, a due task run by the timer, and the main program's scheduler
-// button waking or starting it.
+// and Cancel, due tasks run by the timer (the junk and folder tasks on
+// sandbox folders), and the main program's scheduler button waking or
+// starting it.
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include "KvnDriver.h"
 #include "SchedDriver.h"
@@ -232,6 +234,58 @@ TEST_F(SchedWindow, DueTaskRunsFromTheTimerAndItsLastRunIsWrittenAtOnce) {
     EXPECT_EQ(Starts(), 1) << "not again within 30 minutes";
     EXPECT_EQ(s.Query(TSchedQuery::Running), 0);
     EXPECT_EQ(s.Query(TSchedQuery::WindowEnabled), 1);
+}
+
+// A due cleaner task, run by the timer of a hidden scheduler: the files
+// under `folder` (relative to the test's own folder, beside the program
+// folder) once its LastRun is written.
+namespace {
+void WriteWithFolders(const std::wstring& path) {
+    ::SHCreateDirectoryExW(nullptr, kv::ExtractFilePath(path).c_str(), nullptr);
+    kvtest::WriteFileBytes(path, "x");
+}
+std::string DueTaskSection(int task, const std::vector<std::wstring>& rows) {
+    std::string parameters;
+    for (const std::wstring& row : rows) parameters += kv::WideToAnsi(row) + "|";
+    return "[Section" + std::to_string(task + 1) + "]\r\nEnabled=1\r\nIntervals=1\r\nTime1=30\r\nParameters=" +
+           parameters + "\r\n";
+}
+} // namespace
+
+TEST_F(SchedWindow, DueJunkTaskDeletesOnlyTheJunkOfItsFolder) {
+    const std::wstring base = kv::ExtractFilePath(kv::ExcludeTrailingBackslash(program_.path()));
+    const std::wstring work = base + L"Work\\";
+    const std::vector<std::wstring> junk = {work + L"a.tmp", work + L"~draft.doc", work + L"sub\\old.bak"};
+    const std::vector<std::wstring> kept = {work + L"report.txt", work + L"DATA.BAK", work + L"~setup.exe",
+                                            base + L"Other\\b.tmp"};
+    for (const auto& path : junk) WriteWithFolders(path);
+    for (const auto& path : kept) WriteWithFolders(path);
+    WriteIni("[General]\r\nEnabled=1\r\n" + DueTaskSection(kvsched::TaskJunkFiles, {work}));
+    SchedProcess s(program_.path(), L"/hide");
+    ASSERT_TRUE(s.WaitWindow());
+    ASSERT_TRUE(WaitFor([&] { return IniValue(L"Section5", L"LastRun").size() == 19; }, 30000)) << "not run";
+    for (const auto& path : junk) EXPECT_FALSE(kvtest::PathExists(path)) << kv::WideToAnsi(path);
+    for (const auto& path : kept) EXPECT_TRUE(kvtest::PathExists(path)) << kv::WideToAnsi(path);
+    EXPECT_EQ(s.Query(TSchedQuery::Running), 0);
+}
+
+TEST_F(SchedWindow, DueFolderTaskNamingProtectedFoldersDeletesNothingThere) {
+    const std::wstring base = kv::ExtractFilePath(kv::ExcludeTrailingBackslash(program_.path()));
+    const std::vector<std::wstring> kept = {base + L"mine.txt", program_ / L"Data\\mine.txt",
+                                            program_ / L"Languages\\english.lng"};
+    for (const auto& path : kept) WriteWithFolders(path);
+    const std::wstring temp = base + L"Temp\\";
+    WriteWithFolders(temp + L"sub\\a.txt");
+    // The program folder, its Data folder, the folder holding it, and a
+    // folder that may go: only that one is emptied.
+    WriteIni("[General]\r\nEnabled=1\r\n" + DueTaskSection(kvsched::TaskFolderCleaner,
+                                                          {program_.path(), program_ / L"Data", base, temp}));
+    SchedProcess s(program_.path(), L"/hide");
+    ASSERT_TRUE(s.WaitWindow());
+    ASSERT_TRUE(WaitFor([&] { return IniValue(L"Section3", L"LastRun").size() == 19; }, 30000)) << "not run";
+    for (const auto& path : kept) EXPECT_TRUE(kvtest::PathExists(path)) << kv::WideToAnsi(path);
+    EXPECT_FALSE(kvtest::PathExists(temp + L"sub"));
+    EXPECT_TRUE(kvtest::PathExists(temp));
 }
 
 TEST_F(SchedWindow, RunNowRunsThePageWithoutLastRun) {
