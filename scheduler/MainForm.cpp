@@ -47,6 +47,7 @@ TfrmSchedulerMain::TfrmSchedulerMain(TComponent* owner, TCommandLine commandLine
     Font().SetColor(RGBColor(2, 76, 150));
     SetClientSize(624, 553);
     BuildControls();
+    bodies_.OnJunkFolder = [this](const std::wstring& folder) { ShowWaitText(folder); };
 
     for (int t = 0; t < kTaskCount; ++t) Bind(*taskButtons_[t], [this, t] { SelectTask(t); });
     Bind(Get<TControl>(L"btnOK"), [this] { btnOKClick(); });

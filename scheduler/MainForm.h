@@ -120,6 +120,7 @@ private:
     bool KeepGoing(int task) override;
     bool PassGoesOn() override;
     void SyncWaitWindow(int task);
+    void ShowWaitText(const std::wstring& text);
     bool Ending();
 
     const TCommandLine commandLine_;
@@ -141,6 +142,7 @@ private:
     std::unique_ptr<kv::ui::TBusyGuard> runGuard_;
     bool enabledBeforeRun_ = true;
     bool waitCancelled_ = false;
+    std::wstring waitText_;   // the wait window's status line
 
     std::unique_ptr<TTrayIcon> trayIcon_;
     UniqueIcon iconOn_, iconOff_;

@@ -5,6 +5,7 @@
 #include "MainForm.h"
 #include "ui/Application.h"
 #include "ui/BusyGuard.h"
+#include "ui/GraphicControls.h"
 #include "ui/PleaseWaitForm.h"
 
 using namespace kv::ui;
@@ -31,6 +32,7 @@ void TfrmSchedulerMain::RunStarting(int) {
     enabledBeforeRun_ = !HandleAllocated() || ::IsWindowEnabled(HandleIfAllocated());
     SetEnabled(false);
     waitCancelled_ = false;
+    waitText_.clear();
 }
 
 void TfrmSchedulerMain::RunEnded(int) {
@@ -51,11 +53,16 @@ void TfrmSchedulerMain::SyncWaitWindow(int task) {
     if (wanted && !waitWindow_) waitWindow_ = MakeForm<TfrmPleaseWait>(&Application());
     if (!waitWindow_) return;
     if (wanted && !waitWindow_->Showing()) {
-        waitWindow_->ShowWait(L"", task != TaskJunkFiles);
+        waitWindow_->ShowWait(waitText_, task != TaskJunkFiles);
         if (task == TaskRegistryCleaner) waitWindow_->Get<TControl>(L"labText").Hide();
     } else if (!wanted && waitWindow_->Showing()) {
         waitWindow_->Hide();
     }
+}
+
+void TfrmSchedulerMain::ShowWaitText(const std::wstring& text) {
+    waitText_ = text;
+    if (waitWindow_ && waitWindow_->Showing()) waitWindow_->Get<TLabel>(L"labText").SetCaption(text);
 }
 
 bool TfrmSchedulerMain::Ending() { return sessionEnded_ || (reallyClose_ && BusyState().CloseHeld()); }

@@ -119,7 +119,7 @@ TTaskOutcome TSchedulerTasks::CleanJunkFiles(const TSchedFunc& task, const TKeep
     kvn::TScanResult found;
     kvn::TFileScanner scanner;
     const std::vector<std::wstring> folders = SplitBarList(task.Parameters);
-    scanner.Run(folders, junk, {.KeepGoing = keepGoing}, found);
+    scanner.Run(folders, junk, {.KeepGoing = keepGoing, .CurrentPath = OnJunkFolder}, found);
     const std::wstring& office = places_.officeFolder;
     for (const kvn::TResultRow& row : found.Rows) {
         // Office keeps files there that look like junk (case-sensitive, as the folder is written).

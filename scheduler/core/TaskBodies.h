@@ -77,6 +77,8 @@ public:
     using TOpenFile = std::function<bool(const std::wstring& path)>;
     explicit TSchedulerTasks(TOpenFile open, TTaskPlaces places = TTaskPlaces::OfThisSystem())
         : open_(std::move(open)), places_(std::move(places)) {}
+    // The junk task tells each folder it enters (for the wait window's status line).
+    std::function<void(const std::wstring& folder)> OnJunkFolder;
 
     // The ticked roots, walked in the order HKEY_CURRENT_USER, HKEY_USERS,
     // HKEY_LOCAL_MACHINE; string values naming a missing file are deleted

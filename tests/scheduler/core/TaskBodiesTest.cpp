@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <algorithm>
 
 #include "core/Functions.h"
 #include "core/Strings.h"
@@ -268,7 +269,12 @@ TEST_F(CleanerWorld, JunkTaskDeletesOnlySafeJunk) {
     };
     const std::vector<std::wstring> rows = {dir / L"Work", dir / L"Work2", dir / L"Data", dir / L"Windows",
                                             dir / L"missing"};
-    EXPECT_EQ(Tasks().CleanJunkFiles(Record(JoinBarList(rows)), go), TTaskOutcome::Ran);
+    TSchedulerTasks tasks = Tasks();
+    std::vector<std::wstring> entered;
+    tasks.OnJunkFolder = [&](const std::wstring& folder) { entered.push_back(folder); };
+    EXPECT_EQ(tasks.CleanJunkFiles(Record(JoinBarList(rows)), go), TTaskOutcome::Ran);
+    EXPECT_NE(std::find(entered.begin(), entered.end(), dir / L"Work\\sub\\"), entered.end())
+        << "the status line follows the walk";
     for (const auto& path : gone) EXPECT_FALSE(kvtest::PathExists(path)) << kv::WideToUtf8(path);
     for (const auto& path : kept) EXPECT_TRUE(kvtest::PathExists(path)) << kv::WideToUtf8(path);
 }
