@@ -42,34 +42,6 @@ std::vector<HWND> TopLevelWindows(DWORD pid) {
     return ctx.found;
 }
 
-void ClickInWindow(HWND window, int x, int y, bool wait) {
-    POINT screen{x, y};
-    ::ClientToScreen(window, &screen);
-    // The deepest visible child window under the point.
-    HWND target = window;
-    for (;;) {
-        POINT p = screen;
-        ::ScreenToClient(target, &p);
-        HWND child = ::ChildWindowFromPointEx(target, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
-        if (!child || child == target) break;
-        target = child;
-    }
-    POINT p = screen;
-    ::ScreenToClient(target, &p);
-    LPARAM at = MAKELPARAM(p.x, p.y);
-    const std::pair<UINT, WPARAM> steps[] = {{WM_MOUSEMOVE, 0}, {WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0}};
-    for (auto [msg, keys] : steps) {
-        // Sent, not posted: a sent message is handled before anything posted,
-        // so the state read next is the one after the click.
-        if (wait) {
-            DWORD_PTR result = 0;
-            ::SendMessageTimeoutW(target, msg, keys, at, SMTO_NORMAL, 10000, &result);
-        } else {
-            ::PostMessageW(target, msg, keys, at);
-        }
-    }
-}
-
 HWND FindVisibleWindow(DWORD pid, DWORD timeoutMs, const wchar_t* className, const std::function<bool(HWND)>& skip) {
     DWORD start = ::GetTickCount();
     do {

@@ -1,7 +1,6 @@
 #pragma once
 // What the window tests of the real programs share: starting a program,
-// its top-level windows, clicks sent to a point of a window, waiting for
-// a window or the end of the process.
+// its top-level windows, waiting for a window or the end of the process.
 #include <windows.h>
 
 #include <functional>
@@ -24,10 +23,6 @@ DWORD WaitProcessExit(HANDLE process, DWORD timeoutMs);
 
 // Top-level windows of the process, or of every process for 0.
 std::vector<HWND> TopLevelWindows(DWORD pid);
-// A left click at a point of the window's client area, sent to the deepest
-// visible child window there: handled when the call returns. Posted instead
-// when wait is false (for a click that opens a modal window).
-void ClickInWindow(HWND window, int x, int y, bool wait = true);
 // A visible top-level window of the process that `skip` does not refuse, of
 // the class when one is given; nullptr when none came in time.
 HWND FindVisibleWindow(DWORD pid, DWORD timeoutMs, const wchar_t* className,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "KvnDriver.h"
 #include "support/ProgramWindows.h"
 
 namespace schedtest {
@@ -53,7 +54,7 @@ LRESULT SchedProcess::Query(kvsched::TSchedQuery what) const {
     return Send(QueryMessage(), static_cast<WPARAM>(what), 0);
 }
 
-void SchedProcess::ClickAt(int x, int y, bool wait) const { kvtest::ClickInWindow(window_, x, y, wait); }
+void SchedProcess::ClickAt(int x, int y, bool wait) const { kvntest::ClickIn(window_, POINT{x, y}, wait); }
 
 HWND SchedProcess::FindOtherWindow(DWORD timeoutMs, const wchar_t* className) const {
     return kvtest::FindVisibleWindow(pid_, timeoutMs, className, [this](HWND h) { return h == window_; });
