@@ -164,7 +164,7 @@ void KvnProcess::TypeAt(int x, int y, const std::wstring& text) const {
 HWND KvnProcess::WaitWindowTitled(const std::wstring& title, DWORD timeoutMs) const {
     const DWORD start = ::GetTickCount();
     do {
-        for (HWND h : TopLevelWindows(pid_))
+        for (HWND h : kvtest::TopLevelWindows(pid_))
             if (h != main_ && ::IsWindowVisible(h) && WindowText(h) == title) return h;
         ::Sleep(20);
     } while (::GetTickCount() - start < timeoutMs);
