@@ -8,4 +8,6 @@ if [ ! -f "$env_file" ]; then
 fi
 # shellcheck disable=SC1090
 source "$env_file"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+kvn_output_via_file
 exec /usr/lib/wine/wine64 "$@"

@@ -11,6 +11,8 @@ fi
 here=$(dirname "${BASH_SOURCE[0]}")
 "$here/sandbox.sh" unprivileged "$main" "$build" || exit 125
 u=$main/unprivileged
+source "$here/common.sh"
+kvn_output_via_file
 if [ "$(id -u)" = 0 ]; then
   exec runuser -u "$(cat "$u/user")" -- bash -c 'source "$1/env.sh"; shift; exec /usr/lib/wine/wine64 "$@"' _ "$u" "$@"
 fi
