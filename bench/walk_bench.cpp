@@ -5,81 +5,22 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <string>
 
-#include "core/Handles.h"
+#include "BenchTree.h"
 #include "core/TreeSearchEngine.h"
 #if __has_include("core/Match.h")
 #include "core/Match.h"
 #define KV_HAVE_MATCH 1
 #endif
 
+using bench::BareWalk;
+using bench::BuildTree;
+using bench::kTree;
+using bench::Seconds;
+
 namespace {
-
-const std::wstring kRoot = L"C:\\kvbench\\";
-const std::wstring kTree = kRoot + L"tree\\";
-const std::wstring kDoneMark = kRoot + L"tree.complete";
-constexpr int kTop = 20, kPerTop = 100, kFilesPerFolder = 100;   // 2,000 folders x 100 files
 constexpr int kRuns = 3;
-
-const wchar_t* const kExts[] = {L".txt", L".tmp", L".dat", L".bak", L".log",
-                                L".doc", L".tmp", L".ini", L".jpg", L".cfg"};
-
-bool MakeEmptyFile(const std::wstring& path) {
-    kv::UniqueHandle h(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    return static_cast<bool>(h);
-}
-
-bool BuildTree() {
-    if (::GetFileAttributesW(kDoneMark.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-    std::printf("generating %d files under C:\\kvbench (once)...\n", kTop * kPerTop * kFilesPerFolder);
-    std::fflush(stdout);
-    ::CreateDirectoryW(kRoot.c_str(), nullptr);
-    ::CreateDirectoryW(kTree.c_str(), nullptr);
-    wchar_t part[64];
-    for (int t = 0; t < kTop; ++t) {
-        std::swprintf(part, 64, L"group%02d\\", t);
-        const std::wstring top = kTree + part;
-        ::CreateDirectoryW(top.c_str(), nullptr);
-        for (int s = 0; s < kPerTop; ++s) {
-            std::swprintf(part, 64, L"folder%03d\\", s);
-            const std::wstring folder = top + part;
-            ::CreateDirectoryW(folder.c_str(), nullptr);
-            for (int f = 0; f < kFilesPerFolder; ++f) {
-                std::swprintf(part, 64, L"file_%04d_%02d%ls", s * kFilesPerFolder + f, t, kExts[f % 10]);
-                if (!MakeEmptyFile(folder + part)) {
-                    std::fwprintf(stderr, L"cannot create %ls%ls\n", folder.c_str(), part);
-                    return false;
-                }
-            }
-        }
-    }
-    return MakeEmptyFile(kDoneMark);
-}
-
-void BareWalk(const std::wstring& folder, long& files) {
-    WIN32_FIND_DATAW fd;
-    kv::FindHandle h(::FindFirstFileExW((folder + L"*.*").c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch,
-                                        nullptr, FIND_FIRST_EX_LARGE_FETCH));
-    if (!h) return;
-    do {
-        const wchar_t* n = fd.cFileName;
-        if (n[0] == L'.' && (n[1] == 0 || (n[1] == L'.' && n[2] == 0))) continue;
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) BareWalk(folder + n + L"\\", files);
-        else ++files;
-    } while (::FindNextFileW(h.get(), &fd));
-}
-
-double Seconds(const std::function<void()>& run) {
-    LARGE_INTEGER f, a, b;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&a);
-    run();
-    ::QueryPerformanceCounter(&b);
-    return static_cast<double>(b.QuadPart - a.QuadPart) / static_cast<double>(f.QuadPart);
-}
-
 } // namespace
 
 int wmain() {

@@ -7,6 +7,7 @@
 #include "core/AppDir.h"
 #include "core/Functions.h"
 #include "core/Language.h"
+#include "logic/Scans/Safety.h"
 #include "logic/Toolbar.h"
 #include "logic/WindowSetup.h"
 #include "ui/Application.h"
@@ -25,9 +26,7 @@ namespace {
 void Status(const wchar_t* key) { ShowSplashStatus(kv::CurrentLanguage().GetMessage(key)); }
 } // namespace
 
-TfrmMain::TfrmMain(TComponent* owner)
-    : TForm(owner), searchEngine_(std::make_unique<kv::TTreeSearchEngine>()),
-      scanMatch_(std::make_unique<kv::TMatch>()) {
+TfrmMain::TfrmMain(TComponent* owner) : TForm(owner) {
     SetName(L"frmMain");
     SetBorderStyle(bsNone);
     SetPosition(poDesktopCenter);
@@ -37,6 +36,8 @@ TfrmMain::TfrmMain(TComponent* owner)
     Font().SetColor(RGBColor(2, 76, 150));
     SetClientSize(721, 534);
     BuildControls();
+    results_ = std::make_unique<TResultList>(*this);
+    MakeTools();
     WireNavigation();
     WireToolbar();
     OnCreate = [this](TComponent*) { FormCreate(); };
@@ -49,6 +50,23 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::SetupStep(const std::function<void()>& step) { GuardedCall(step); }
+
+// Each module once, however many rows of the table it serves.
+void TfrmMain::MakeTools() {
+    for (const TToolRow& row : ToolTable()) {
+        TTool* tool = nullptr;
+        if (row.make) {
+            for (size_t i = 0; i < toolOfRow_.size() && !tool; ++i)
+                if (ToolTable()[i].make == row.make) tool = toolOfRow_[i];
+            if (!tool) tool = tools_.emplace_back(row.make(*this)).get();
+        }
+        toolOfRow_.push_back(tool);
+    }
+}
+
+void TfrmMain::ForEachTool(void (TTool::*hook)()) {
+    for (const auto& tool : tools_) SetupStep([&] { (tool.get()->*hook)(); });
+}
 
 void TfrmMain::FormCreate() {
     const std::wstring& dir = AppDir();
@@ -70,7 +88,7 @@ void TfrmMain::FormCreate() {
     Status(L"sLoading4");
     LoadBackground();
     SetupStep([&] { SetupPageBackgrounds(); });
-    LoadProgressPictures();
+    ForEachTool(&TTool::LoadPictures);
     SetupStep([&] {
         Get<TRoundedFlatSpeedButton>(L"RoundedFlatSpeedButton29")
             .SetGlyph(Get<TRoundedFlatSpeedButton>(L"RoundedFlatSpeedButton1").Glyph());
@@ -79,11 +97,12 @@ void TfrmMain::FormCreate() {
     SetupStep([&] { SetClientSize(721, 535); });
     SetupStep([&] { CreateFolders(SetupFolders(dir, windows)); });
     SetupStep([&] {
-        ActivityLog.clear();
+        activityLog_.clear();
         totals_ = ReadStatisticsTotals(SettingsPath(dir));
         totalsRead_ = true;
     });
     SetupStep([&] { OpenDatabase(); });
+    ForEachTool(&TTool::Setup);
     SetupStep([&] {
         ShowPage(TPage::MainForm);
         MainNotebookPageChanged();
@@ -92,10 +111,7 @@ void TfrmMain::FormCreate() {
             .SetCaption(kv::CurrentLanguage().GetMessage(L"sModJunkFiles"));
         CleanOptionsNoteBookPageChanged();
     });
-    SetupStep([&] {
-        BackupFileList.clear();
-        ProtectedFolders = InitialProtectedFolders(dir, windows);
-    });
+    SetupStep([&] { protectedFolders_ = MainProtectedFolders(windows, dir); });
     SetupStep([&] {
         LoadTexts();
         if (MainNotebook->CanFocus()) MainNotebook->SetFocus();
@@ -117,8 +133,23 @@ void TfrmMain::FormDestroy() {
         if (totalsRead_ && !WriteStatisticsTotals(SettingsPath(AppDir()), totals_))
             throw EUiError(L"Cannot write the statistics to \"" + SettingsPath(AppDir()) + L"\".");
     });
-    searchEngine_.reset();
+    tools_.clear();
     lists_.Close();
+}
+
+// The slot is not checked: callers pass 1 to 6.
+void TfrmMain::AddStatistics(int slot, std::int64_t items, std::int64_t bytes) {
+    const size_t i = static_cast<size_t>(slot - 1);
+    runTotals_.items.at(i) += items;
+    runTotals_.bytes.at(i) += bytes;
+    totals_.items.at(i) += items;
+    totals_.bytes.at(i) += bytes;
+    activityPending_ = true;
+}
+
+void TfrmMain::AddLogLine(const std::wstring& line) {
+    activityPending_ = true;
+    activityLog_.push_back(line);
 }
 
 void TfrmMain::HandleCreated() {

@@ -5,22 +5,27 @@
 // control tables), MainPictures.cpp (picture groups and page backgrounds),
 // MainNavigation.cpp (pages, Back, Next, areas, tool entries, window drag),
 // MainToolbar.cpp (toolbar, help topics, about box), MainTexts.cpp (texts
-// from the language file), MainQuery.cpp (the state query message).
+// from the language file), MainTitle.cpp (the page title and its accent
+// line), MainQuery.cpp (the state query message). The tools live in their
+// modules (Tools.cpp, tools/<Tool>/), which reach the window only as their
+// TToolHost.
 #include <windows.h>
 
-#include <array>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MainQuery.h"
-#include "core/Match.h"
-#include "core/TreeSearchEngine.h"
+#include "Tools.h"
 #include "logic/Navigation.h"
 #include "logic/Settings.h"
 #include "logic/Titles.h"
 #include "logic/UserLists.h"
+#include "tools/Results/ResultList.h"
 #include "ui/Form.h"
 
 namespace kv::ui {
@@ -28,25 +33,25 @@ class TControl;
 class TImage;
 class TLabel;
 class TNotebook;
-class TTimer;
 }
 
 namespace kvn {
 
-class TfrmMain : public kv::ui::TForm {
+class TfrmMain : public kv::ui::TForm, public TToolHost {
 public:
     explicit TfrmMain(kv::ui::TComponent* owner);
     ~TfrmMain() override;
 
     // ---- navigation (MainNavigation.cpp) ----
-    TScanMode ScanMode() const { return nav_.ScanMode(); }
-    TPage ActivePage() const { return nav_.Page(); }
-    void ShowPage(TPage page);
+    TScanMode ScanMode() const override { return nav_.ScanMode(); }
+    void SetScanMode(TScanMode mode) override { nav_.SetScanMode(mode); }
+    TPage ActivePage() const override { return nav_.Page(); }
+    void ShowPage(TPage page) override;
     void SetPageTitle(const std::wstring& text);
     void ResetMainMenu();
     void EnterArea(TArea area);
-    // A tool's entry: its code and first page.
-    void EnterTool(TScanMode mode, TPage firstPage);
+    // A tool's entry: its code, its first page, then the module's own entry.
+    void EnterTool(const TToolRow& row);
     void btnBackClick();
     void btnNextClick();
     void btnScanStaticticsClick() { ShowPage(TPage::ScanStatistics); }
@@ -54,10 +59,6 @@ public:
     void CleanOptionsNoteBookPageChanged();
     void BackupDestinationNotebookPageChanged();
     void RegTweakNotebookPageChanged();
-    // The long actions Next starts belong to the tools; each tool hands its
-    // runner here when it is built. Next does nothing for an action no tool
-    // has taken.
-    void SetToolAction(TNextAction action, std::function<void()> run);
 
     // ---- toolbar (MainToolbar.cpp) ----
     void btnMinimizeClick();
@@ -69,15 +70,20 @@ public:
     void btnAboutClick();
     void btnTellAFriendClick();
     void btnDefragment2Click();
+    // After the texts: the toolbar's hints, the window buttons' signs.
+    void FinishToolbar();
+
+    // ---- what the tools use (TToolHost) ----
+    kv::ui::TForm& Window() override { return *this; }
+    void SetNextWork(TNextAction action, TScanMode mode, std::function<void()> run) override;
+    UserLists& Lists() override { return lists_; }
+    TResultList& Results() override { return *results_; }
+    const std::vector<std::wstring>& ProtectedFolders() const override { return protectedFolders_; }
+    void AddStatistics(int slot, std::int64_t items, std::int64_t bytes) override;
+    void AddLogLine(const std::wstring& line) override;
 
     // ---- statistics kept across runs ----
     const TStatisticsTotals& TotalStatistics() const { return totals_; }
-
-    // The window's database of user lists.
-    UserLists& Lists() { return lists_; }
-    std::vector<std::wstring> ActivityLog;
-    std::vector<std::wstring> BackupFileList;
-    std::vector<std::wstring> ProtectedFolders;
 
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -91,17 +97,19 @@ private:
     void StyleTiles();
     void PlaceHelpButtons();
     // MainForm.cpp
+    void MakeTools();
     void FormCreate();
     void FormDestroy();
     void OpenDatabase();
     // Runs one set-up step; a failure shows its message and the start goes on.
     void SetupStep(const std::function<void()>& step);
+    // Runs the hook of every tool module, each guarded on its own.
+    void ForEachTool(void (TTool::*hook)());
     // MainPictures.cpp
     void LoadAreaAndToolPictures();
     void LoadQuickNavIcons();
     void LoadBackground();
     void SetupPageBackgrounds();
-    void LoadProgressPictures();
     void PlacePageBackground(kv::ui::TImage& image, kv::ui::TNotebook& book);
     // MainTexts.cpp
     void LoadTexts();
@@ -109,8 +117,6 @@ private:
     void WireNavigation();
     void ApplyPageView();
     void ShowMarkedArea();
-    void RunToolAction(TNextAction action);
-    void RunRegistryScan();
     LRESULT HitTest(LPARAM lp, LRESULT standard);
     // MainToolbar.cpp
     void WireToolbar();
@@ -120,11 +126,17 @@ private:
     TNavigationState nav_;
     TTitleTables titles_;
     TStatisticsTotals totals_;
+    TStatisticsTotals runTotals_;
     bool totalsRead_ = false;
+    bool activityPending_ = false;
+    std::vector<std::wstring> activityLog_;
+    std::vector<std::wstring> protectedFolders_;
     UserLists lists_;
-    std::unique_ptr<kv::TTreeSearchEngine> searchEngine_;
-    std::unique_ptr<kv::TMatch> scanMatch_;
-    std::array<std::function<void()>, static_cast<size_t>(TNextAction::RegistryScan) + 1> toolActions_;
+    std::unique_ptr<TResultList> results_;
+    // The tool modules, and which one each row of the tool table made.
+    std::vector<std::unique_ptr<TTool>> tools_;
+    std::vector<TTool*> toolOfRow_;
+    std::map<std::pair<TNextAction, TScanMode>, std::function<void()>> nextWork_;
 
     // Controls this window reaches often (all made by BuildControls).
     kv::ui::TImage* MainImage = nullptr;
@@ -140,7 +152,6 @@ private:
     kv::ui::TControl* btnBack = nullptr;
     kv::ui::TControl* btnNext = nullptr;
     kv::ui::TControl* btnScanStatictics = nullptr;
-    kv::ui::TTimer* TimerScan = nullptr;
 };
 
 // The program's main window, once made.

@@ -1,12 +1,13 @@
 // The main window's controls, as tables: the frame around the notebook, the
 // notebooks with their pages, and the area and tool pictures on the menu
 // pages. Places are client pixels at 96 pixels per inch.
+#include <algorithm>
 #include <string>
 
+#include "LinkLabels.h"
 #include "MainForm.h"
 #include "logic/Toolbar.h"
 #include "ui/Application.h"
-#include "ui/BitmapProgress.h"
 #include "ui/DataModule.h"
 #include "ui/GraphicControls.h"
 #include "ui/HyperLabel.h"
@@ -14,7 +15,6 @@
 #include "ui/Layout.h"
 #include "ui/Notebook.h"
 #include "ui/RoundedFlatButton.h"
-#include "ui/Timer.h"
 
 using namespace kv::ui;
 
@@ -67,15 +67,18 @@ std::vector<TLayoutItem> FrameLayout() {
         {.name = L"labMainRestoreDeletedFiles", .make = Make<THyperLabel>, .left = 77, .top = 443, .width = 80,
          .height = 31},
         {.name = L"labActivePage", .make = Make<TLabel>, .left = 284, .top = 62, .width = 420, .height = 20},
-        {.name = L"btnScheduler", .make = Make<TqeImageExpandButton>, .left = 440, .top = 6, .width = 92,
+        {.name = L"shpTitleAccent", .make = Make<TShape>, .left = 284, .top = 85, .width = 0, .height = 2,
+         .flags = lfHidden},
+        // Three columns; the window buttons fill the third of the first row.
+        {.name = L"btnScheduler", .make = Make<TqeImageExpandButton>, .left = 428, .top = 6, .width = 108,
          .height = 22, .tag = -1},
-        {.name = L"btnHelp", .make = Make<TqeImageExpandButton>, .left = 536, .top = 6, .width = 80,
+        {.name = L"btnHelp", .make = Make<TqeImageExpandButton>, .left = 540, .top = 6, .width = 80,
          .height = 22, .tag = -1},
-        {.name = L"btnTellAFriend", .make = Make<TqeImageExpandButton>, .left = 440, .top = 31, .width = 92,
+        {.name = L"btnTellAFriend", .make = Make<TqeImageExpandButton>, .left = 428, .top = 31, .width = 108,
          .height = 22, .tag = -1},
-        {.name = L"btnSupport", .make = Make<TqeImageExpandButton>, .left = 536, .top = 31, .width = 80,
+        {.name = L"btnSupport", .make = Make<TqeImageExpandButton>, .left = 540, .top = 31, .width = 80,
          .height = 22, .tag = -1},
-        {.name = L"btnAbout", .make = Make<TqeImageExpandButton>, .left = 620, .top = 31, .width = 85,
+        {.name = L"btnAbout", .make = Make<TqeImageExpandButton>, .left = 624, .top = 31, .width = 54,
          .height = 22, .tag = -1},
         {.name = L"btnMinimize", .make = Make<TqeImageExpandButton>, .left = 624, .top = 2, .width = 26, .height = 25,
          .tag = -1,
@@ -106,24 +109,6 @@ const TLayoutItem kPageLayout[] = {
     {.name = L"oimage", .make = Make<TImage>, .parent = L"CleanOptionsNoteBook/JunkFiles"},
     {.name = L"btnScanStatictics", .make = Make<TqeImageExpandButton>, .parent = L"MainNotebook/ScanResults",
      .left = 429, .top = 383, .width = 110, .height = 22, .tag = 1, .flags = lfHidden},
-    {.name = L"labScanStatisticsTitle", .make = Make<TLabel>, .parent = L"MainNotebook/ScanStatistics", .left = 16,
-     .top = 12, .width = 500, .height = 16},
-    {.name = L"labProgress1", .make = Make<TLabel>, .parent = L"MainNotebook/ScanStatistics", .left = 16, .top = 52,
-     .width = 500, .height = 14},
-    {.name = L"Progress1", .make = Make<TBitmapProgress>, .parent = L"MainNotebook/ScanStatistics", .left = 16,
-     .top = 70, .width = 515, .height = 20},
-    {.name = L"labProgress2", .make = Make<TLabel>, .parent = L"MainNotebook/ScanStatistics", .left = 16, .top = 112,
-     .width = 500, .height = 14},
-    {.name = L"Progress2", .make = Make<TBitmapProgress>, .parent = L"MainNotebook/ScanStatistics", .left = 16,
-     .top = 130, .width = 515, .height = 20},
-    {.name = L"labProgress3", .make = Make<TLabel>, .parent = L"MainNotebook/ScanStatistics", .left = 16, .top = 172,
-     .width = 500, .height = 14},
-    {.name = L"Progress3", .make = Make<TBitmapProgress>, .parent = L"MainNotebook/ScanStatistics", .left = 16,
-     .top = 190, .width = 515, .height = 20},
-    {.name = L"labProgress4", .make = Make<TLabel>, .parent = L"MainNotebook/ScanStatistics", .left = 16, .top = 232,
-     .width = 500, .height = 14},
-    {.name = L"Progress4", .make = Make<TBitmapProgress>, .parent = L"MainNotebook/ScanStatistics", .left = 16,
-     .top = 250, .width = 515, .height = 20},
     {.name = L"BackupDestinationNotebook", .make = Make<TNotebook>, .parent = L"MainNotebook/BackupOptions",
      .left = 8, .top = 8, .width = 531, .height = 230, .caption = L"Local|Remote"},
     {.name = L"imgNBBackup", .make = Make<TImage>, .parent = L"BackupDestinationNotebook/Local"},
@@ -227,11 +212,6 @@ void TfrmMain::BuildControls() {
     BuildLayout(*this, kPageLayout);
     BuildLayout(*this, TileLayout());
 
-    TimerScan = new TTimer(this);
-    TimerScan->SetName(L"TimerScan");
-    TimerScan->SetEnabled(false);
-    TimerScan->SetInterval(50);
-
     MainImage = &Get<TImage>(L"MainImage");
     nimage = &Get<TImage>(L"nimage");
     oimage = &Get<TImage>(L"oimage");
@@ -259,6 +239,9 @@ void TfrmMain::StyleTiles() {
     for (const TTile& t : kTiles) {
         Get<TImage>(t.picture).SetCursor(crHandPoint);
         auto& link = Get<THyperLabel>(t.label);
+        // Areas, tool entries and steps start work or leave the page.
+        AddNavigationControl(Get<TImage>(t.picture));
+        AddNavigationControl(link);
         link.Font().SetStyle(fsBold);
         auto& help = Get<TRoundedFlatSpeedButton>(t.help);
         if (std::wstring_view(t.help) != L"RoundedFlatSpeedButton29") help.SetGlyph(glyph);
@@ -266,13 +249,26 @@ void TfrmMain::StyleTiles() {
     }
 }
 
+namespace {
+// Where the next picture of the row (or the page's edge) begins.
+int TileRowEnd(const TTile& tile) {
+    int end = 547 - 8;
+    for (const TTile& t : kTiles)
+        if (t.page == tile.page && t.top == tile.top && t.left > tile.left) end = std::min(end, t.left);
+    return end;
+}
+} // namespace
+
 // Each help-topic button stands right after the link it explains, whatever
-// width the link's text takes.
+// width the link's text takes; a link too long for that breaks into two
+// lines, so its button keeps clear of the next picture.
 void TfrmMain::PlaceHelpButtons() {
+    constexpr int kGap = 6, kClear = 24;
     for (const TTile& t : kTiles) {
-        const auto& link = Get<TLabel>(t.label);
+        auto& link = Get<TLabel>(t.label);
         auto& help = Get<TControl>(t.help);
-        help.SetBounds(link.Left() + link.Width() + 6, link.Top() + (link.Height() - help.Height()) / 2,
+        FitLinkBesidePicture(link, TileRowEnd(t) - kClear - help.Width() - kGap - link.Left(), t.top + 32);
+        help.SetBounds(link.Left() + link.Width() + kGap, link.Top() + (link.Height() - help.Height()) / 2,
                        help.Width(), help.Height());
     }
 }

@@ -29,37 +29,6 @@ constexpr TAreaEntry kAreaEntries[] = {
 };
 static_assert(std::size(kAreaEntries) == kAreas.size());
 
-// The tools' pictures and links on the area pages: a tool with a code is
-// entered (its code and first page); the others show their page.
-struct TToolEntry {
-    const wchar_t* picture;
-    const wchar_t* label;
-    std::optional<TScanMode> mode;
-    TPage page;
-};
-const TToolEntry kToolEntries[] = {
-    {L"btnJunkFiles", L"labJunkFiles", TScanMode::JunkFiles, TPage::Drives},
-    {L"btnLargeFiles", L"labLargeFiles", TScanMode::LargeFiles, TPage::Drives},
-    {L"btnOldFiles", L"labOldFiles", TScanMode::OldFiles, TPage::Drives},
-    {L"btnEmptyFolders", L"labEmptyFolders", TScanMode::EmptyFolders, TPage::Drives},
-    {L"btnBrokenLinks", L"labBrokenLinks", TScanMode::BrokenLinks, TPage::Drives},
-    {L"btnFolderCleaner", L"labFolderCleaner", TScanMode::FolderCleaner, TPage::FolderCleaner},
-    {L"btnInternetPrivacy", L"labInternetPrivacy", TScanMode::InternetPrivacy, TPage::InternetPrivacy},
-    {L"btnDuplicateFiles", L"labDuplicateFiles", TScanMode::DuplicateFiles, TPage::Drives},
-    {L"btnRegistryCleaner", L"labRegistryCleaner", TScanMode::RegistryCleaner, TPage::CleanOptions},
-    {L"btnSplitCombineFiles", L"labSplitCombineFiles", std::nullopt, TPage::SplitCombine},
-    {L"btnSplitFiles", L"labSplitFiles", TScanMode::SplitFiles, TPage::SplitFiles},
-    {L"btnCombineFiles", L"labCombineFiles", TScanMode::CombineFiles, TPage::UnsplitFiles},
-    {L"btnBackupRestoreBackupFiles", L"labBackupRestoreBackupFiles", std::nullopt, TPage::Backup},
-    {L"btnBackupRestoreRestoreFiles", L"labBackupRestoreRestoreFiles", std::nullopt, TPage::Restore},
-    {L"btnBackupLocal", L"labBackupLocal", TScanMode::BackupLocal, TPage::BackupSelectFiles},
-    {L"btnBackupRemote", L"labBackupRemote", TScanMode::BackupRemote, TPage::BackupSelectFiles},
-    {L"btnStartUpManager", L"labStartUpManager", std::nullopt, TPage::StartUpManager},
-    {L"btnShutDownManager", L"labShutDownManager", std::nullopt, TPage::ShutdownManager},
-    {L"btnSystemTweak", L"labSystemTweak", std::nullopt, TPage::SystemTweak},
-    {L"btnAddRemovePrograms", L"labAddRemovePrograms", std::nullopt, TPage::AddRemovePrograms},
-};
-
 void Bind(TControl& c, std::function<void()> f) {
     c.OnClick = [f = std::move(f)](TComponent*) { f(); };
 }
@@ -80,19 +49,19 @@ void TfrmMain::WireNavigation() {
                                        kAreas[i].quickIcon, kAreas[i].quickLabel})
             Bind(Get<TControl>(name), [this, area] { EnterArea(area); });
     }
-    for (const TToolEntry& e : kToolEntries) {
-        auto enter = [this, e] {
-            if (e.mode) EnterTool(*e.mode, e.page);
-            else ShowPage(e.page);
-        };
-        Bind(Get<TControl>(e.picture), enter);
-        Bind(Get<TControl>(e.label), enter);
+    for (const TToolRow& row : ToolTable()) {
+        if (!row.picture) continue;
+        for (const wchar_t* name : {row.picture, row.label})
+            Bind(Get<TControl>(name), [this, &row] { EnterTool(row); });
     }
+    for (TControl* c : {btnBack, btnNext, btnScanStatictics}) AddNavigationControl(*c);
+    for (const wchar_t* name : {L"btnScheduler", L"btnHelp", L"btnTellAFriend", L"btnSupport", L"btnAbout"})
+        AddNavigationControl(Get<TControl>(name));
+    for (const TAreaInfo& a : kAreas)
+        for (std::wstring_view name : {a.quickIcon, a.quickLabel}) AddNavigationControl(Get<TControl>(name));
 }
 
 void TfrmMain::ShowPage(TPage page) { MainNotebook->SetPageIndex(PageIndex(page)); }
-
-void TfrmMain::SetPageTitle(const std::wstring& text) { labActivePage->SetCaption(text); }
 
 void TfrmMain::ResetMainMenu() {
     nav_.ResetMainMenu();
@@ -105,9 +74,14 @@ void TfrmMain::EnterArea(TArea area) {
     ShowPage(nav_.Page());
 }
 
-void TfrmMain::EnterTool(TScanMode mode, TPage firstPage) {
-    nav_.EnterTool(mode, firstPage);
-    ShowPage(firstPage);
+void TfrmMain::EnterTool(const TToolRow& row) {
+    if (!row.mode) {
+        ShowPage(row.firstPage);
+        return;
+    }
+    nav_.EnterTool(*row.mode, row.firstPage);
+    ShowPage(row.firstPage);
+    if (TTool* tool = toolOfRow_.at(static_cast<size_t>(&row - ToolTable().data()))) tool->Enter(*row.mode);
 }
 
 void TfrmMain::MainNotebookPageChanged() {
@@ -116,6 +90,7 @@ void TfrmMain::MainNotebookPageChanged() {
     nav_.ShowPage(*page);
     PlacePageBackground(*nimage, *MainNotebook);
     ApplyPageView();
+    for (const auto& tool : tools_) tool->PageShown(*page);
 }
 
 void TfrmMain::ApplyPageView() {
@@ -141,37 +116,17 @@ void TfrmMain::btnBackClick() {
 }
 
 void TfrmMain::btnNextClick() {
-    switch (TNextAction action = nav_.Next()) {
-    case TNextAction::None:
-        return;
-    case TNextAction::ShowCleanOptions:
+    TNextAction action = nav_.Next();
+    if (action == TNextAction::ShowCleanOptions) {
         ShowPage(TPage::CleanOptions);
         return;
-    case TNextAction::RegistryScan:
-        RunRegistryScan();
-        return;
-    default:
-        RunToolAction(action);
-        return;
     }
+    auto work = nextWork_.find({action, nav_.ScanMode()});
+    if (work != nextWork_.end()) work->second();
 }
 
-void TfrmMain::SetToolAction(TNextAction action, std::function<void()> run) {
-    toolActions_.at(static_cast<size_t>(action)) = std::move(run);
-}
-
-void TfrmMain::RunToolAction(TNextAction action) {
-    if (const auto& run = toolActions_.at(static_cast<size_t>(action))) run();
-}
-
-// The registry scan runs on the scan page and leaves its findings on the
-// registry cleaner's page.
-void TfrmMain::RunRegistryScan() {
-    const auto& run = toolActions_.at(static_cast<size_t>(TNextAction::RegistryScan));
-    if (!run) return;
-    ShowPage(TPage::Scan);
-    run();
-    ShowPage(TPage::RegistryCleaner);
+void TfrmMain::SetNextWork(TNextAction action, TScanMode mode, std::function<void()> run) {
+    nextWork_[{action, mode}] = std::move(run);
 }
 
 // Pressing on the background picture (or the caption drawn on it) drags the

@@ -6,7 +6,6 @@
 
 #include "core/AppDir.h"
 #include "logic/WindowSetup.h"
-#include "ui/BitmapProgress.h"
 #include "ui/GraphicControls.h"
 #include "ui/Notebook.h"
 
@@ -47,21 +46,6 @@ void TfrmMain::LoadBackground() {
         MainImage->SendToBack();
         MainImage->SetBounds(0, 0, ClientWidth(), ClientHeight());
         LoadInto(*MainImage, AppDir() + kBackgroundPicture);
-    });
-}
-
-// The statistics bars: one background for all four, a bar picture each.
-void TfrmMain::LoadProgressPictures() {
-    SetupStep([&] {
-        const std::wstring folder = AppDir() + L"Data\\Buttons\\Main\\";
-        TBitmap back;
-        if (!back.TryLoadFromFile(folder + L"Progress0.bmp")) return;
-        for (int i = 1; i <= 4; ++i) Get<TBitmapProgress>(L"Progress" + std::to_wstring(i)).SetBackBitmap(back);
-        for (int i = 1; i <= 4; ++i) {
-            TBitmap bar;
-            if (!bar.TryLoadFromFile(folder + L"Progress" + std::to_wstring(i) + L".bmp")) return;
-            Get<TBitmapProgress>(L"Progress" + std::to_wstring(i)).SetBarBitmap(bar);
-        }
     });
 }
 

@@ -2,6 +2,7 @@
 // cannot see windowless controls (the program's window tests).
 #include "MainForm.h"
 #include "logic/WindowSetup.h"
+#include "ui/TreeList.h"
 #include "ui/GraphicControls.h"
 #include "ui/Notebook.h"
 
@@ -19,7 +20,7 @@ LRESULT LoadedBits(const TfrmMain& form, const std::array<TPictureLoad, N>& grou
 }
 } // namespace
 
-LRESULT TfrmMain::AnswerQuery(WPARAM what, LPARAM) {
+LRESULT TfrmMain::AnswerQuery(WPARAM what, LPARAM arg) {
     switch (static_cast<TStateQuery>(what)) {
     case TStateQuery::Page:
         return MainNotebook->PageIndex();
@@ -45,6 +46,28 @@ LRESULT TfrmMain::AnswerQuery(WPARAM what, LPARAM) {
         return LoadedBits(*this, kQuickNavIcons);
     case TStateQuery::Background:
         return MainImage->Picture().Empty() ? 0 : 1;
+    case TStateQuery::ResultRows:
+        return results_->List().Rows().Count();
+    case TStateQuery::ResultHas: {
+        wchar_t path[256] = {};
+        const UINT n = ::GlobalGetAtomNameW(static_cast<ATOM>(arg), path, 256);
+        const kv::TreeListModel& rows = results_->List().Rows();
+        for (int i = 0; i < rows.Count(); ++i)
+            if (const TFile* f = rows.Row(i).Data<TFile>();
+                f && n && ::lstrcmpiW(f->FullPath().c_str(), path) == 0)
+                return 1;
+        return 0;
+    }
+    case TStateQuery::WindowIcons: {
+        HWND window = arg ? reinterpret_cast<HWND>(arg) : HandleIfAllocated();
+        DWORD pid = 0;
+        if (!::IsWindow(window) || (::GetWindowThreadProcessId(window, &pid), pid != ::GetCurrentProcessId()))
+            return -1;
+        LRESULT bits = 0;
+        if (::SendMessageW(window, WM_GETICON, ICON_BIG, 0)) bits |= 1;
+        if (::SendMessageW(window, WM_GETICON, ICON_SMALL, 0)) bits |= 2;
+        return bits;
+    }
     }
     return -1;
 }

@@ -19,6 +19,12 @@ enum class TStateQuery : WPARAM {
     BigPictures = 4,    // bit i: picture i of kAreaToolPictures loaded
     SmallPictures = 5,  // bit i: icon i of kQuickNavIcons loaded
     Background = 6,     // 1 when the window background loaded
+    ResultRows = 7,     // rows of the result page's finding list
+    ResultHas = 8,      // 1 when a finding's full path is the text of the global atom in the argument
+    // The icons a window of the program carries (the second parameter: its
+    // handle, 0 for the main window): bit 0 the large one, bit 1 the small
+    // one. Asked of the program itself: another process cannot read them.
+    WindowIcons = 9,
 };
 enum TShownFlags : LRESULT {
     sfBack = 1,

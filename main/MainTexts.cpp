@@ -1,6 +1,7 @@
 // Texts of the main window read from the language file at the end of the
 // set-up, and the look of its labels and pictures.
 #include "MainForm.h"
+#include "LinkLabels.h"
 #include "core/GetFileInfo.h"
 #include "core/Language.h"
 #include "ui/DataModule.h"
@@ -14,18 +15,14 @@ namespace kvn {
 
 namespace {
 
-// Controls whose caption is their own section's "Caption", set once more at
-// the end of the set-up. The tools' pages add their controls to the window;
-// a name with no control on the window is passed over.
+// Menu-page links whose caption is their own section's "Caption", set once
+// more at the end of the set-up. The tools' own controls take their texts
+// from the localize walk.
 constexpr const wchar_t* kCaptionedControls[] = {
-    L"labSelectPathsToScan", L"labScanTitle", L"labPleaseWait", L"labJunkFiles", L"labLargeFiles",
-    L"labOldFiles", L"labEmptyFolders", L"labBrokenLinks", L"labFolderCleaner", L"labInternetPrivacy",
-    L"labScanResultsFilesFound", L"labScanResultsWasting", L"labDefragment", L"labCleanInternetCache",
-    L"labCleanInternetCookieFiles", L"labCleanInternetRecentURL", L"labCleanInternetHistory",
-    L"labCleanRecentDocuments", L"labSplitFiles", L"labCombineFiles", L"labScanStatisticsTitle", L"labProgress1",
-    L"labProgress2", L"labProgress3", L"labProgress4", L"rdRegistryCleanerSimple", L"rdRegistryCleanerAdvanced",
-    L"FlatGroupBox1", L"FlatGroupBox2", L"FlatGroupBox3", L"FlatGroupBox5", L"radBootNormal", L"radBootSafe",
-    L"radBootDos", L"chkDupFileNameOnly", L"chkDupFileNameAndSize",
+    L"labJunkFiles", L"labLargeFiles", L"labOldFiles", L"labEmptyFolders", L"labBrokenLinks", L"labFolderCleaner",
+    L"labInternetPrivacy", L"labDefragment", L"labCleanInternetCache", L"labCleanInternetCookieFiles",
+    L"labCleanInternetRecentURL", L"labCleanInternetHistory", L"labCleanRecentDocuments", L"labSplitFiles",
+    L"labCombineFiles",
 };
 
 // Area links of the main menu page and their copies on the strip.
@@ -50,12 +47,13 @@ void TfrmMain::LoadTexts() {
     for (auto [link, copy] : kAreaLinks) {
         std::wstring text = ComponentCaption(link);
         Get<TControl>(link).SetText(text);
-        Get<TControl>(copy).SetText(text);
+        auto& strip = Get<TLabel>(copy);
+        strip.SetText(TwoLineText(strip, text, strip.Width()));
     }
-    for (const wchar_t* name : kCaptionedControls)
-        if (auto* c = dynamic_cast<TControl*>(FindComponent(name))) c->SetText(ComponentCaption(name));
+    for (const wchar_t* name : kCaptionedControls) Get<TControl>(name).SetText(ComponentCaption(name));
     kv::ByteUnitWord = lang.GetMessage(L"sBytes");
     PlaceHelpButtons();
+    FinishToolbar();
 }
 
 void TfrmMain::StyleControls() {

@@ -9,12 +9,14 @@
 #include "core/AppDir.h"
 #include "core/Language.h"
 #include "core/Strings.h"
-#include "core/hh.h"
 #include "logic/Processes.h"
 #include "logic/SchedulerLink.h"
 #include "logic/Toolbar.h"
 #include "logic/WindowsVersion.h"
 #include "ui/Application.h"
+#include "ui/Graphics.h"
+#include "ui/ImageExpandButton.h"
+#include "ui/hh.h"
 
 using namespace kv::ui;
 
@@ -40,6 +42,34 @@ void TfrmMain::WireToolbar() {
     Bind(Get<TControl>(L"labDefragment"), [this] { btnDefragment2Click(); });
     for (const THelpButton& b : kHelpButtons)
         Bind(Get<TControl>(b.name), [this, topic = b.topic] { OpenHelpTopic(topic); });
+}
+
+// The five toolbar buttons and the two window buttons say what they do; the
+// localization gave each its caption as hint, which stays where the
+// language file has no "Hint" of its own. The window buttons show their
+// signs as pictures in the middle of the button: a caption "_" sits on the
+// text's baseline. A picture that cannot be loaded leaves the caption.
+void TfrmMain::FinishToolbar() {
+    for (auto [name, sign] : {std::pair{L"btnMinimize", L"SignMinimize"}, std::pair{L"btnClose", L"SignClose"}}) {
+        try {
+            TBitmap glyph;
+            glyph.LoadFromResource(Application().Instance(), sign);
+            auto& button = Get<TqeImageExpandButton>(name);
+            button.SetGlyph(glyph);
+            button.SetCaption(L"");
+        } catch (const std::exception&) {
+        }
+    }
+    const kv::TLanguage& lang = kv::CurrentLanguage();
+    for (const wchar_t* name : {L"btnScheduler", L"btnHelp", L"btnTellAFriend", L"btnSupport", L"btnAbout",
+                                L"btnMinimize", L"btnClose"}) {
+        auto& button = Get<TControl>(name);
+        if (lang.SectionExists(name)) {
+            std::wstring hint = lang.GetComponentText(name, L"Hint");
+            if (hint != name) button.SetHint(hint);
+        }
+        button.SetShowHint(!button.Hint().empty());
+    }
 }
 
 void TfrmMain::btnMinimizeClick() {

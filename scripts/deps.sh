@@ -8,7 +8,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 DEPS_STAMP=deps-v1
 PACKAGES=(cmake make gcc g++ tcl python3 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
           wine64 xvfb x11-apps x11-utils imagemagick libz-mingw-w64-dev googletest xz-utils ca-certificates
-          librsvg2-bin fonts-wine)
+          librsvg2-bin fonts-wine fp-utils)
 
 log() { echo "[deps] $*"; }
 

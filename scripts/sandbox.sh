@@ -1,23 +1,35 @@
 #!/usr/bin/env bash
 # A throw-away Wine world for tests, benchmarks and the demo:
 #   sandbox.sh up DIR BUILD   fresh prefix and HOME in DIR, drive D: = BUILD,
-#                             no Z: drive, persistent wineserver, Xvfb if needed
+#                             no Z: drive, persistent wineserver and desktop,
+#                             Xvfb if needed
 #   sandbox.sh keep DIR       the same world kept between runs (for run.sh):
 #                             created when missing, no D: drive
-#   sandbox.sh down DIR       ends what "up"/"keep"/"unprivileged" started (by pid)
+#   sandbox.sh down DIR       ends what "up"/"keep"/"unprivileged" started
 #   sandbox.sh unprivileged DIR BUILD
-#                             once per "up": a second world in DIR/unprivileged
-#                             with its own prefix, owned by an unprivileged user
-#                             (nobody when run as root, else the caller), with
-#                             its own virtual display, on the same D: drive
-# DIR/env.sh holds the environment for programs run inside it (and
-# DIR/unprivileged/env.sh for the second world; run them as DIR/unprivileged/user).
+#                             once per "up": a second world for an unprivileged
+#                             user (nobody when run as root, else the caller)
+#                             in a folder of its own under /tmp, named in
+#                             DIR/unprivileged.dir, with its own prefix and
+#                             virtual display; its D: drive is a copy of what
+#                             the user runs from BUILD (sandbox.sh refresh)
+#   sandbox.sh refresh DIR BUILD FILE
+#                             brings that copy of bin/ and of FILE (below
+#                             BUILD) up to date
+# DIR/env.sh holds the environment for programs run inside it (and env.sh in
+# the second world's folder; run them as the user named in its file "user").
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 cmd=${1:?up|down}; dir=${2:?sandbox folder}
 
 stop_pid() { local f=$1; [ -f "$f" ] || return 0; kill "$(cat "$f")" 2>/dev/null || true; rm -f "$f"; }
+
+# Waits up to a minute for a line matching $2 in file $1.
+wait_for_line() {
+  for _ in $(seq 600); do grep -q "$2" "$1" 2>/dev/null && return 0; sleep 0.1; done
+  return 1
+}
 
 # Closes every descriptor above stderr but those named: what the world
 # starts lives on, and must not hold the lock or a pipe of whoever (ctest)
@@ -60,41 +72,63 @@ seal_prefix() {
   find "$prefix/drive_c/users" -maxdepth 2 -type l | while read -r l; do rm -f "$l"; mkdir -p "$l"; done
 }
 
+# The unprivileged world's folder, when there is one.
+unprivileged_world() {
+  local u
+  u=$(cat "$1/unprivileged.dir" 2>/dev/null) || return 1
+  [[ $u == /tmp/kvn-unprivileged.* && -d $u ]] || return 1
+  echo "$u"
+}
+
+# Copies into the world's D: drive what its user runs: the program folder
+# and one file of the build, each only when newer than the copy.
+refresh_copy() {
+  local u=$1 build=$2 file=$3 rel
+  mkdir -p "$u/build"
+  cp -rpu "$build/bin" "$u/build/"
+  if [ -n "$file" ]; then
+    rel=${file#"$build"/}
+    mkdir -p "$u/build/$(dirname "$rel")"
+    cp -pu "$file" "$u/build/$rel"
+  fi
+  chmod -R a+rX "$u/build"
+}
+
 case "$cmd" in
 down)
-  u=$dir/unprivileged
-  if [ -f "$u/wineserver.pid" ]; then
-    as_user "$u" timeout 10 "$WINESERVER_BIN" -k >/dev/null 2>&1 || true
-    stop_pid "$u/wineserver.pid"
+  if u=$(unprivileged_world "$dir"); then
+    [ -f "$u/env.sh" ] && as_user "$u" timeout 10 "$WINESERVER_BIN" -k >/dev/null 2>&1 || true
+    stop_pid "$u/xvfb.pid"
+    rm -rf "$u"
   fi
-  stop_pid "$u/xvfb.pid"
-  # End every Wine process of the sandbox first, then the server itself.
-  if [ -f "$dir/env.sh" ] && [ -f "$dir/wineserver.pid" ]; then
+  rm -f "$dir/unprivileged.dir"
+  # Ends the server of the sandbox's prefix and every Wine process in it.
+  if [ -f "$dir/env.sh" ]; then
     (source "$dir/env.sh" && timeout 10 "$WINESERVER_BIN" -k) >/dev/null 2>&1 || true
   fi
-  stop_pid "$dir/wineserver.pid"
   stop_pid "$dir/xvfb.pid"
   ;;
 unprivileged)
   # Wine run as root writes straight through read-only files and folders:
   # tests of read-only behaviour run here instead. Made at first use, once.
+  # It lies under /tmp with copies of the programs, since the user may not
+  # pass the folders above the build (a private checkout of root's).
   build=$(cd "${3:?build folder}" && pwd)
   [ -f "$dir/env.sh" ] || { echo "no sandbox at $dir" >&2; exit 1; }
   dir=$(cd "$dir" && pwd)
-  u=$dir/unprivileged
   exec 9> "$dir/unprivileged.lock"
   flock 9
-  [ -f "$u/ready" ] && exit 0
-  rm -rf "$u"
+  if u=$(unprivileged_world "$dir") && [ -f "$u/ready" ]; then exit 0; fi
+  [ -n "${u:-}" ] && rm -rf "$u"
+  u=$(mktemp -d /tmp/kvn-unprivileged.XXXXXX)
+  chmod 755 "$u"
+  echo "$u" > "$dir/unprivileged.dir"
   mkdir -p "$u/home" "$u/prefix"
   user=$(id -un); [ "$(id -u)" = 0 ] && user=nobody
-  if [ "$(id -u)" = 0 ] && ! runuser -u "$user" -- test -r "$build/bin/kvn.exe"; then
-    echo "$user cannot read $build: the tests of read-only behaviour run as $user" >&2
-    exit 1
-  fi
   echo "$user" > "$u/user"
   sed -e "s|$dir/home|$u/home|g" -e "s|$dir/prefix|$u/prefix|g" -e '/DISPLAY=/d' "$dir/env.sh" > "$u/env.sh"
   [ "$(id -u)" = 0 ] && chown -R "$user" "$u/home" "$u/prefix"
+  refresh_copy "$u" "$build" ""
   # Started as the user. A virtual display of its own: two Wine worlds on
   # one display disturb each other, and the user may not reach the caller's.
   exec 3> "$u/display"
@@ -103,10 +137,22 @@ unprivileged)
   for _ in $(seq 100); do [ -s "$u/display" ] && break; sleep 0.1; done
   [ -s "$u/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
   echo "export DISPLAY=:$(head -n1 "$u/display")" >> "$u/env.sh"
-  spawn_as_user "$u" wineserver "$WINESERVER_BIN" -p -f
+  # The persistent server, as in "up": it is listening when this returns.
+  if ! as_user "$u" "$WINESERVER_BIN" -p >"$u/wineserver.log" 2>&1; then
+    echo "the Wine server did not start (see $u/wineserver.log)" >&2
+    exit 1
+  fi
   as_user "$u" "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >"$u/wineboot.log" 2>&1
-  as_user "$u" bash -c "$(declare -f seal_prefix); seal_prefix \"\$WINEPREFIX\" '$build'"
+  as_user "$u" bash -c "$(declare -f seal_prefix); seal_prefix \"\$WINEPREFIX\" '$u/build'"
   touch "$u/ready"
+  ;;
+refresh)
+  build=$(cd "${3:?build folder}" && pwd)
+  dir=$(cd "$dir" && pwd)
+  exec 9> "$dir/unprivileged.lock"
+  flock 9
+  u=$(unprivileged_world "$dir") || { echo "no unprivileged world in $dir" >&2; exit 1; }
+  refresh_copy "$u" "$build" "${4:-}"
   ;;
 up|keep)
   build=
@@ -136,8 +182,16 @@ up|keep)
   fi
   # shellcheck disable=SC1091
   source "$dir/env.sh"
-  "$WINESERVER_BIN" -p -f >"$dir/wineserver.log" 2>&1 &
-  echo $! > "$dir/wineserver.pid"
+  # The persistent server, listening before any program starts. A program
+  # that finds no server starts its own, one that ends with the last program
+  # and takes Wine's services with it: the next programs then start Wine
+  # over, and one that meets a server on its way out dies at once without a
+  # word. Without -f the server puts itself in the background once it
+  # listens, so this returns when it is ready (and fails if another runs).
+  if ! "$WINESERVER_BIN" -p >"$dir/wineserver.log" 2>&1; then
+    echo "the Wine server did not start (see $dir/wineserver.log)" >&2
+    exit 1
+  fi
   # A fresh prefix is made by Wine itself at the first program run (the
   # "reg add" below). No extra "wineboot -i": a second start-up would run a
   # second service manager, and then the RPC service never starts and every
@@ -151,6 +205,18 @@ up|keep)
   # Nothing outside the sandbox is reachable: no Z: drive, profile folders
   # are real folders instead of links into HOME, D: is the build output.
   seal_prefix "$WINEPREFIX" "$build"
+  # The desktop stays up for the sandbox's life. Wine's desktop process
+  # (explorer) ends a second after the last program leaves, and the next
+  # program that needs a desktop starts it again with its own stderr: under
+  # ctest that is a test's output pipe, held open until the desktop ends, so
+  # the test hangs after it has passed. A command shell waiting on a pipe no
+  # one writes holds the desktop; its prompt says it is up. Then the desktop
+  # process is started here, its output going to the sandbox's log.
+  rm -f "$dir/keeper.fifo"
+  mkfifo "$dir/keeper.fifo"
+  (cd "$WINEPREFIX/drive_c/windows" && exec "$WINE_LOADER" cmd.exe <>"$dir/keeper.fifo" >"$dir/keeper.log" 2>&1) &
+  wait_for_line "$dir/keeper.log" '>' || { echo "the desktop keeper did not start" >&2; exit 1; }
+  "$WINE_LOADER" rundll32.exe user32.dll,GetDesktopWindow >>"$dir/wineboot.log" 2>&1
   ;;
-*) echo "usage: $0 up DIR BUILD | keep DIR | unprivileged DIR BUILD | down DIR" >&2; exit 2;;
+*) echo "usage: $0 up DIR BUILD | keep DIR | unprivileged DIR BUILD | refresh DIR BUILD FILE | down DIR" >&2; exit 2;;
 esac

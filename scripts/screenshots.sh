@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Screenshots of the real kvn.exe for review: the main menu page, an area
-# page, a tool's first page and the about box, taken under a virtual display
-# in a throw-away sandbox and written to build/screenshots/*.png.
+# Screenshots for review: the real kvn.exe (splash, main menu page, an area
+# page, a tool's first page, the backup page, the toolbar with a hint, the
+# about box) and the work windows (progress window at two moments of its
+# animation, please-wait window), taken under a virtual display in a
+# throw-away sandbox and written to build/screenshots/*.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
-scripts/build.sh --target kvn_window_tests >/dev/null
+scripts/build.sh --target kvn_window_tests kv_ui_tests >/dev/null
 BUILD=${KVN_BUILD_DIR:-build}
 sandbox=$BUILD/shots-sandbox
 trap 'scripts/sandbox.sh down "$sandbox"' EXIT
@@ -13,6 +15,8 @@ scripts/sandbox.sh up "$sandbox" "$BUILD"
 rm -rf "$BUILD/screenshots"
 KVN_SANDBOX=$sandbox scripts/wine-run.sh "$BUILD" 'D:\tests-bin\kvn_window_tests.exe' \
   --gtest_also_run_disabled_tests --gtest_filter='KvnScreenshots.*'
+KVN_SANDBOX=$sandbox scripts/wine-run.sh "$BUILD" 'D:\tests-bin\kv_ui_tests.exe' \
+  --gtest_also_run_disabled_tests --gtest_filter='WorkWindowsScreenshots.*'
 for bmp in "$BUILD"/screenshots/*.bmp; do
   convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"
 done

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program inside the build's test sandbox (ctest's emulator).
+# A program that fails before printing anything gets one line naming the
+# Wine loader's exit status, so a start-up failure says why.
 build=$1; shift
 env_file=${KVN_SANDBOX:-$build/sandbox}/env.sh
 if [ ! -f "$env_file" ]; then
@@ -8,6 +10,11 @@ if [ ! -f "$env_file" ]; then
 fi
 # shellcheck disable=SC1090
 source "$env_file"
-source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-kvn_output_via_file
-exec /usr/lib/wine/wine64 "$@"
+printed=$(mktemp "${TMPDIR:-/tmp}/kvn-run.XXXXXX") || exit 125
+trap 'rm -f "$printed"' EXIT
+/usr/lib/wine/wine64 "$@" | tee "$printed"
+status=${PIPESTATUS[0]}
+if [ "$status" -ne 0 ] && [ ! -s "$printed" ]; then
+  echo "wine-run: $(basename "$1") ended with status $status before printing anything" >&2
+fi
+exit "$status"

@@ -10,7 +10,7 @@
 namespace kv {
 namespace {
 
-enum class Lookup { Found, NotFound, Unsure };
+using Lookup = PathProbe::Lookup;
 
 bool IsNotFound(DWORD err) { return err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND; }
 
@@ -38,9 +38,27 @@ bool CannotBeAName(const std::wstring& candidate) {
                        [](wchar_t c) { return c < L' ' || c == L'"' || c == L'<' || c == L'>' || c == L'|'; });
 }
 
+class SystemProbe final : public PathProbe {
+public:
+    UINT DriveType(wchar_t driveLetter) override {
+        const wchar_t root[] = {driveLetter, L':', L'\\', L'\0'};
+        return ::GetDriveTypeW(root);
+    }
+    Lookup LookUp(const std::wstring& name) override { return LookUpName(name); }
+};
+
 } // namespace
 
+PathProbe& SystemPathProbe() {
+    static SystemProbe probe;
+    return probe;
+}
+
 int CheckCommandLineFile(const std::wstring& text, bool noDriveIsUnusable) {
+    return CheckCommandLineFile(text, noDriveIsUnusable, SystemPathProbe());
+}
+
+int CheckCommandLineFile(const std::wstring& text, bool noDriveIsUnusable, PathProbe& probe) {
     if (text.empty()) return kCmdUnusable;
     const size_t p = text.find(L":\\");   // index of the drive colon
     if (p == std::wstring::npos) return noDriveIsUnusable ? kCmdUnusable : kCmdMalformed;
@@ -48,8 +66,7 @@ int CheckCommandLineFile(const std::wstring& text, bool noDriveIsUnusable) {
     // leading character such as a quote.
     if (p != 1 && p != 2) return kCmdMalformed;
     if (text.find(L":\\", p + 1) != std::wstring::npos) return kCmdMalformed;
-    const wchar_t root[] = {text[p - 1], L':', L'\\', L'\0'};
-    if (::GetDriveTypeW(root) != DRIVE_FIXED) return kCmdUnusable;
+    if (probe.DriveType(text[p - 1]) != DRIVE_FIXED) return kCmdUnusable;
     if (text.find(L';') != std::wstring::npos) return kCmdMalformed;
     if (std::count(text.begin(), text.end(), L'"') % 2 != 0) return kCmdMalformed;
 
@@ -69,7 +86,7 @@ int CheckCommandLineFile(const std::wstring& text, bool noDriveIsUnusable) {
     bool lookedUp = false;
     while (!candidate.empty()) {
         if (!CannotBeAName(candidate)) {
-            Lookup result = LookUpName(candidate);
+            Lookup result = probe.LookUp(candidate);
             if (result == Lookup::Found) return kCmdExists;
             lookedUp = true;
             if (result == Lookup::Unsure) allNotFound = false;

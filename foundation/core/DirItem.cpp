@@ -5,14 +5,10 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include <memory>
+#include "core/ShellHandles.h"
 
 namespace kv {
 namespace {
-
-struct PidlFree {
-    void operator()(ITEMIDLIST* p) const noexcept { ::CoTaskMemFree(p); }
-};
 
 // "X:\" for a drive path, "\\server\share\" for a network path, else empty.
 std::wstring DriveRoot(const std::wstring& path) {
@@ -39,8 +35,9 @@ DirItemInfo MakeDirItem(int32_t id, const std::wstring& path, const std::wstring
         ok = ::SHGetFileInfoW(path.c_str(), 0, &sfi, sizeof sfi, what);
     } else {
         ITEMIDLIST* raw = nullptr;
-        if (SUCCEEDED(::SHGetSpecialFolderLocation(nullptr, id, &raw)) && raw) {
-            std::unique_ptr<ITEMIDLIST, PidlFree> pidl(raw);
+        HRESULT hr = ::SHGetSpecialFolderLocation(nullptr, id, &raw);
+        UniquePidl pidl(raw);
+        if (SUCCEEDED(hr) && pidl) {
             wchar_t buf[MAX_PATH] = {};
             if (::SHGetPathFromIDListW(pidl.get(), buf)) out.item.Path = buf;
             ok = ::SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl.get()), 0, &sfi, sizeof sfi, what | SHGFI_PIDL);

@@ -76,24 +76,28 @@ std::wstring StripTrailingBackslashes(std::wstring path) {
     return path;
 }
 
-// A full path: "X:\..." or "\\server\share...", not a device path.
-bool IsAbsolutePath(const std::wstring& path) {
+bool SamePath(std::wstring_view a, std::wstring_view b) {
+    return a.size() == b.size() &&
+           ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+               CSTR_EQUAL;
+}
+
+} // namespace
+
+bool IsFullPath(const std::wstring& path) {
     if (path.size() >= 3 && iswalpha(path[0]) && path[1] == L':' && path[2] == L'\\') return true;
     return path.size() > 2 && path[0] == L'\\' && path[1] == L'\\' && path[2] != L'?' && path[2] != L'.' &&
            path[2] != L'\\';
 }
 
-// "X:" or "\\server\share" (after trailing backslashes are gone).
-bool IsRootPath(const std::wstring& path) {
+bool IsRootFolder(const std::wstring& path) {
     if (path.size() <= 2) return true;
     if (path.rfind(L"\\\\", 0) != 0) return false;
     size_t server = path.find(L'\\', 2);
     return server == std::wstring::npos || path.find(L'\\', server + 1) == std::wstring::npos;
 }
 
-// The folder's full long path without trailing backslash, and, when the
-// folder exists, the path it resolves to through links. Empty on failure.
-std::vector<std::wstring> PathForms(const std::wstring& path, bool& unresolved) {
+std::vector<std::wstring> FolderPathForms(const std::wstring& path, bool& unresolved) {
     std::vector<std::wstring> forms;
     unresolved = false;
     DWORD n = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
@@ -126,18 +130,13 @@ std::vector<std::wstring> PathForms(const std::wstring& path, bool& unresolved) 
     return forms;
 }
 
-bool SamePath(std::wstring_view a, std::wstring_view b) {
-    return a.size() == b.size() &&
-           ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
-               CSTR_EQUAL;
-}
-
-// Whether `outer` is `inner` or one of its parent folders.
-bool EqualOrContains(const std::wstring& outer, const std::wstring& inner) {
+bool FolderEqualOrContains(const std::wstring& outer, const std::wstring& inner) {
     if (inner.size() < outer.size() || !SamePath(outer, std::wstring_view(inner).substr(0, outer.size())))
         return false;
     return inner.size() == outer.size() || inner[outer.size()] == L'\\';
 }
+
+namespace {
 
 std::vector<std::wstring> ProtectedFolders() {
     std::vector<std::wstring> list{GetWindowsDirectoryPath(), GetSpecialFolderPath(CSIDL_PROFILE), AppDir()};
@@ -154,20 +153,20 @@ std::vector<std::wstring> ProtectedFolders() {
 // The folder's full path when it may be emptied, else an empty text.
 std::wstring FolderToEmpty(const std::wstring& folder) {
     const std::wstring text = StripTrailingBackslashes(Trim(folder));
-    if (text.empty() || !IsAbsolutePath(IncludeBackslash(text)) || IsRootPath(text)) return {};
+    if (text.empty() || !IsFullPath(IncludeBackslash(text)) || IsRootFolder(text)) return {};
     bool unresolved = false;
-    const auto targets = PathForms(text + L"\\", unresolved);
+    const auto targets = FolderPathForms(text + L"\\", unresolved);
     if (targets.empty() || unresolved) return {};
     std::vector<std::wstring> guarded;
     for (const auto& path : ProtectedFolders()) {
         if (path.empty()) continue;
         bool ignored = false;
-        for (auto& form : PathForms(path, ignored)) guarded.push_back(std::move(form));
+        for (auto& form : FolderPathForms(path, ignored)) guarded.push_back(std::move(form));
     }
     for (const auto& target : targets) {
-        if (IsRootPath(target)) return {};
+        if (IsRootFolder(target)) return {};
         for (const auto& g : guarded)
-            if (EqualOrContains(target, g)) return {};
+            if (FolderEqualOrContains(target, g)) return {};
     }
     return targets.front();
 }

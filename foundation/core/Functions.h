@@ -39,6 +39,22 @@ enum CommandLineVerdict : int {
 // given when the file system said "file/path not found" for every candidate.
 int CheckCommandLineFile(const std::wstring& text, bool noDriveIsUnusable);
 
+// How CheckCommandLineFile asks the file system. The registry cleaner's walk
+// passes one that remembers the answers per drive and per name.
+class PathProbe {
+public:
+    enum class Lookup { Found, NotFound, Unsure };
+    virtual UINT DriveType(wchar_t driveLetter) = 0;   // as GetDriveTypeW of "X:\"
+    // Whether an entry of exactly that name exists; NotFound only when the
+    // file system plainly said so.
+    virtual Lookup LookUp(const std::wstring& name) = 0;
+
+protected:
+    ~PathProbe() = default;
+};
+PathProbe& SystemPathProbe();   // asks the system every time
+int CheckCommandLineFile(const std::wstring& text, bool noDriveIsUnusable, PathProbe& probe);
+
 // --- Folders and special folders -------------------------------------------
 
 // Path of a shell special folder (CSIDL), without creating it; empty when the
@@ -56,6 +72,18 @@ void GetFolderSize(const std::wstring& folder, bool recursive, uint64_t& bytes, 
 // any folder that contains one of them (a folder that is a link is judged by
 // where it leads). Links inside the folder are removed, never followed.
 int DeleteFolderContents(const std::wstring& folder, bool deleteFolderToo, bool recursive);
+// The forms a folder path is compared in: its full long path and, when it
+// exists, the path it leads to through links (both without a trailing
+// backslash). Empty when no full path can be made; `unresolved` is set when
+// the folder exists but where it leads cannot be told.
+std::vector<std::wstring> FolderPathForms(const std::wstring& path, bool& unresolved);
+// "X:\..." or "\\server\share...", not a device path.
+bool IsFullPath(const std::wstring& path);
+// "X:" or "\\server\share" (trailing backslashes removed first by the caller).
+bool IsRootFolder(const std::wstring& path);
+// Whether `outer` is `inner` or one of its parent folders (full paths without
+// trailing backslash, letter case ignored).
+bool FolderEqualOrContains(const std::wstring& outer, const std::wstring& inner);
 
 // Names (not paths) of the entries a search for folder\mask finds, files and
 // folders alike, in search order. Returns whether at least one was found.

@@ -2,6 +2,9 @@
 // Move-only owners for Windows handles: every handle the programs open lives
 // in one of these, so early returns and exceptions never leak or double-close.
 #include <windows.h>
+
+#include <cstddef>
+#include <type_traits>
 #include <utility>
 
 namespace kv {
@@ -54,10 +57,32 @@ struct ModuleTraits {
     static void close(HMODULE h) noexcept { ::FreeLibrary(h); }
 };
 
+struct LocalMemoryTraits {   // blocks the system allocates for the caller (FormatMessage)
+    static HLOCAL invalid() noexcept { return nullptr; }
+    static bool valid(HLOCAL h) noexcept { return h != nullptr; }
+    static void close(HLOCAL h) noexcept { ::LocalFree(h); }
+};
+// Such a block that holds a secret (the data-protection calls' output): wiped
+// before it is freed.
+struct LocalSecretBlock {
+    void* data = nullptr;
+    std::size_t size = 0;
+};
+struct LocalSecretTraits {
+    static LocalSecretBlock invalid() noexcept { return {}; }
+    static bool valid(const LocalSecretBlock& b) noexcept { return b.data != nullptr; }
+    static void close(const LocalSecretBlock& b) noexcept {
+        ::SecureZeroMemory(b.data, b.size);
+        ::LocalFree(b.data);
+    }
+};
+
 using UniqueHandle = UniqueResource<HANDLE, KernelHandleTraits>;
 using FindHandle = UniqueResource<HANDLE, FindHandleTraits>;
 using RegKey = UniqueResource<HKEY, RegKeyTraits>;
 using Library = UniqueResource<HMODULE, ModuleTraits>;
+using LocalMemory = UniqueResource<HLOCAL, LocalMemoryTraits>;
+using LocalSecret = UniqueResource<LocalSecretBlock, LocalSecretTraits>;
 
 // Restores the process error mode on scope exit (no critical-error boxes meanwhile).
 class ErrorModeGuard {
@@ -68,6 +93,19 @@ public:
     ErrorModeGuard& operator=(const ErrorModeGuard&) = delete;
 private:
     UINT old_;
+};
+
+// Sets a flag for the life of the scope and puts the old value back however
+// the scope ends (a walk's "running" mark, a view's "syncing" mark).
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) noexcept : flag_(flag), old_(std::exchange(flag, true)) {}
+    ~FlagScope() { flag_ = old_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+private:
+    bool& flag_;
+    bool old_;
 };
 
 // Owner of a COM interface pointer.
@@ -89,5 +127,19 @@ public:
 private:
     I* p_ = nullptr;
 };
+
+// An owner is never copied: two copies would close one handle twice.
+template <typename T>
+inline constexpr bool kNotCopyable = !std::is_copy_constructible_v<T> && !std::is_copy_assignable_v<T>;
+// A handle owner moves; a scope guard stays where it was made.
+template <typename T>
+inline constexpr bool kMoveOnly = kNotCopyable<T> && std::is_nothrow_move_constructible_v<T> &&
+                                  std::is_nothrow_move_assignable_v<T>;
+template <typename T>
+inline constexpr bool kScopeOnly = kNotCopyable<T> && !std::is_move_constructible_v<T>;
+
+static_assert(kMoveOnly<UniqueHandle> && kMoveOnly<FindHandle> && kMoveOnly<RegKey> && kMoveOnly<Library> &&
+              kMoveOnly<LocalMemory> && kMoveOnly<LocalSecret> && kMoveOnly<ComPtr<struct AnyInterface>>);
+static_assert(kScopeOnly<ErrorModeGuard> && kScopeOnly<FlagScope>);
 
 } // namespace kv

@@ -43,12 +43,6 @@ bool OpenInDefaultBrowser(const std::wstring& url) {
     return OpenWithBrowserCommand(command, url);
 }
 
-HIMAGELIST GetSystemSmallImageList() {
-    SHFILEINFOW info{};
-    return reinterpret_cast<HIMAGELIST>(
-        ::SHGetFileInfoW(L"C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
-}
-
 namespace {
 struct NetBufferDeleter {
     void operator()(void* p) const noexcept { ::NetApiBufferFree(p); }

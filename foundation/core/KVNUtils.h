@@ -1,8 +1,6 @@
 #pragma once
-// The default web browser, the shell's system icon list and the local user
-// accounts.
+// The default web browser and the local user accounts.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <string>
 #include <string_view>
@@ -20,10 +18,6 @@ bool OpenWithBrowserCommand(std::wstring_view commandValue, const std::wstring& 
 // The same with the browser registered for HTML files
 // (HKEY_CLASSES_ROOT\htmlfile\shell\open\command).
 bool OpenInDefaultBrowser(const std::wstring& url);
-
-// The shell's small system icon list, shared by every process: the caller
-// never destroys it. Null when the shell gives none.
-HIMAGELIST GetSystemSmallImageList();
 
 // Names of the local accounts that are enabled and need a password, in the
 // order the system lists them; the names gathered before a failing call.

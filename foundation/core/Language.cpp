@@ -119,6 +119,14 @@ void TLanguage::LoadLanguageFile(const std::wstring& path) {
     file_ = std::move(file);
 }
 
+void TLanguage::LoadLanguageText(std::string_view text) {
+    file_.reset();
+    auto file = std::make_unique<File>();
+    ParseInto(DecodeLanguageText(text), *file);
+    problem_ = HasTexts(*file) ? L"" : L"it holds no texts";
+    file_ = std::move(file);
+}
+
 std::wstring UnusableLanguageMessage(const std::wstring& path, const std::wstring& problem) {
     return L"The language file \"" + path + L"\" cannot be used: " + problem +
            L". The program shows the names of its texts instead.";

@@ -29,6 +29,9 @@ public:
     // gives an empty (but loaded) file; a read failure leaves nothing loaded.
     // A file starting with the UTF-8 byte-order mark is read as UTF-8.
     void LoadLanguageFile(const std::wstring& path);
+    // Drops the file loaded before and takes text as the bytes of a language
+    // file (tests and built-in texts need no file on disk).
+    void LoadLanguageText(std::string_view text);
     bool IsLoaded() const { return file_ != nullptr; }
     // Why the file last loaded gives no texts, in English ("it is missing",
     // "it holds no texts", ...); empty when it gives some.

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 #include "core/Strings.h"
@@ -50,6 +51,17 @@ bool WalkMask(std::wstring_view name, std::wstring_view mask) {
 
 bool AllStars(std::wstring_view m) { return !m.empty() && m.find_first_not_of(L'*') == std::wstring_view::npos; }
 
+// "*.ext" with no further dot or wildcard: its literal must be the name's
+// last dot and what follows, and also the literal's first occurrence.
+bool IsSuffixMask(std::wstring_view m) {
+    return m.size() >= 2 && m[0] == L'*' && m[1] == L'.' && m.find_first_of(L"*?.", 2) == std::wstring_view::npos;
+}
+
+bool InSorted(const std::vector<std::wstring>& list, std::wstring_view text) {
+    auto it = std::lower_bound(list.begin(), list.end(), text, std::less<>());
+    return it != list.end() && *it == text;
+}
+
 } // namespace
 
 TMatch::TMatch() { SetMasks(L""); }
@@ -69,15 +81,27 @@ void TMatch::SetMasks(std::wstring_view maskText) {
     });
 
     masks_.clear();
+    exact_.clear();
+    suffixes_.clear();
+    walked_.clear();
     matchAll_ = false;
     for (auto& t : texts) {
         Kind kind = Kind::Pattern;
         if (AllStars(t)) kind = Kind::All;
         else if (t == L"*.*") kind = Kind::StarDotStar;
         else if (t.find_first_of(L"*?") == std::wstring::npos) kind = Kind::Exact;
+        else if (IsSuffixMask(t)) kind = Kind::Suffix;
         matchAll_ = matchAll_ || kind == Kind::All;
         masks_.push_back({std::move(t), kind});
     }
+    for (size_t i = 0; i < masks_.size(); ++i) {
+        const Mask& m = masks_[i];
+        if (m.kind == Kind::Exact) exact_.push_back(m.text);
+        else if (m.kind == Kind::Suffix) suffixes_.push_back(m.text.substr(1));
+        else walked_.push_back(i);
+    }
+    std::sort(exact_.begin(), exact_.end());
+    std::sort(suffixes_.begin(), suffixes_.end());
 }
 
 std::wstring TMatch::GetMasks() const {
@@ -97,13 +121,23 @@ bool TMatch::MatchMask(std::wstring_view name, std::wstring_view mask) {
 }
 
 bool TMatch::MatchesLower(std::wstring_view name) const {
-    for (const auto& m : masks_) {
+    if (!exact_.empty() && InSorted(exact_, name)) return true;
+    if (!suffixes_.empty()) {
+        const size_t dot = name.rfind(L'.');
+        if (dot != std::wstring_view::npos) {
+            const std::wstring_view suffix = name.substr(dot);
+            if (InSorted(suffixes_, suffix) && name.find(suffix) == dot) return true;
+        }
+    }
+    for (size_t i : walked_) {
+        const Mask& m = masks_[i];
         bool hit = false;
         switch (m.kind) {
         case Kind::All: hit = true; break;
         case Kind::StarDotStar: hit = name.find(L'.') != std::wstring_view::npos; break;
-        case Kind::Exact: hit = name == m.text; break;
         case Kind::Pattern: hit = WalkMask(name, m.text); break;
+        case Kind::Exact:
+        case Kind::Suffix: break;   // looked up above
         }
         if (hit) return true;
     }

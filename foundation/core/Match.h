@@ -26,7 +26,7 @@ public:
     std::wstring FindString;    // likewise
 
 private:
-    enum class Kind { All, StarDotStar, Exact, Pattern };
+    enum class Kind { All, StarDotStar, Exact, Suffix, Pattern };
     struct Mask {
         std::wstring text;
         Kind kind;
@@ -35,6 +35,11 @@ private:
 
     std::vector<Mask> masks_;
     bool matchAll_ = true;   // some mask is all stars: every name matches
+    // Looked up instead of walked, since the junk lists are mostly of these
+    // kinds: whole names ("thumbs.db"), and "*" + a dot and a literal
+    // without dot or wildcard ("*.tmp", kept as ".tmp"), both sorted.
+    std::vector<std::wstring> exact_, suffixes_;
+    std::vector<size_t> walked_;   // indexes of the masks still walked, in list order
 };
 
 } // namespace kv

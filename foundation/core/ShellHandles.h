@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "core/Handles.h"
+
 namespace kv {
 
 struct CoTaskMemDeleter {
@@ -26,5 +28,7 @@ public:
 private:
     bool ok_;
 };
+
+static_assert(kMoveOnly<UniquePidl> && kScopeOnly<OleInitScope>);
 
 } // namespace kv

@@ -13,13 +13,12 @@ constexpr char kSignature[] = "TFileSplitter by Tovrel Mazik";
 static_assert(sizeof(kSignature) - 1 == 29, "the signature is 29 bytes");
 
 std::wstring SystemText(DWORD error) {
-    wchar_t* text = nullptr;
+    LocalMemory text;
     DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                    FORMAT_MESSAGE_IGNORE_INSERTS,
-                               nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring out = n ? Trim(std::wstring(text, n)) : L"system error " + IntToStr(error);
-    if (text) ::LocalFree(text);
-    return out;
+                               nullptr, error, 0, reinterpret_cast<wchar_t*>(text.put()), 0, nullptr);
+    if (!n || !text) return L"system error " + IntToStr(error);
+    return Trim(std::wstring(static_cast<const wchar_t*>(text.get()), n));
 }
 
 UniqueHandle OpenHandle(const std::wstring& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {

@@ -20,8 +20,8 @@ bool SameText(std::wstring_view a, std::wstring_view b);  // case-insensitive
 std::wstring Trim(std::wstring_view text);
 
 std::wstring IntToStr(long long value);
-// Path parts, with the window library's rules: the name is what follows the
-// last backslash or drive colon; the path keeps its trailing separator.
+// Path parts: the name is what follows the last backslash or drive colon; the
+// path keeps its trailing separator.
 std::wstring ExtractFileName(std::wstring_view path);
 std::wstring ExtractFilePath(std::wstring_view path);
 std::wstring ExtractFileExt(std::wstring_view path);   // includes the dot, or empty

@@ -10,22 +10,11 @@ namespace {
 bool IsDots(const wchar_t* name) {
     return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
 }
-
-// Clears the flag however the walk ends.
-class BusyGuard {
-public:
-    explicit BusyGuard(bool& flag) : flag_(flag) { flag_ = true; }
-    ~BusyGuard() { flag_ = false; }
-    BusyGuard(const BusyGuard&) = delete;
-    BusyGuard& operator=(const BusyGuard&) = delete;
-private:
-    bool& flag_;
-};
 } // namespace
 
 void TTreeSearchEngine::Search(const std::wstring& Folder, TreeRow ParentItem, bool Recursive) {
-    if (busy_) return;   // re-entrant call from a message handled during a walk
-    BusyGuard guard(busy_);
+    if (walking_) return;   // re-entrant call from a message handled during a walk
+    FlagScope walking(walking_);   // cleared however the walk ends
     Stop = false;
     Walk(Folder, ParentItem, Recursive);
 }

@@ -41,7 +41,7 @@ public:
 
     // Set by any handler during a walk to end it; cleared by each Search.
     bool Stop = false;
-    bool Busy() const noexcept { return busy_; }
+    bool Busy() const noexcept { return walking_; }
 
     // Walks Folder (with or without trailing backslash). Ignored while a walk
     // runs. Errors from handlers pass out of here; the walk state is reset.
@@ -50,7 +50,7 @@ public:
 private:
     void Walk(const std::wstring& Folder, TreeRow Item, bool Recursive);
 
-    bool busy_ = false;
+    bool walking_ = false;
     wchar_t pattern_[256] = {};   // one search pattern, reused at every level
 };
 

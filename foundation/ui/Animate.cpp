@@ -4,6 +4,7 @@
 
 #include "core/Handles.h"
 #include "core/Strings.h"
+#include "ui/Application.h"
 
 namespace kv::ui {
 
@@ -27,6 +28,22 @@ HMODULE ShellModule() {
     static Library module(::LoadLibraryW(L"shell32.dll"));
     return module.get();
 }
+
+// The built-in strip that stands in for a clip (resources/art/manifest):
+// kOwnFrameCount equal frames side by side, shown every kOwnFrameMs.
+const wchar_t* OwnFramesOf(TCommonAVI avi) {
+    switch (avi) {
+    case aviCopyFiles:
+    case aviCopyFile: return L"AnimCopy";
+    case aviDeleteFile:
+    case aviRecycleFile:
+    case aviEmptyRecycle: return L"AnimDelete";
+    default: return nullptr;
+    }
+}
+constexpr int kOwnFrameCount = 12;
+constexpr UINT kOwnFrameMs = 100;
+constexpr UINT_PTR kOwnFrameTimer = 1;
 
 bool ClipExists(TCommonAVI avi, const std::wstring& file) {
     if (avi != aviNone) {
@@ -52,6 +69,8 @@ void TAnimate::HandleCreated() {
 
 void TAnimate::Open() {
     HWND h = HandleIfAllocated();
+    if (h && ownFrames_) ::KillTimer(h, kOwnFrameTimer);
+    ownFrames_ = false;
     opened_ = ClipExists(common_, fileName_);
     if (h && opened_) {
         BOOL ok = TRUE;
@@ -64,10 +83,28 @@ void TAnimate::Open() {
             ::SendMessageW(h, ACM_OPENW, 0, 0);
         opened_ = ok != FALSE;
     }
+    if (!opened_ && UseOwnFrames()) opened_ = true;
     ApplyVisibility();
 }
 
+bool TAnimate::UseOwnFrames() {
+    const wchar_t* strip = OwnFramesOf(common_);
+    if (!strip) return false;
+    try {
+        if (frames_.Empty()) frames_.LoadFromResource(Application().Instance(), strip);
+    } catch (const std::exception&) {
+        return false;   // a program built without the strip: no animation
+    }
+    if (HWND h = HandleIfAllocated()) ::SendMessageW(h, ACM_OPENW, 0, 0);   // closes whatever clip is open
+    ownFrames_ = true;
+    frame_ = 0;
+    loops_ = 0;
+    if (HWND h = HandleIfAllocated()) ::InvalidateRect(h, nullptr, TRUE);
+    return true;
+}
+
 void TAnimate::SetCommonAVI(TCommonAVI avi) {
+    if (avi != common_) frames_ = TBitmap();
     common_ = avi;
     fileName_.clear();
     Open();
@@ -89,13 +126,74 @@ void TAnimate::SetActive(bool active) {
 void TAnimate::Replay() {
     HWND h = HandleIfAllocated();
     if (!h || !opened_) return;
+    if (ownFrames_) {
+        if (active_) {
+            loops_ = 0;
+            ::SetTimer(h, kOwnFrameTimer, kOwnFrameMs, nullptr);
+        } else {
+            ::KillTimer(h, kOwnFrameTimer);
+        }
+        return;
+    }
     if (active_) {
         WORD from = static_cast<WORD>(startFrame_ > 0 ? startFrame_ - 1 : 0);
         WORD to = static_cast<WORD>(stopFrame_ > 0 ? stopFrame_ - 1 : 0xFFFF);
-        ::SendMessageW(h, ACM_PLAY, static_cast<WPARAM>(repetitions_ > 0 ? repetitions_ : -1), MAKELONG(from, to));
+        // A clip too short for the frame range does not play: the own frames do.
+        if (!::SendMessageW(h, ACM_PLAY, static_cast<WPARAM>(repetitions_ > 0 ? repetitions_ : -1),
+                            MAKELONG(from, to)) &&
+            UseOwnFrames())
+            Replay();
     } else {
         ::SendMessageW(h, ACM_STOP, 0, 0);
     }
+}
+
+void TAnimate::NextOwnFrame() {
+    if (++frame_ >= kOwnFrameCount) {
+        frame_ = 0;
+        if (repetitions_ > 0 && ++loops_ >= repetitions_) {
+            frame_ = kOwnFrameCount - 1;
+            if (HWND h = HandleIfAllocated()) ::KillTimer(h, kOwnFrameTimer);
+        }
+    }
+    if (HWND h = HandleIfAllocated()) ::InvalidateRect(h, nullptr, FALSE);
+}
+
+// The frame centred on the parent's colour, as the clip is drawn
+// (ACS_CENTER, ACS_TRANSPARENT).
+void TAnimate::PaintOwnFrame(HDC dc) {
+    TCanvas canvas(dc);
+    RECT client = ClientRect();
+    canvas.FillRect(client, Parent() ? Parent()->Color() : Color());
+    const int w = frames_.Width() / kOwnFrameCount, h = frames_.Height();
+    RECT src{frame_ * w, 0, frame_ * w + w, h};
+    canvas.DrawPart((RectWidth(client) - w) / 2, (RectHeight(client) - h) / 2, frames_, src);
+}
+
+LRESULT TAnimate::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (ownFrames_) {
+        switch (msg) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = ::BeginPaint(HandleIfAllocated(), &ps);
+            PaintOwnFrame(dc);
+            ::EndPaint(HandleIfAllocated(), &ps);
+            return 0;
+        }
+        case WM_PRINTCLIENT:
+            PaintOwnFrame(reinterpret_cast<HDC>(wp));
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_TIMER:
+            if (wp == kOwnFrameTimer) {
+                NextOwnFrame();
+                return 0;
+            }
+            break;
+        }
+    }
+    return TWinControl::WndProc(msg, wp, lp);
 }
 
 void TAnimate::SetVisible(bool visible) {

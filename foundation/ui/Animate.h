@@ -1,9 +1,12 @@
 #pragma once
 // The animation control playing one of the shell's clips (or a clip file).
-// A clip that cannot be opened hides the control instead of failing: the
-// shell of some systems carries no clips at all.
+// The clip is always tried first. Where the shell's clip cannot be opened or
+// played (some shells carry none, or a short stand-in), the copy and delete
+// clips are replaced by the program's own frames, drawn in its art and
+// built into it; any other clip that fails hides the control.
 #include <string>
 
+#include "ui/Graphics.h"
 #include "ui/WinControl.h"
 
 namespace kv::ui {
@@ -24,10 +27,15 @@ public:
     void SetStartFrame(int frame) { startFrame_ = frame; Replay(); }
     void SetStopFrame(int frame) { stopFrame_ = frame; Replay(); }
     void SetRepetitions(int count) { repetitions_ = count; Replay(); }   // 0: forever
-    // Whether the clip could be opened (false hides the control).
+    // Whether something can be shown: the clip or the own frames (false
+    // hides the control).
     bool Opened() const { return opened_; }
+    // Whether the program's own frames stand in for the clip, and the one shown.
+    bool PlaysOwnFrames() const { return ownFrames_; }
+    int OwnFrame() const { return frame_; }
 
     void SetVisible(bool visible) override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;
@@ -37,6 +45,10 @@ private:
     void Open();
     void Replay();
     void ApplyVisibility();
+    // Switches to the own frames of the clip; false when it has none.
+    bool UseOwnFrames();
+    void PaintOwnFrame(HDC dc);
+    void NextOwnFrame();
 
     TCommonAVI common_ = aviNone;
     std::wstring fileName_;
@@ -44,6 +56,9 @@ private:
     bool opened_ = true;
     bool wantVisible_ = true;
     int startFrame_ = 1, stopFrame_ = 0, repetitions_ = 0;
+    bool ownFrames_ = false;
+    TBitmap frames_;          // the strip: equal frames side by side
+    int frame_ = 0, loops_ = 0;
 };
 
 } // namespace kv::ui

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include <commctrl.h>
-#include <ole2.h>
 
+#include "core/ShellHandles.h"
 #include "core/Strings.h"
 #include "ui/Form.h"
 #include "ui/Hint.h"
@@ -38,7 +38,9 @@ HINSTANCE TApplication::Instance() const { return ::GetModuleHandleW(nullptr); }
 void TApplication::Initialize() {
     if (initialized_) return;
     initialized_ = true;
-    ::OleInitialize(nullptr);
+    // The shell's dialogs and menus need OLE on the window thread. A thread
+    // already in another apartment keeps it (the scope then ends nothing).
+    ole_ = std::make_unique<OleInitScope>();
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_ANIMATE_CLASS |
                                               ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES};
     ::InitCommonControlsEx(&icc);
@@ -49,8 +51,14 @@ void TApplication::Initialize() {
     wc.lpfnWndProc = &KvWindowProc;
     wc.hInstance = Instance();
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.hIcon = ::LoadIconW(Instance(), MAKEINTRESOURCEW(1));
-    if (!wc.hIcon) wc.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
+    auto programIcon = [this](int metricX, int metricY) {
+        return static_cast<HICON>(::LoadImageW(Instance(), MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                               ::GetSystemMetrics(metricX), ::GetSystemMetrics(metricY), LR_SHARED));
+    };
+    icon_ = programIcon(SM_CXICON, SM_CYICON);
+    smallIcon_ = programIcon(SM_CXSMICON, SM_CYSMICON);
+    wc.hIcon = icon_ ? icon_ : ::LoadIconW(nullptr, IDI_APPLICATION);
+    wc.hIconSm = smallIcon_;
     wc.lpszClassName = WindowClassName();
     ::RegisterClassExW(&wc);
 
@@ -69,6 +77,8 @@ void TApplication::Shutdown() {
     for (TForm* f : released)
         if (std::find(forms_.begin(), forms_.end(), f) != forms_.end()) f->Free();
     DestroyComponents();
+    ole_.reset();
+    initialized_ = false;
 }
 
 // ---- message loop --------------------------------------------------------------

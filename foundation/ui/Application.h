@@ -14,6 +14,10 @@
 #include "ui/GdiHandles.h"
 #include "ui/UiTypes.h"
 
+namespace kv {
+class OleInitScope;
+}
+
 namespace kv::ui {
 
 class TControl;
@@ -26,10 +30,16 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // Registers the window classes and the common controls; runs by itself
-    // before the first window is made.
+    // Starts OLE on this thread (ended again by Shutdown), registers the
+    // window classes and the common controls; runs by itself before the
+    // first window is made.
     void Initialize();
     HINSTANCE Instance() const;
+    // The program's icon (icon resource 1) in the large and the small size,
+    // once Initialize has run; nullptr for a program without one. Shared
+    // icons of the module: never destroyed.
+    HICON Icon() const { return icon_; }
+    HICON SmallIcon() const { return smallIcon_; }
 
     const std::wstring& Title() const { return title_; }
     void SetTitle(std::wstring title) { title_ = std::move(title); }
@@ -45,7 +55,8 @@ public:
 
     // Shows the main form and runs the message loop until Terminate.
     void Run();
-    // Frees every form the application owns (and those waiting to be freed).
+    // Frees every form the application owns (and those waiting to be freed)
+    // and ends OLE; a later Initialize starts over.
     void Shutdown();
     void Terminate();
     bool Terminated() const { return terminated_; }
@@ -122,6 +133,9 @@ private:
     std::wstring helpFile_;
     TForm* mainForm_ = nullptr;
     bool initialized_ = false;
+    HICON icon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    std::unique_ptr<OleInitScope> ole_;
     bool terminated_ = false;
     int exitCode_ = 0;
     int dispatchDepth_ = 0;

@@ -5,7 +5,7 @@
 namespace kv::ui {
 
 TBitmapProgress::TBitmapProgress(TComponent* owner) : TGraphicControl(owner) {
-    SetParentFont(false);   // the window library's default font, not the parent's
+    SetParentFont(false);   // its own default font, not the parent's
     SetBounds(0, 0, 200, 20);
 }
 

@@ -111,7 +111,8 @@ class TCustomCheck : public TCustomControl {
 public:
     explicit TCustomCheck(TComponent* owner);
     bool Checked() const { return checked_; }
-    // Changing the state runs OnClick, as in the window library.
+    // Changing the state runs OnClick, whether the user or the program
+    // changes it.
     virtual void SetChecked(bool checked);
     TColor ColorBox() const { return colorBox_; }
     void SetColorBox(TColor c) { colorBox_ = c; Invalidate(); }

@@ -22,7 +22,7 @@ public:
     // a clash throws. An empty name is always allowed.
     void SetName(std::wstring name);
     // base, or base_1, base_2... when the owner already holds a component
-    // named base: the window library's name for a second instance of a form.
+    // named base (a second instance of a form is named so).
     void SetUniqueName(std::wstring_view base);
     int Tag() const { return tag_; }
     void SetTag(int tag) { tag_ = tag; }

@@ -170,7 +170,7 @@ private:
     bool clickPending_ = false;
 };
 
-// A windowless control (painted by its parent), named as in the window library.
+// A windowless control: it has no window of its own and is painted by its parent.
 class TGraphicControl : public TControl {
 public:
     using TControl::TControl;

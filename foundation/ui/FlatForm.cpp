@@ -6,8 +6,8 @@
 
 #include <utility>
 
-#include "core/hh.h"
 #include "ui/Application.h"
+#include "ui/hh.h"
 
 namespace kv::ui {
 

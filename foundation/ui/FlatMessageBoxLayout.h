@@ -12,7 +12,7 @@
 
 namespace kv::ui {
 
-// The window library's modal results.
+// Modal results, the same numbers as mrOk, mrYes, ... (ui/UiTypes.h).
 enum ModalResultCode : int {
     kMrNone = 0,
     kMrOk = 1,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/Application.h"
+#include "ui/JobScope.h"
 #include "ui/Messages.h"
 
 namespace kv::ui {
@@ -82,6 +83,12 @@ void TForm::BeforeDestruction() {
 void TForm::ControlDestroyed(TControl* c) {
     if (activeControl_ == c) activeControl_ = nullptr;
     if (popupParent_ == c) popupParent_ = nullptr;
+    std::erase(navigationSet_, c);
+}
+
+void TForm::AddNavigationControl(TControl& control) {
+    if (std::find(navigationSet_.begin(), navigationSet_.end(), &control) == navigationSet_.end())
+        navigationSet_.push_back(&control);
 }
 
 // ---- window ------------------------------------------------------------------
@@ -114,6 +121,17 @@ void TForm::CreateParams(TCreateParams& p) {
     if (!Enabled()) p.style |= WS_DISABLED;
     if (this == Application().MainForm()) p.exStyle |= WS_EX_APPWINDOW;
     p.parent = OwnerWindow();
+}
+
+// Every window of the program carries its icon: the title bar, the taskbar
+// and the task switcher show it.
+void TForm::HandleCreated() {
+    TWinControl::HandleCreated();
+    HWND h = HandleIfAllocated();
+    if (HICON icon = Application().Icon())
+        ::SendMessageW(h, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    if (HICON icon = Application().SmallIcon())
+        ::SendMessageW(h, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }
 
 HWND TForm::OwnerWindow() const {
@@ -240,7 +258,8 @@ int TForm::ShowModal() {
             if (Application().Terminated()) modalResult_ = mrCancel;
             if (modalResult_ == mrNone && !Visible()) modalResult_ = mrCancel;
             if (modalResult_ != mrNone) {
-                // The window library's modal close: ask, then the close event.
+                // A modal form closes like any other: ask, then the close
+                // event with "hide" as the default action.
                 TCloseAction action = caNone;
                 if (CloseQuery()) {
                     action = caHide;
@@ -279,7 +298,10 @@ bool TForm::CloseQuery() {
 void TForm::DoClose(TCloseAction& action) { Fire(OnClose, this, action); }
 
 void TForm::Close() {
-    if (!busy_.RequestClose()) return;   // held until the running job ends
+    if (!busy_.RequestClose()) {   // held until the running job ends
+        if (runningJob_) runningJob_->RequestStop();
+        return;
+    }
     if (modal_) {
         modalResult_ = mrCancel;
         return;
@@ -310,6 +332,15 @@ void TForm::Release() {
 }
 
 void TForm::RunHeldClose() { Close(); }
+
+// The session may not end in the middle of a job (a file half moved aside):
+// the job is asked to stop at its next safe point, the session end is
+// refused this time, and the form closes once the job has ended.
+LRESULT TForm::QueryEndSession() {
+    if (!Busy()) return TRUE;
+    Close();
+    return FALSE;
+}
 
 // ---- focus and keys --------------------------------------------------------------
 
@@ -377,6 +408,8 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case CM_HELDCLOSE:
         Close();
         return 0;
+    case WM_QUERYENDSESSION:
+        return QueryEndSession();
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) {
             Fire(OnActivate, this);

@@ -1,12 +1,17 @@
 #pragma once
-// Forms: top-level popup windows with the window library's show, modal and
-// close behaviour, default and cancel buttons, and deferred freeing.
+// Forms: top-level popup windows that show, run modally and close (asking
+// first; hiding, freeing or staying), with default and cancel buttons and
+// deferred freeing.
 #include <windows.h>
+
+#include <vector>
 
 #include "ui/BusyGuard.h"
 #include "ui/WinControl.h"
 
 namespace kv::ui {
+
+class TJobScope;
 
 enum TFormPosition { poDesigned, poDesktopCenter, poScreenCenter, poMainFormCenter, poOwnerFormCenter };
 enum TFormStyle { fsNormal, fsStayOnTop };
@@ -41,10 +46,11 @@ public:
     bool Modal() const { return modal_; }
     int ModalResult() const { return modalResult_; }
     void SetModalResult(int result) { modalResult_ = result; }
-    // The window library's close: asks OnCloseQuery, runs OnClose with the
-    // default action (hide; free for none), then hides, frees (Release) or
-    // does nothing; closing the main form ends the program. While a busy
-    // guard holds the form, the request waits until the job ends.
+    // Asks OnCloseQuery, runs OnClose with the default action (hide; free
+    // for none), then hides, frees (Release) or does nothing; closing the
+    // main form ends the program. While a busy guard holds the form, the
+    // request waits until the job ends, and a running job scope is asked to
+    // stop.
     void Close();
     // Frees the form later, once no message loop below on the stack can
     // still use it.
@@ -63,6 +69,10 @@ public:
 
     TBusyState& BusyState() { return busy_; }
     bool Busy() const { return busy_.Busy(); }
+    // The controls that start work or leave the page (tool entries, areas,
+    // Back and Next, the toolbar): every job scope disables all of them.
+    void AddNavigationControl(TControl& control);
+    const std::vector<TControl*>& NavigationSet() const { return navigationSet_; }
 
     // Runs OnCreate; called by TApplication::CreateForm and MakeForm after
     // construction has completed.
@@ -83,11 +93,13 @@ protected:
     virtual void DoHide();
     void BeforeDestruction() override;
     void CreateParams(TCreateParams& params) override;
+    void HandleCreated() override;
     void BoundsChanged(bool resized) override;
 
 private:
     friend class TApplication;
     friend class TBusyGuard;
+    friend class TJobScope;
     friend class TWinControl;
     void PlaceForShow();
     SIZE ClientSize() const;
@@ -95,6 +107,7 @@ private:
     void ControlDestroyed(TControl* c);
     void ApplyFormStyle();
     void RunHeldClose();
+    LRESULT QueryEndSession();
 
     TFormBorderStyle borderStyle_ = bsSizeable;
     TFormStyle formStyle_ = fsNormal;
@@ -107,6 +120,8 @@ private:
     bool destroyFired_ = false;
     bool syncingBounds_ = false;
     TBusyState busy_;
+    std::vector<TControl*> navigationSet_;
+    TJobScope* runningJob_ = nullptr;
 };
 
 // Makes a form and runs its creation event, like TApplication::CreateForm

@@ -72,6 +72,21 @@ private:
     HGDIOBJ old_;
 };
 
+// BeginPaint/EndPaint bracket of a paint handler.
+class PaintDc {
+public:
+    explicit PaintDc(HWND hwnd) noexcept : hwnd_(hwnd), dc_(::BeginPaint(hwnd, &ps_)) {}
+    ~PaintDc() { ::EndPaint(hwnd_, &ps_); }
+    PaintDc(const PaintDc&) = delete;
+    PaintDc& operator=(const PaintDc&) = delete;
+    HDC get() const noexcept { return dc_; }
+    const PAINTSTRUCT& info() const noexcept { return ps_; }
+private:
+    HWND hwnd_;
+    PAINTSTRUCT ps_{};
+    HDC dc_;
+};
+
 // SaveDC/RestoreDC bracket.
 class DcStateGuard {
 public:
@@ -83,5 +98,10 @@ private:
     HDC dc_;
     int id_;
 };
+
+static_assert(kMoveOnly<UniqueWindow> && kMoveOnly<UniqueFont> && kMoveOnly<UniqueBitmap> && kMoveOnly<UniqueRegion> &&
+              kMoveOnly<UniqueBrush> && kMoveOnly<UniquePen> && kMoveOnly<UniqueMemoryDc> &&
+              kMoveOnly<UniqueImageList> && kMoveOnly<UniqueMenu>);
+static_assert(kScopeOnly<WindowDc> && kScopeOnly<PaintDc> && kScopeOnly<SelectGuard> && kScopeOnly<DcStateGuard>);
 
 } // namespace kv::ui

@@ -78,7 +78,7 @@ void TLabel::Paint(TCanvas& canvas) {
     if (!transparent_) canvas.FillRect(r, Color());
     TTextOptions o = Options();
     if (!EnabledInTree()) {
-        // The library's disabled text: a light copy one pixel off, then grey.
+        // Disabled text looks engraved: a light copy one pixel off, then grey.
         TColor keep = canvas.Font().Color();
         RECT shifted = r;
         ::OffsetRect(&shifted, 1, 1);
@@ -163,6 +163,8 @@ void TImage::Paint(TCanvas& canvas) {
 void TPaintBox::Paint(TCanvas& canvas) {
     if (OnPaint) OnPaint(this, canvas);
 }
+
+void TShape::Paint(TCanvas& canvas) { canvas.FillRect(ClientRect(), Color()); }
 
 // ---- bevel ---------------------------------------------------------------------
 

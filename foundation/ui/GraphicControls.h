@@ -70,7 +70,7 @@ public:
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool v);
     // Transparent: pixels of the transparent colour are left out (by default
-    // the picture's bottom-left pixel, as the window library takes it).
+    // the picture's bottom-left pixel).
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool v);
     void SetTransparentColor(TColor c);
@@ -87,6 +87,13 @@ class TPaintBox : public TGraphicControl {
 public:
     using TGraphicControl::TGraphicControl;
     std::function<void(TPaintBox* sender, TCanvas& canvas)> OnPaint;
+    void Paint(TCanvas& canvas) override;
+};
+
+// A flat rectangle filled with its Color (a rule, a marker).
+class TShape : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
     void Paint(TCanvas& canvas) override;
 };
 

@@ -143,7 +143,7 @@ public:
     std::uint8_t* ScanLine(int y);         // blue, green, red per pixel
     const std::uint8_t* ScanLine(int y) const;
     int Stride() const { return stride_; }
-    COLORREF TransparentColor() const;    // the bottom-left pixel, as the window library takes it
+    COLORREF TransparentColor() const;    // the bottom-left pixel
 
     TCanvas& Canvas();
     HBITMAP Handle() const { return bmp_.get(); }

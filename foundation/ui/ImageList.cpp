@@ -1,5 +1,7 @@
 #include "ui/ImageList.h"
 
+#include <shellapi.h>
+
 #include "ui/Graphics.h"
 
 namespace kv::ui {
@@ -24,6 +26,12 @@ void TImageList::SetSize(int width, int height) {
     width_ = width;
     height_ = height;
     CreateList();
+}
+
+HIMAGELIST GetSystemSmallImageList() {
+    SHFILEINFOW info{};
+    return reinterpret_cast<HIMAGELIST>(
+        ::SHGetFileInfoW(L"C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
 }
 
 void TImageList::ShareHandle(HIMAGELIST handle) {

@@ -12,6 +12,11 @@ namespace kv::ui {
 class TBitmap;
 class TCanvas;
 
+// The shell's small system icon list, shared by every process: the caller
+// never destroys it (hand it to TImageList::ShareHandle). Null when the shell
+// gives none.
+HIMAGELIST GetSystemSmallImageList();
+
 class TImageList : public TComponent {
 public:
     explicit TImageList(TComponent* owner = nullptr, int width = 16, int height = 16);

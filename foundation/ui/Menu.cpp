@@ -45,10 +45,12 @@ void TMenuItem::AppendTo(HMENU menu, std::vector<TMenuItem*>& byId) const {
         }
         UINT flags = MF_STRING | (item->enabled_ ? MF_ENABLED : MF_GRAYED) | (item->checked_ ? MF_CHECKED : 0);
         if (!item->items_.empty()) {
-            HMENU sub = ::CreatePopupMenu();
-            item->AppendTo(sub, byId);
-            ::AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), item->caption_.c_str());
-            continue;   // the sub-menu now belongs to the menu
+            UniqueMenu sub(::CreatePopupMenu());
+            if (!sub) continue;
+            item->AppendTo(sub.get(), byId);
+            if (::AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub.get()), item->caption_.c_str()))
+                sub.release();   // the sub-menu now belongs to the menu
+            continue;
         }
         byId.push_back(item);
         ::AppendMenuW(menu, flags, byId.size(), item->caption_.c_str());

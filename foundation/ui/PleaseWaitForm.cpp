@@ -7,7 +7,6 @@
 #include "ui/DataModule.h"
 #include "ui/Layout.h"
 #include "ui/Localize.h"
-#include "ui/Timer.h"
 
 namespace kv::ui {
 
@@ -47,12 +46,6 @@ TfrmPleaseWait::TfrmPleaseWait(TComponent* owner) : TFlatForm(owner) {
     UseDialogButtonLook(cancel);
     cancel.OnClick = [this](TComponent* s) { btnCancelClick(s); };
 
-    auto* timer = new TTimer(this);
-    timer->SetName(L"Timer");
-    timer->SetEnabled(false);
-    timer->SetInterval(100);
-    timer->OnTimer = [this](TComponent* s) { TimerTimer(s); };
-
     OnCreate = [this](TComponent* s) { FormCreate(s); };
     OnShow = [this](TComponent* s) { FormShow(s); };
     OnClose = [this](TComponent* s, TCloseAction& a) { FormClose(s, a); };
@@ -71,7 +64,8 @@ void TfrmPleaseWait::ShowWait(const std::wstring& text, bool cancelVisible) {
     if (HelpButton()) HelpButton()->SetVisible(false);
     Get<TqeImageExpandButton>(L"btnCancel").SetVisible(cancelVisible);
     ShowFlat();
-    Application().ProcessMessages();
+    // Painted now; the job that shows it keeps it alive through its own pump.
+    if (HWND h = HandleIfAllocated()) ::UpdateWindow(h);
 }
 
 void TfrmPleaseWait::FormCreate(TComponent*) { LocalizeControls(*this); }
@@ -81,24 +75,17 @@ void TfrmPleaseWait::FormShow(TComponent*) {
     SetFormCaption(title);
     Get<TLabel>(L"labPleaseWait").SetCaption(title);
     Get<TAnimate>(L"Animate").SetActive(true);
-    Get<TTimer>(L"Timer").SetEnabled(true);
     cancel_.Reset();
 }
 
 void TfrmPleaseWait::FormClose(TComponent*, TCloseAction&) {
     Get<TAnimate>(L"Animate").SetActive(false);
-    Get<TTimer>(L"Timer").SetEnabled(false);
-}
-
-void TfrmPleaseWait::TimerTimer(TComponent*) {
-    if (auto entered = timerGuard_.TryEnter()) Application().ProcessMessages();
 }
 
 void TfrmPleaseWait::btnCancelClick(TComponent*) {
     // The walk only reads its flag at its next folder: nothing here waits for it.
     cancel_.Cancel();
     Close();
-    Application().ProcessMessages();
 }
 
 } // namespace kv::ui

@@ -1,13 +1,12 @@
 #pragma once
 // The please-wait window: shown modeless while work runs on the window
 // thread, with one status line and an optional Cancel that also stops a
-// registered folder walk. It does no work itself: the caller shows it,
-// polls Cancelled() and closes it.
+// registered folder walk. It does no work itself and pumps no messages: the
+// job that shows it (in its job scope) polls Cancelled() and closes it.
 #include <string>
 
 #include "ui/CancelSwitch.h"
 #include "ui/FlatForm.h"
-#include "ui/ReentryGuard.h"
 
 namespace kv {
 class TTreeSearchEngine;
@@ -31,13 +30,10 @@ public:
     void FormCreate(TComponent* sender);
     void FormShow(TComponent* sender);
     void FormClose(TComponent* sender, TCloseAction& action);
-    // Every 100 ms while shown: pending messages, never inside itself.
-    void TimerTimer(TComponent* sender);
     void btnCancelClick(TComponent* sender);
 
 private:
     CancelSwitch cancel_;
-    ReentryGuard timerGuard_;
 };
 
 // The main program's window, made at start-up and kept to the end.

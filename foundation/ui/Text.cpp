@@ -49,6 +49,23 @@ std::wstring ShortHint(std::wstring_view hint) {
     return std::wstring(bar == std::wstring_view::npos ? hint : hint.substr(0, bar));
 }
 
+std::wstring BalancedTwoLines(std::wstring_view text, int maxWidth,
+                              const std::function<int(std::wstring_view)>& measure) {
+    if (text.find_first_of(L"\r\n") != std::wstring_view::npos || measure(text) <= maxWidth)
+        return std::wstring(text);
+    size_t best = std::wstring_view::npos;
+    int bestWidth = 0;
+    for (size_t blank = text.find(L' '); blank != std::wstring_view::npos; blank = text.find(L' ', blank + 1)) {
+        const int longer = std::max(measure(text.substr(0, blank)), measure(text.substr(blank + 1)));
+        if (best == std::wstring_view::npos || longer < bestWidth) {
+            best = blank;
+            bestWidth = longer;
+        }
+    }
+    if (best == std::wstring_view::npos) return std::wstring(text);
+    return std::wstring(text.substr(0, best)) + L'\r' + std::wstring(text.substr(best + 1));
+}
+
 namespace {
 UINT LineFlags(const TTextOptions& o) {
     UINT flags = DT_NOCLIP | DT_EXPANDTABS;

@@ -2,6 +2,7 @@
 // Text of captions: lines broken at CR, '&' accelerators, measuring and drawing.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,12 @@ std::wstring StripAccelerator(std::wstring_view text, int* accelIndex = nullptr)
 wchar_t AcceleratorChar(std::wstring_view text);
 // The part of a hint before '|' (the short hint).
 std::wstring ShortHint(std::wstring_view hint);
+// A one-line text that is wider than maxWidth, broken into two lines (at
+// CR) at the blank that makes the longer line shortest: "Back up / your
+// data", not "Back up your / data". A text that fits, already holds a line
+// break or has no blank comes back as it is. measure gives a line's width.
+std::wstring BalancedTwoLines(std::wstring_view text, int maxWidth,
+                              const std::function<int(std::wstring_view)>& measure);
 
 struct TTextOptions {
     bool accelerators = true;      // '&' marks the accelerator

@@ -1,5 +1,6 @@
 #include "ui/TreeListView.h"
 
+#include "core/Handles.h"
 #include "ui/TreeListStateImages.h"
 
 #include <algorithm>
@@ -9,17 +10,6 @@
 
 namespace kv {
 namespace {
-
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) noexcept : flag_(flag), old_(std::exchange(flag, true)) {}
-    ~FlagScope() { flag_ = old_; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-private:
-    bool& flag_;
-    bool old_;
-};
 
 int AlignFormat(TreeListAlign align) noexcept {
     switch (align) {

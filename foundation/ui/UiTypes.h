@@ -53,7 +53,8 @@ struct TConstraints {
     int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
 };
 
-// Modal results, the window library's values.
+// Modal results; 1 to 7 are the numbers of the system's message-box answers
+// (IDOK ... IDNO).
 constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7,
               mrAll = 8, mrNoToAll = 9, mrYesToAll = 10;
 
@@ -84,7 +85,8 @@ private:
     std::wstring message_;
 };
 
-// Silent error: ends the current handler without a message (the library's Abort).
+// Silent error: ends the current handler; the exception boundary shows no
+// message for it.
 class EAbort : public std::exception {
 public:
     const char* what() const noexcept override { return "Operation aborted"; }

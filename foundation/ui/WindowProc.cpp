@@ -153,14 +153,9 @@ void TWinControl::KeyPress(wchar_t& key) { Fire(OnKeyPress, this, key); }
 // ---- painting ----------------------------------------------------------------
 
 void TWinControl::PaintHandler() {
-    PAINTSTRUCT ps{};
-    HDC dc = ::BeginPaint(hwnd_, &ps);
-    struct EndPaintGuard {
-        HWND hwnd;
-        PAINTSTRUCT* ps;
-        ~EndPaintGuard() { ::EndPaint(hwnd, ps); }
-    } guard{hwnd_, &ps};
-    RECT r = ps.rcPaint;
+    PaintDc paint(hwnd_);
+    HDC dc = paint.get();
+    RECT r = paint.info().rcPaint;
     if (::IsRectEmpty(&r)) return;
     // Paint off-screen and copy once: no flicker, and windowless children
     // are drawn over the finished background.

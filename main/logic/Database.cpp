@@ -181,6 +181,35 @@ OpenReport Database::Open(const std::wstring& file, std::span<const TableDef* co
     return report;
 }
 
+bool Database::UseWriteAheadLog(std::wstring& error) {
+    if (!db_) { error = L"the database is not open"; return false; }
+    detail::Statement s = Prepare(db_.get(), "PRAGMA journal_mode=WAL");
+    if (!s || sqlite3_step(s.get()) != SQLITE_ROW) { error = ErrorText(db_.get()); return false; }
+    const char* mode = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+    if (!mode || std::string_view(mode) != "wal") { error = L"the file system cannot keep a write-ahead log"; return false; }
+    s.reset();
+    return Exec(db_.get(), "PRAGMA synchronous=NORMAL", error);
+}
+
+Transaction::Transaction(Database& db) {
+    if (!db.db_) { error_ = L"the database is not open"; return; }
+    if (Exec(db.db_.get(), "BEGIN IMMEDIATE", error_)) db_ = &db;
+}
+
+Transaction::~Transaction() {
+    if (db_ && db_->db_) sqlite3_exec(db_->db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool Transaction::Commit() {
+    if (!db_ || !db_->db_) {
+        if (error_.empty()) error_ = L"no transaction";
+        return false;
+    }
+    if (!Exec(db_->db_.get(), "COMMIT", error_)) return false;   // still open: the destructor rolls back
+    db_ = nullptr;
+    return true;
+}
+
 bool Database::EnsureTable(const TableDef& def, bool& created, std::wstring& error) {
     sqlite3* db = db_.get();
     const std::string table = Quoted(def.name);

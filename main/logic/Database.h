@@ -112,8 +112,14 @@ public:
     bool ReadOnly() const { return readOnly_; }
     const std::wstring& File() const { return file_; }
 
+    // Commits append to a log beside the file instead of rewriting a journal,
+    // and are not forced to the disk one by one: a commit is cheap and still
+    // survives the program being killed. For a database written row by row.
+    bool UseWriteAheadLog(std::wstring& error);
+
 private:
     friend class Table;
+    friend class Transaction;
     struct Closer { void operator()(sqlite3* db) const; };
     bool EnsureTable(const TableDef& def, bool& created, std::wstring& error);
     std::unique_ptr<sqlite3, Closer> db_;
@@ -136,6 +142,12 @@ public:
     std::optional<long long> Append(const Values& values);   // the new row's id
     bool Update(long long id, const Values& values);
     bool Delete(long long id);
+    // Deletes the row only while it still holds the given values (exact
+    // comparison): a row id taken from an older reading never removes a row
+    // that has since come to mean something else.
+    bool Delete(long long id, const Values& match);
+
+    Database& Owner() const { return *db_; }
 
     const std::wstring& LastError() const { return error_; }
 
@@ -145,6 +157,24 @@ private:
     Database* db_;
     const TableDef* def_;
     mutable std::wstring error_;
+};
+
+// Groups writes into one commit. Begins at once (Active() tells whether it
+// could); rolled back when it goes without Commit().
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool Active() const { return db_ != nullptr; }
+    bool Commit();
+    const std::wstring& Error() const { return error_; }
+
+private:
+    Database* db_ = nullptr;
+    std::wstring error_;
 };
 
 } // namespace kvn::db

@@ -1,6 +1,6 @@
 #pragma once
-// Date-and-time values of the user lists. A value is the window library's
-// day count: days since 1899-12-30, the fraction being the time of day.
+// Date-and-time values of the user lists. A value is a day count: days since
+// 1899-12-30, the fraction being the time of day.
 // Tables keep one canonical text form ("YYYY-MM-DD HH:MM:SS", local time,
 // whole seconds); lists show and match the one display text below.
 #include <windows.h>

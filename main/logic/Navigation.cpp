@@ -15,23 +15,6 @@ std::optional<TPage> PageByIndex(int index) {
     return static_cast<TPage>(index);
 }
 
-std::optional<TPage> ToolFirstPage(TScanMode mode) {
-    switch (mode) {
-    case TScanMode::JunkFiles:
-    case TScanMode::LargeFiles:
-    case TScanMode::OldFiles:
-    case TScanMode::BrokenLinks:
-    case TScanMode::EmptyFolders:
-    case TScanMode::DuplicateFiles: return TPage::Drives;
-    case TScanMode::RegistryCleaner: return TPage::CleanOptions;
-    case TScanMode::InternetPrivacy: return TPage::InternetPrivacy;
-    case TScanMode::FolderCleaner: return TPage::FolderCleaner;
-    case TScanMode::SplitFiles: return TPage::SplitFiles;
-    case TScanMode::CombineFiles: return TPage::UnsplitFiles;
-    default: return std::nullopt;
-    }
-}
-
 const TAreaInfo& AreaInfo(TArea area) {
     for (const TAreaInfo& info : kAreas)
         if (info.area == area) return info;

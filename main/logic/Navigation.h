@@ -44,10 +44,6 @@ enum class TScanMode : std::uint8_t {
 inline constexpr int kToolCodeCount = 15;
 constexpr int ToolCode(TScanMode mode) { return static_cast<int>(mode); }
 
-// First page a tool's entry shows. The two backup tools choose between
-// "BackupSelectFiles" and "BackupOptions" themselves, so they have none here.
-std::optional<TPage> ToolFirstPage(TScanMode mode);
-
 // The five areas, in the order of the quick-navigation strip.
 enum class TArea : std::uint8_t { CleanMyComputer, SystemConfiguration, BackupData, AdvancedFeatures,
                                   RestoreDeletedFiles };

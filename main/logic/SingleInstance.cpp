@@ -52,10 +52,53 @@ std::function<bool(HWND)> OtherProcessWindowOfClass(std::wstring className) {
     };
 }
 
+namespace {
+// A window the owner's dialog can be: owned by it (or by one of its
+// dialogs), and shown (a minimized owner hides its dialogs until restored).
+bool ShownDialogOf(HWND owner, HWND h) {
+    if (!h || h == owner || !(::IsWindowVisible(h) || ::IsIconic(owner))) return false;
+    for (HWND o = ::GetWindow(h, GW_OWNER); o; o = ::GetWindow(o, GW_OWNER))
+        if (o == owner) return true;
+    return false;
+}
+
+// An enabled dialog of the disabled window: the one that holds it.
+HWND EnabledOwnedWindow(HWND owner) {
+    struct Ctx {
+        HWND owner, found = nullptr;
+    } ctx{owner};
+    ::EnumThreadWindows(::GetWindowThreadProcessId(owner, nullptr), [](HWND h, LPARAM lp) -> BOOL {
+        auto* c = reinterpret_cast<Ctx*>(lp);
+        if (!ShownDialogOf(c->owner, h) || !::IsWindowEnabled(h)) return TRUE;
+        c->found = h;
+        return FALSE;
+    }, reinterpret_cast<LPARAM>(&ctx));
+    return ctx.found;
+}
+} // namespace
+
+HWND WindowToActivate(HWND window) {
+    HWND target = ::GetLastActivePopup(window);
+    if (!ShownDialogOf(window, target)) target = ::IsWindowEnabled(window) ? window : EnabledOwnedWindow(window);
+    return target ? target : window;
+}
+
 bool ActivateInstanceWindow(HWND window) {
     if (!window || !::IsWindow(window)) return false;
-    if (::IsIconic(window)) ::ShowWindow(window, SW_RESTORE);
-    ::SetForegroundWindow(window);
+    // Asked before the restore, which makes the window itself the last
+    // active one.
+    HWND target = WindowToActivate(window);
+    if (::IsIconic(window)) {
+        ::ShowWindow(window, SW_RESTORE);
+        // The restore of another program's window is handled by its thread;
+        // once it answers, the restore (and the activation it brings) is done.
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 2000, &ignored);
+    }
+    ::SetForegroundWindow(target);
+    // Raised too: a restored owner may have come up over its own dialog, and
+    // a dialog that already was the foreground window is not raised again.
+    ::BringWindowToTop(target);
     return true;
 }
 

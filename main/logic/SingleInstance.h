@@ -1,7 +1,7 @@
 #pragma once
 // One running copy per program: a named mutex claims the program; a second
 // start finds the first one's main window, restores it when minimized,
-// brings it to the front and ends.
+// brings it (or its open dialog) to the front and ends.
 #include <windows.h>
 
 #include <functional>
@@ -33,7 +33,11 @@ HWND FindTopLevelWindow(const std::function<bool(HWND)>& accept);
 // A window of the given class that belongs to another process: how a second
 // start recognises the first one's main window.
 std::function<bool(HWND)> OtherProcessWindowOfClass(std::wstring className);
-// Restores the window when minimized and brings it to the foreground.
+// The window of the running copy the user can act on: its last active
+// popup (an open dialog; a modal one leaves the window disabled), else an
+// enabled window it owns while it is disabled, else the window itself.
+HWND WindowToActivate(HWND window);
+// Restores the window when minimized and brings WindowToActivate forward.
 // False when there is no such window.
 bool ActivateInstanceWindow(HWND window);
 

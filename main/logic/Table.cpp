@@ -179,13 +179,29 @@ bool Table::Update(long long id, const Values& values) {
     return true;
 }
 
-bool Table::Delete(long long id) {
+bool Table::Delete(long long id) { return Delete(id, {}); }
+
+bool Table::Delete(long long id, const Values& match) {
     error_.clear();
     if (!Writable()) return false;
     sqlite3* db = db_->db_.get();
-    detail::Statement s = Prepare(db, "DELETE FROM " + Quoted(def_->name) + " WHERE rowid = ?1");
+    std::string where = "rowid = ?1";
+    for (size_t i = 0; i < match.size(); ++i) {
+        const int f = def_->FieldIndex(match[i].field);
+        if (f < 0) return Fail(L"no field \"" + WideName(match[i].field) + L"\"");
+        // Sealed texts differ at every sealing: they cannot be compared.
+        if (def_->fields[static_cast<size_t>(f)].kind == FieldKind::Secret)
+            return Fail(L"field \"" + WideName(match[i].field) + L"\" cannot be compared");
+        where.append(" AND ").append(Quoted(match[i].field)).append(" = ?").append(std::to_string(i + 2));
+    }
+    detail::Statement s = Prepare(db, "DELETE FROM " + Quoted(def_->name) + " WHERE " + where);
     if (!s) return Fail(ErrorText(db));
     sqlite3_bind_int64(s.get(), 1, id);
+    std::wstring error;
+    for (size_t i = 0; i < match.size(); ++i) {
+        const FieldDef& f = def_->fields[static_cast<size_t>(def_->FieldIndex(match[i].field))];
+        if (!Bind(s.get(), static_cast<int>(i + 2), f, match[i].value, error)) return Fail(error);
+    }
     if (sqlite3_step(s.get()) != SQLITE_DONE) return Fail(ErrorText(db));
     if (sqlite3_changes(db) == 0) return Fail(L"the row is no longer there");
     return true;

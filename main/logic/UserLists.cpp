@@ -68,7 +68,9 @@ constexpr FieldDef kShutdownFields[] = {{"ID", FieldKind::AutoId},   {"Enabled",
 constexpr FieldDef kRecoveryFields[] = {{"Date", FieldKind::DateTime},
                                         {"OriginalFileName", FieldKind::Text, 255},
                                         {"NewLocation", FieldKind::Text, 255},
-                                        {"NewFileName", FieldKind::Text, 255}};
+                                        {"NewFileName", FieldKind::Text, 255},
+                                        // 1 while the file's move is not yet confirmed (see Recovery/)
+                                        {"Pending", FieldKind::Integer}};
 
 // Database 1 in the order the start-up opens its tables.
 const TableDef* const kListTables[] = {&schema::FolderCleaner, &schema::Split,          &schema::LocalBackup,
@@ -112,6 +114,10 @@ UserLists::UserLists()
 UserLists::OpenResult UserLists::Open(const std::wstring& dataFolder, const std::wstring& recoveryFolder) {
     OpenResult result;
     result.recovery = recovery_.Open(InFolder(recoveryFolder, kRecoveryDatabaseFile), kRecoveryTables);
+    // Every move aside commits its row on its own before the file moves: keep
+    // those commits cheap. Without the log the store still works, only slower.
+    std::wstring ignored;
+    if (result.recovery.opened) recovery_.UseWriteAheadLog(ignored);
     result.lists = lists_.Open(InFolder(dataFolder, kListsDatabaseFile), kListTables);
     return result;
 }

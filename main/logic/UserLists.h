@@ -23,7 +23,7 @@ extern const db::TableDef FTPBackup;            // Date, Session, Host, Port, Di
 extern const db::TableDef FTPConnections;       // Session, Host, Port, Dir, User, Password (sealed)
 extern const db::TableDef OraganizeToFolders;   // Folder
 extern const db::TableDef Shutdown;             // ID, Enabled, Type, Hour, Min, Sec, Every, Ask (never used)
-extern const db::TableDef RecoveryFiles;        // Date, OriginalFileName, NewLocation, NewFileName
+extern const db::TableDef RecoveryFiles;        // Date, OriginalFileName, NewLocation, NewFileName, Pending
 } // namespace schema
 
 // The recovery database's folder: the Windows folder's drive letter + ":\" +

@@ -58,9 +58,4 @@ size_t CreateFolders(const std::vector<std::wstring>& folders) {
     return made;
 }
 
-std::vector<std::wstring> InitialProtectedFolders(const std::wstring& programFolder,
-                                                  const std::wstring& windowsFolder) {
-    return {windowsFolder, BackupsFolder(programFolder)};
-}
-
 } // namespace kvn

@@ -81,8 +81,5 @@ bool ForceDirectories(const std::wstring& path);
 // Each folder on its own; one that cannot be made is skipped. Returns how
 // many exist afterwards.
 size_t CreateFolders(const std::vector<std::wstring>& folders);
-// Folders the scans never touch: the Windows folder, then the backups folder.
-std::vector<std::wstring> InitialProtectedFolders(const std::wstring& programFolder,
-                                                  const std::wstring& windowsFolder);
 
 } // namespace kvn

@@ -13,7 +13,9 @@
 
 Every drawing is SVG text made by a module beside this script
 (manifest column "source" = module:name); rsvg-convert renders it and the
-manifest's rule says how transparency becomes colours.
+manifest's rule says how transparency becomes colours. An "icon/" entry is
+an icon file with the sizes ICON_SIZES, each drawn at its own size; each
+program's resource script names its own icon.
 """
 import importlib
 import os
@@ -30,6 +32,8 @@ sys.path.insert(0, HERE)
 import raster  # noqa: E402
 
 RESOURCE_PREFIX = 'skin/'
+ICON_PREFIX = 'icon/'
+ICON_SIZES = (16, 32, 48, 256)
 
 
 class Entry:
@@ -41,14 +45,22 @@ class Entry:
         w, _, h = size.partition('x')
         self.w, self.h = int(w), int(h)
         kind, _, colour = rule.partition(' ')
-        if kind not in ('opaque', 'keyed', 'magenta', 'white'):
+        if kind not in ('opaque', 'keyed', 'magenta', 'white', 'icon'):
             raise ValueError(f'manifest line {lineno}: unknown rule {rule!r}')
         self.rule = (kind, raster.parse_colour(colour) if colour else raster.WHITE)
         self.rule_text = rule
 
     @property
+    def is_jpeg(self):
+        return self.file.lower().endswith('.jpg')
+
+    @property
     def embedded(self):
         return self.file.startswith(RESOURCE_PREFIX)
+
+    @property
+    def icon(self):
+        return self.file.startswith(ICON_PREFIX)
 
     @property
     def resource_name(self):
@@ -57,6 +69,8 @@ class Entry:
     def target(self, progdir, resdir):
         if self.embedded:
             return os.path.join(resdir, self.file[len(RESOURCE_PREFIX):])
+        if self.icon:
+            return os.path.join(resdir, self.file[len(ICON_PREFIX):])
         return os.path.join(progdir, *self.file.split('/'))
 
 
@@ -78,9 +92,9 @@ def find(entries, file):
     raise SystemExit(f'no manifest entry for {file!r}')
 
 
-def svg_of(entry):
+def svg_of(entry, w=None, h=None):
     module, _, name = entry.source.partition(':')
-    return importlib.import_module(module).draw(name, entry.w, entry.h)
+    return importlib.import_module(module).draw(name, w or entry.w, h or entry.h)
 
 
 def _rasterize(svg, w, h):
@@ -96,12 +110,26 @@ def _save(entry, rgba, out):
     rgb = raster.apply_rule(entry.w, entry.h, rgba, entry.rule)
     os.makedirs(os.path.dirname(out) or '.', exist_ok=True)
     tmp = out + '.tmp'
-    raster.write_bmp24(tmp, entry.w, entry.h, rgb)
+    if entry.is_jpeg:
+        raster.write_jpeg(tmp, entry.w, entry.h, rgb)
+    else:
+        raster.write_bmp24(tmp, entry.w, entry.h, rgb)
     os.replace(tmp, out)
 
 
 def render(entry, out):
+    if entry.icon:
+        render_icon(entry, out)
+        return
     _save(entry, _rasterize(svg_of(entry), entry.w, entry.h), out)
+
+
+def render_icon(entry, out):
+    images = [(s, _rasterize(svg_of(entry, s, s), s, s)) for s in ICON_SIZES]
+    os.makedirs(os.path.dirname(out) or '.', exist_ok=True)
+    tmp = out + '.tmp'
+    raster.write_ico(tmp, images)
+    os.replace(tmp, out)
 
 
 def _scoped(svg, prefix):
@@ -115,7 +143,15 @@ def _scoped(svg, prefix):
 
 def render_group(entries, outs, sheet_width=1024, gap=2):
     """Renders many drawings with one rsvg-convert run: each becomes a nested
-    <svg> viewport (which clips it) on one sheet, cut apart afterwards."""
+    <svg> viewport (which clips it) on one sheet, cut apart afterwards. Icons
+    are drawn once per size, on their own."""
+    for e, out in zip(entries, outs):
+        if e.icon:
+            render_icon(e, out)
+    pairs = [(e, out) for e, out in zip(entries, outs) if not e.icon]
+    if not pairs:
+        return
+    entries, outs = [p[0] for p in pairs], [p[1] for p in pairs]
     places, x, y, rowh, width = [], 0, 0, 0, 0
     for e in entries:
         if x and x + e.w > sheet_width:
@@ -139,7 +175,8 @@ def render_group(entries, outs, sheet_width=1024, gap=2):
 
 def rc_text(entries):
     lines = ['// Built-in pictures of both programs: the skin frame, the glyph list,',
-             '// the message-box signs and the help glyph. Generated from',
+             '// the message-box signs, the help glyph and the work windows\' own',
+             '// animations. Generated from',
              '// resources/art/manifest by "build_art.py rc"; the .bmp files are built',
              '// by the kv_art target into the build tree (resources/skin), which the',
              '// resource compiler finds through its include path.', '']
@@ -156,6 +193,13 @@ def check_entry(e, path):
     """Returns a list of problems of one built file."""
     if not os.path.exists(path):
         return [f'{e.file}: missing']
+    if e.is_jpeg:
+        size = raster.read_jpeg_size(path)
+        if size is None:
+            return [f'{e.file}: not a baseline JPEG']
+        return [] if size == (e.w, e.h, 3) else [f'{e.file}: {size[0]}x{size[1]}, expected {e.w}x{e.h}']
+    if e.icon:
+        return check_icon(e, path)
     w, h, bits, rgb = raster.read_bmp24(path)
     if bits != 24 or rgb is None:
         return [f'{e.file}: not a plain 24-bit BMP']
@@ -192,6 +236,20 @@ def check_entry(e, path):
     return problems
 
 
+def check_icon(e, path):
+    images = raster.read_ico(path)
+    problems = []
+    if sorted(s for s, *_ in images) != sorted(ICON_SIZES):
+        problems.append(f'{e.file}: sizes {[s for s, *_ in images]}, expected {list(ICON_SIZES)}')
+    for s, bits, _, rgba in images:
+        alpha = rgba[3::4]
+        if bits != 32:
+            problems.append(f'{e.file}: the {s}-pixel image is not 32-bit')
+        if not any(alpha) or all(a == 255 for a in alpha):
+            problems.append(f'{e.file}: the {s}-pixel image has no shape (all or nothing covered)')
+    return problems
+
+
 def check(manifest, progdir, resdir, rcfile):
     entries = read_manifest(manifest)
     problems = []
@@ -223,7 +281,18 @@ def sheet(manifest, progdir, resdir, out, scale=2, width=1500, only=None):
     entries = [e for e in read_manifest(manifest) if not only or only in e.file]
     tiles = []
     for e in entries:
-        w, h, _, rgb = raster.read_bmp24(e.target(progdir, resdir))
+        if e.icon:
+            # every size of the icon, over the sheet's colour
+            for size, _, _, rgba in raster.read_ico(e.target(progdir, resdir)):
+                rgb = bytes(raster._over(rgba[i + c], rgba[i + 3], (0x9a, 0xa0, 0xa8)[c])
+                            for i in range(0, len(rgba), 4) for c in range(3))
+                tiles.append((size, size, rgb, 1))
+            continue
+        if e.is_jpeg:  # drawn again rather than decoded
+            w, h = e.w, e.h
+            rgb = raster.apply_rule(w, h, _rasterize(svg_of(e), w, h), e.rule)
+        else:
+            w, h, _, rgb = raster.read_bmp24(e.target(progdir, resdir))
         s = 1 if w * scale > width else scale
         if w > 300 and h < 40:
             w = min(w, 300)  # long strips: a piece is enough

@@ -178,7 +178,19 @@ def help_glyph(name, w, h):
     return doc(w, h, body, defs=defs)
 
 
+def window_sign(name, w, h):
+    """The main window's minimize and close signs: white, in the middle of the glyph."""
+    c = w / 2
+    if name == 'minimize':
+        body = rect(c - 4, c - 1, 8, 2, '#FFFFFF', shape_rendering='crispEdges')
+    else:
+        s = 3.8
+        body = (line(c - s, c - s, c + s, c + s, '#FFFFFF', 2) + line(c - s, c + s, c + s, c - s, '#FFFFFF', 2))
+    return doc(w, h, body)
+
+
 DRAWINGS = {
+    'sign': window_sign,
     'skin': skin,
     'title': title_button,
     'button': button_piece,

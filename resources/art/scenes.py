@@ -6,7 +6,8 @@ Main window places (client pixels) the background has to suit:
   area strip x 0..173 below the header: quick-navigation icons 55 x 55 at left 17,
                      tops 175..431, marker bevels 143 x 63 from left 14; kept one
                      flat colour so the icons (drawn on that colour) sit seamlessly;
-  page title at left 284, top 62 (17-pixel bold text) on a header line of the page;
+  page title at left 284, top 62 (17-pixel bold text) on a header line of the page
+                     (its accent, top 85, is a control sized to the title);
   notebook x 174..720, y 89..501 and the Back/Next row at top 505: one flat colour,
                      the colour every page picture is drawn on.
 """
@@ -47,8 +48,9 @@ def background(w, h):
     # area strip and page
     body += rect(0, HEADER_H, STRIP_W, h - HEADER_H, STRIP) + rect(STRIP_W - 1, HEADER_H, 1, h - HEADER_H, '#C9D5E2')
     body += rect(STRIP_W, HEADER_H, w - STRIP_W, h - HEADER_H, CONTENT)
-    # page header line: hairline with a short accent under the page title
-    body += rect(190, PAGE_TITLE_Y - 2, w - 206, 1, '#D3DCE6') + rect(284, PAGE_TITLE_Y - 3, 56, 2, NAVY)
+    # page header line: a hairline; the window draws the accent under the
+    # title, as wide as the title's text
+    body += rect(190, PAGE_TITLE_Y - 2, w - 206, 1, '#D3DCE6')
     # outer frame of the borderless window
     body += rect(0.5, 0.5, w - 1, h - 1, 'none', stroke=NAVY_DEEP, stroke_width=1)
     return doc(w, h, body, defs=defs)

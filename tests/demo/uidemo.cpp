@@ -1,11 +1,13 @@
 // A small program that shows the window layer's controls on one form, for
 // screenshots under Xvfb: uidemo [seconds] [lists|dialog] ends by itself
-// after the time; "lists" opens the second page, "dialog" a modal dialog.
+// after the time; "lists" opens the second page (a panel, a splitter and a
+// tree list with check boxes, columns and child rows), "dialog" a modal
+// dialog.
 #include <windows.h>
 
-#include <cwchar>
 #include <string>
 
+#include "DemoSupport.h"
 #include "ui/Animate.h"
 #include "ui/Application.h"
 #include "ui/Buttons.h"
@@ -18,6 +20,7 @@
 #include "ui/Notebook.h"
 #include "ui/Splitter.h"
 #include "ui/Timer.h"
+#include "ui/TreeList.h"
 
 using namespace kv::ui;
 
@@ -80,12 +83,11 @@ const TLayoutItem kDemoLayout[] = {
      .width = 100, .height = 25, .caption = L"Disabled", .flags = lfDisabled},
     {.name = L"btnNative", .make = Make<TButton>, .parent = L"Book/Controls", .left = 224, .top = 280,
      .width = 100, .height = 25, .caption = L"Push button"},
-    {.name = L"pnlLeft", .make = Make<TPanel>, .parent = L"Book/Lists", .left = 0, .top = 0, .width = 200,
-     .height = 100, .caption = L"Left panel", .align = alLeft},
-    {.name = L"spSplitter", .make = Make<TSplitter>, .parent = L"Book/Lists", .left = 200, .top = 0, .width = 4,
+    {.name = L"pnlLeft", .make = Make<TPanel>, .parent = L"Book/Lists", .left = 0, .top = 0, .width = 160,
+     .height = 100, .caption = L"Drag the bar", .align = alLeft},
+    {.name = L"spSplitter", .make = Make<TSplitter>, .parent = L"Book/Lists", .left = 160, .top = 0, .width = 4,
      .height = 100, .align = alLeft},
-    {.name = L"pnlRight", .make = Make<TPanel>, .parent = L"Book/Lists", .caption = L"Drag the bar",
-     .align = alClient},
+    {.name = L"lvFiles", .make = Make<TTreeList>, .parent = L"Book/Lists", .align = alClient},
     {.name = L"btnPage", .make = Make<TFlatButton>, .left = 8, .top = 394, .width = 120, .height = 25,
      .caption = L"Next &page"},
     {.name = L"btnClose", .make = Make<TFlatButton>, .left = 512, .top = 394, .width = 120, .height = 25,
@@ -155,7 +157,21 @@ public:
         menu->Add(L"mnOpen", L"&Open");
         menu->Add(L"mnSep", L"-");
         menu->Add(L"mnClose", L"&Close", [this](TComponent*) { Close(); });
-        Get<TPanel>(L"pnlRight").SetPopupMenu(menu);
+        auto& list = Get<TTreeList>(L"lvFiles");
+        list.SetPopupMenu(menu);
+        list.SetCheckBoxes(true);
+        list.AddColumn(L"Name", 170);
+        list.AddColumn(L"Folder", 200);
+        list.AddColumn(L"Size", 70, kv::TreeListAlign::Right);
+        auto& rows = list.Rows();
+        rows.BeginUpdate();
+        int temp = rows.AddRow({.texts = {L"Temporary files", L"C:\\Windows\\Temp\\", L""}, .checkBox = false});
+        rows.AddChild(temp, {.texts = {L"~setup.log", L"C:\\Windows\\Temp\\", L"12 Kb"}, .checked = true});
+        rows.AddChild(temp, {.texts = {L"install.tmp", L"C:\\Windows\\Temp\\", L"1.20 Mb"}, .checked = true});
+        int docs = rows.AddRow({.texts = {L"Documents", L"C:\\Documents\\", L""}, .checkBox = false});
+        rows.AddChild(docs, {.texts = {L"report.bak", L"C:\\Documents\\", L"48 Kb"}});
+        rows.AddChild(docs, {.texts = {L"letter.doc.old", L"C:\\Documents\\", L"20 Kb"}});
+        rows.EndUpdate();
 
         Get<TFlatButton>(L"btnPage").OnClick = [this](TComponent*) {
             auto& book = Get<TNotebook>(L"Book");
@@ -218,13 +234,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR cmd, int) {
     app.Initialize();
     app.SetTitle(L"Window layer demo");
     auto* demo = app.CreateForm<TfrmDemo>();
-    wchar_t* rest = nullptr;
-    int seconds = cmd && *cmd ? static_cast<int>(std::wcstol(cmd, &rest, 10)) : 0;
-    std::wstring mode = rest ? std::wstring(rest) : std::wstring();
-    TTimer quit(nullptr);
-    quit.SetEnabled(seconds > 0);
-    quit.SetInterval(static_cast<UINT>(seconds > 0 ? seconds * 1000 : 1000));
-    quit.OnTimer = [&](TComponent*) { app.Terminate(); };
+    const demo::Args args = demo::ParseArgs(cmd);
+    const std::wstring& mode = args.mode;
+    demo::QuitTimer quit(args.seconds);
     if (mode.find(L"lists") != std::wstring::npos) demo->Get<TNotebook>(L"Book").SetActivePage(L"Lists");
     if (mode.find(L"dialog") != std::wstring::npos) {
         demo->Show();

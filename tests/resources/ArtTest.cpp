@@ -7,16 +7,11 @@
 
 #include <string>
 
-#include "core/Handles.h"
+#include "ui/GdiHandles.h"
 
 namespace {
 
-struct BitmapTraits {
-    static HBITMAP invalid() noexcept { return nullptr; }
-    static bool valid(HBITMAP h) noexcept { return h != nullptr; }
-    static void close(HBITMAP h) noexcept { ::DeleteObject(h); }
-};
-using Bitmap = kv::UniqueResource<HBITMAP, BitmapTraits>;
+using Bitmap = kv::ui::UniqueBitmap;
 
 struct Picture { const wchar_t* name; int width, height; };
 

@@ -40,12 +40,6 @@ TEST(KVNUtils, QuotedBrowserCommandStartsItsProgramWithTheUrl) {
     EXPECT_TRUE(kvtest::PathExists(marker));
 }
 
-TEST(KVNUtils, SystemImageListIsShared) {
-    HIMAGELIST list = GetSystemSmallImageList();
-    ASSERT_NE(list, nullptr);
-    EXPECT_EQ(GetSystemSmallImageList(), list);
-}
-
 TEST(KVNUtils, LocalUserAccountsHaveNames) {
     std::vector<std::wstring> names = ListLocalUserAccounts();
     for (const auto& n : names) EXPECT_FALSE(n.empty());

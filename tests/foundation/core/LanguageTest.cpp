@@ -42,9 +42,8 @@ const char kFixture[] =
     "sLast=no line end";
 
 struct LoadedFixture {
-    kvtest::ScratchDir dir;
     TLanguage lang;
-    LoadedFixture() { lang.LoadLanguageFile(dir.write(L"test.lng", kFixture)); }
+    LoadedFixture() { lang.LoadLanguageText(kFixture); }
 };
 
 } // namespace
@@ -91,13 +90,25 @@ TEST(Language, MessagesUseTheLastSectionAndConvertFromAnsi) {
 }
 
 TEST(Language, SecondSectionOccurrenceReplacesTheFirst) {
-    kvtest::ScratchDir dir;
     TLanguage lang;
-    lang.LoadLanguageFile(dir.write(L"t.lng", "[lblA]\nCaption=one\nHint=h\n[lblA]\n; gone\n[lblB]\nCaption=b\n[LBLB]\nHint=x\n"));
+    lang.LoadLanguageText("[lblA]\nCaption=one\nHint=h\n[lblA]\n; gone\n[lblB]\nCaption=b\n[LBLB]\nHint=x\n");
     EXPECT_FALSE(lang.SectionExists(L"lblA"));   // last occurrence holds only a comment
     EXPECT_EQ(lang.GetComponentText(L"lblA", L"Caption"), L"lblA");
     EXPECT_EQ(lang.GetComponentText(L"lblB", L"Caption"), L"lblB");
     EXPECT_EQ(lang.GetComponentText(L"lblB", L"Hint"), L"x");
+}
+
+TEST(Language, TextReplacesWhatWasLoadedBefore) {
+    kvtest::ScratchDir dir;
+    TLanguage lang;
+    lang.LoadLanguageFile(dir.write(L"file.lng", "[Messages]\nsFile=from the file\n"));
+    ASSERT_EQ(lang.GetMessage(L"sFile"), L"from the file");
+    lang.LoadLanguageText("[Messages]\nsText=from the text\n");
+    EXPECT_EQ(lang.GetMessage(L"sFile"), L"sFile");
+    EXPECT_EQ(lang.GetMessage(L"sText"), L"from the text");
+    lang.LoadLanguageText("");
+    EXPECT_TRUE(lang.IsLoaded());   // like an empty file
+    EXPECT_EQ(lang.GetMessage(L"sText"), L"sText");
 }
 
 TEST(Language, NothingLoadedGivesNamesAndKeys) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwctype>
+#include <string>
+#include <vector>
+
 #include "core/Match.h"
 
 using kv::TMatch;
@@ -131,4 +136,31 @@ TEST(Match, MatchMaskGeneralRule) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(TMatch::MatchMask(c.name, c.mask), c.expected) << "mask '" << c.mask << "' name '" << c.name << "'";
+}
+
+// Whole names and "*.ext" masks are looked up, not walked; the answers stay
+// those of the general rule, one mask after the other.
+TEST(Match, LookedUpMasksAnswerLikeTheWalk) {
+    const wchar_t* const masks =
+        L"*.tmp; *.bak; *.; thumbs.db; *.??~; ~*.*; *.tar.gz; 0*.nch; *.$$$; *.~*; *.MS; tmp; a?c";
+    const wchar_t* const names[] = {
+        L"a.tmp", L"a.tmp.tmp", L"a.bak.tmp", L"a.tmp.bak", L".tmp", L"tmp", L"a.tmpx", L"a.", L"a.b.",
+        L"a..", L"thumbs.db", L"thumbs.db.old", L"x.thumbs.db", L"a.bc~", L"x.tar.gz", L"x.gz", L"0a.nch",
+        L"b.$$$", L"a.~x", L"a.ms", L"abc", L"readme", L"", L"a.TMP", L".", L"..tmp"};
+    TMatch m;
+    m.SetMasks(masks);
+    std::vector<std::wstring> processed;
+    const std::wstring joined = m.GetMasks();
+    for (size_t p = 0; p <= joined.size();) {
+        size_t e = std::min(joined.find(L';', p), joined.size());
+        processed.push_back(joined.substr(p, e - p));
+        p = e + 1;
+    }
+    for (const wchar_t* name : names) {
+        std::wstring lower(name);
+        for (auto& c : lower) c = static_cast<wchar_t>(towlower(c));
+        bool walked = lower.empty();
+        for (const auto& mask : processed) walked = walked || TMatch::MatchMask(lower, mask);
+        EXPECT_EQ(m.Matches(name), walked) << "name '" << name << "'";
+    }
 }

@@ -6,7 +6,7 @@
 
 using namespace kv;
 
-TEST(Strings, PathPartsFollowTheLibraryRules) {
+TEST(Strings, PathPartsSplitAtTheLastSeparator) {
     struct Case { const wchar_t* path; const wchar_t* name; const wchar_t* dir; const wchar_t* ext; };
     const Case cases[] = {
         {L"C:\\a\\b.txt", L"b.txt", L"C:\\a\\", L".txt"},

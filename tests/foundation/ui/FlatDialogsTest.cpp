@@ -13,7 +13,6 @@
 #include "UiTestSupport.h"
 #include "UiTestUtil.h"
 #include "core/Language.h"
-#include "support/TestSupport.h"
 #include "ui/Buttons.h"
 #include "ui/DataModule.h"
 #include "ui/Edits.h"
@@ -122,7 +121,7 @@ TEST_F(FlatDialogsTest, BoxShownWhileAnotherIsUpKeepsBothApart) {
     EXPECT_EQ(ShowFlatMessage(nullptr, L"Question", L"Remove 12 files?", 1, 4), mrYes);
     EXPECT_EQ(innerResult, mrNo);
     EXPECT_EQ(outerName, L"frmFlatMessageBox");
-    EXPECT_EQ(innerName, L"frmFlatMessageBox_1");   // a second instance, as the window library names it
+    EXPECT_EQ(innerName, L"frmFlatMessageBox_1");   // a second instance takes the suffix "_1"
     EXPECT_TRUE(outerNamedAgain);
     EXPECT_EQ(frmFlatMessageBox, nullptr);
     EXPECT_FALSE(AnyBoxLeft());
@@ -208,13 +207,10 @@ TEST_F(FlatDialogsTest, BoxTakesTheSizeOfItsText) {
 }
 
 TEST_F(FlatDialogsTest, FirstShowingLocalizesTheButtonsButNotTheTexts) {
-    kvtest::ScratchDir dir;
-    const std::wstring file = dir.write(L"test.lng",
-                                        "[Label1]\r\nCaption=text of the file\r\n"
-                                        "[labPrompt]\r\nCaption=prompt of the file\r\n"
-                                        "[btnYes]\r\nCaption=Go ahead\r\n"
-                                        "[btnOK]\r\nCaption=Take it\r\n");
-    kv::CurrentLanguage().LoadLanguageFile(file);
+    kv::CurrentLanguage().LoadLanguageText("[Label1]\r\nCaption=text of the file\r\n"
+                                           "[labPrompt]\r\nCaption=prompt of the file\r\n"
+                                           "[btnYes]\r\nCaption=Go ahead\r\n"
+                                           "[btnOK]\r\nCaption=Take it\r\n");
 
     std::wstring text, yes;
     WhenShown<TfrmFlatMessageBox> answerBox([&](TfrmFlatMessageBox& box) {

@@ -56,9 +56,8 @@ TBitmap GlyphNumber(int index) {
 } // namespace
 
 TEST(LocalizeControls, TextsAndGlyphsReachControlsInNestedContainers) {
-    kvtest::ScratchDir dir;
     TLanguage lang;
-    lang.LoadLanguageFile(dir.write(L"test.lng", kLanguage));
+    lang.LoadLanguageText(kLanguage);
     CreateDataModule();
     ASSERT_EQ(frmDM->ilGlyphs().Count(), 22);
 
@@ -114,9 +113,8 @@ TEST(LocalizeControls, TextsAndGlyphsReachControlsInNestedContainers) {
 }
 
 TEST(LocalizeControls, FirstShowingLeavesRunTimeTextsAlone) {
-    kvtest::ScratchDir dir;
     TLanguage lang;
-    lang.LoadLanguageFile(dir.write(L"test.lng", kLanguage));
+    lang.LoadLanguageText(kLanguage);
     Owned<TForm> form(new TForm(nullptr));
     form->SetName(L"frmFlatMessageBox");
     auto* text = Add<TLabel>(form.get(), L"Label1", form.get());

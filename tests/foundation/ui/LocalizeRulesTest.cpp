@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 #include "core/AppDir.h"
 #include "core/Language.h"
-#include "support/TestSupport.h"
 #include "ui/FlatMessageBoxLayout.h"
 #include "ui/LocalizeRules.h"
+#include "support/TestSupport.h"
 
 using namespace kv::ui;
 using kv::TLanguage;
@@ -26,9 +29,8 @@ const char kFixture[] =
     "Caption=status from the file\r\n";
 
 struct Fixture {
-    kvtest::ScratchDir dir;
     TLanguage lang;
-    Fixture() { lang.LoadLanguageFile(dir.write(L"test.lng", kFixture)); }
+    Fixture() { lang.LoadLanguageText(kFixture); }
 };
 
 LocalizeTarget Target(LocalizeKind kind, std::wstring_view name, int tag = 0, std::wstring_view form = L"frmMain") {
@@ -159,4 +161,21 @@ TEST(EnglishLanguageFile, HoldsTheTextsOfTheFormKit) {
     // window sets its label of that name at every showing, after localizing.)
     for (const wchar_t* name : {L"Label1", L"labPrompt", L"labText", L"labFile"})
         EXPECT_FALSE(lang.SectionExists(name)) << name;
+}
+
+// A translator copies the shipped file: every line is blank, a comment, a
+// section name alone on its line, or a key with its text.
+TEST(EnglishLanguageFile, EveryLineIsWellFormed) {
+    std::string text = kvtest::ReadFileBytes(AppDir() + L"..\\bin\\Languages\\english.lng");
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const bool ok = line.empty() || line[0] == ';' ||
+                        (line[0] == '[' && line.back() == ']' && line.find(']') == line.size() - 1) ||
+                        (line[0] != '[' && line.find('=') != std::string::npos && line.find('=') > 0);
+        EXPECT_TRUE(ok) << "line " << number << ": " << line;
+    }
+    EXPECT_GT(number, 100);
 }

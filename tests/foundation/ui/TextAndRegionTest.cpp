@@ -123,3 +123,24 @@ TEST(FlatProgressBar, FillWidthIsExactAndBounded) {
     for (const auto& c : cases)
         EXPECT_EQ(ProgressFillWidth(c.min, c.max, c.pos, c.width), c.fill) << c.min << " " << c.max << " " << c.pos;
 }
+
+TEST(Text, TwoLineLabelsBreakWhereTheLinesComeOutEven) {
+    // One unit per character: the longer line decides.
+    auto chars = [](std::wstring_view s) { return static_cast<int>(s.size()); };
+    struct Case {
+        const wchar_t* text;
+        int width;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {L"Back up your data", 12, L"Back up\ryour data"},
+        {L"Clean my computer", 12, L"Clean my\rcomputer"},
+        {L"Restore deleted files", 15, L"Restore\rdeleted files"},
+        {L"System configuration", 15, L"System\rconfiguration"},
+        {L"Advanced features", 17, L"Advanced features"},   // fits
+        {L"Defragmentation", 5, L"Defragmentation"},        // no blank
+        {L"Two|lines", 3, L"Two|lines"},                    // "|" is not a break here
+        {L"Already\rbroken here", 5, L"Already\rbroken here"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BalancedTwoLines(c.text, c.width, chars), c.expected) << c.text;
+}

@@ -9,9 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "core/Handles.h"
+#include "core/Strings.h"
+#include "support/TestSupport.h"
 #include "ui/Application.h"
 #include "ui/FlatFormSystem.h"
 #include "ui/Timer.h"
+
+#include <gtest/gtest.h>
 
 namespace uitest {
 
@@ -107,6 +112,35 @@ inline void PostClick(kv::ui::TWinControl& c) {
     LPARAM at = MAKELPARAM(c.Width() / 2, c.Height() / 2);
     ::PostMessageW(c.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
     ::PostMessageW(c.Handle(), WM_LBUTTONUP, 0, at);
+}
+
+// Cases that end the program's message loop run in a child process: the
+// test starts its own program again, filtered to itself, with the scenario
+// named in the environment, and reads the exit code.
+inline constexpr wchar_t kScenarioVar[] = L"KV_UI_TEST_SCENARIO";
+
+inline std::wstring Scenario() {
+    wchar_t buf[64] = L"";
+    ::GetEnvironmentVariableW(kScenarioVar, buf, 64);
+    return buf;
+}
+
+inline DWORD RunScenarioInChild(const wchar_t* scenario) {
+    std::wstring exe = kvtest::TestProgramDir() + L"kv_ui_tests.exe";
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::wstring filter = kv::Utf8ToWide(std::string(info->test_suite_name()) + "." + info->name());
+    std::wstring cmd = L"\"" + exe + L"\" --gtest_filter=" + filter;
+    ::SetEnvironmentVariableW(kScenarioVar, scenario);
+    STARTUPINFOW si{sizeof(si)};
+    PROCESS_INFORMATION pi{};
+    BOOL ok = ::CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    ::SetEnvironmentVariableW(kScenarioVar, nullptr);
+    if (!ok) return 0xFFFFFFFF;
+    kv::UniqueHandle process(pi.hProcess), thread(pi.hThread);
+    if (::WaitForSingleObject(pi.hProcess, 30000) != WAIT_OBJECT_0) return 0xFFFFFFFE;
+    DWORD code = 0;
+    ::GetExitCodeProcess(pi.hProcess, &code);
+    return code;
 }
 
 } // namespace uitest

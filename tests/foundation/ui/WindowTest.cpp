@@ -1,10 +1,11 @@
 // The window layer with real windows (under Xvfb): hit testing of windowless
 // controls, modal results, held closes during busy jobs, deferred freeing,
-// the exception boundary and windows adopted from elsewhere.
+// the exception boundary, windows adopted from elsewhere and the life of OLE.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <algorithm>
 
@@ -321,36 +322,9 @@ TEST(Windows, AnAdoptedWindowGetsItsNotificationsBackAndFollowsItsPlace) {
     EXPECT_FALSE(::IsWindow(lv));
 }
 
-// The two cases that end the program's message loop run in a child process:
-// the test starts its own program again with the scenario named in the
-// environment, and reads the exit code.
-namespace {
-const wchar_t* kScenarioVar = L"KV_UI_TEST_SCENARIO";
-
-std::wstring Scenario() {
-    wchar_t buf[64] = L"";
-    ::GetEnvironmentVariableW(kScenarioVar, buf, 64);
-    return buf;
-}
-
-DWORD RunScenarioInChild(const wchar_t* scenario) {
-    std::wstring exe = kvtest::TestProgramDir() + L"kv_ui_tests.exe";
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::wstring filter = kv::Utf8ToWide(std::string(info->test_suite_name()) + "." + info->name());
-    std::wstring cmd = L"\"" + exe + L"\" --gtest_filter=" + filter;
-    ::SetEnvironmentVariableW(kScenarioVar, scenario);
-    STARTUPINFOW si{sizeof(si)};
-    PROCESS_INFORMATION pi{};
-    BOOL ok = ::CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
-    ::SetEnvironmentVariableW(kScenarioVar, nullptr);
-    if (!ok) return 0xFFFFFFFF;
-    kv::UniqueHandle process(pi.hProcess), thread(pi.hThread);
-    if (::WaitForSingleObject(pi.hProcess, 30000) != WAIT_OBJECT_0) return 0xFFFFFFFE;
-    DWORD code = 0;
-    ::GetExitCodeProcess(pi.hProcess, &code);
-    return code;
-}
-} // namespace
+// The two cases that end the program's message loop run in a child process.
+using uitest::RunScenarioInChild;
+using uitest::Scenario;
 
 TEST(ApplicationLoop, QuitMetInANestedPumpIsKeptForTheOuterLoop) {
     if (Scenario() == L"quit") {
@@ -386,6 +360,23 @@ TEST(ApplicationLoop, ClosingTheMainFormEndsTheProgram) {
         ::ExitProcess(Application().Terminated() && !other->Visible() ? 7 : 1);
     }
     EXPECT_EQ(RunScenarioInChild(L"close"), 7u);
+}
+
+TEST(ApplicationLoop, OleRunsFromInitializeToShutdown) {
+    if (Scenario() == L"ole") {
+        // A thread in OLE's single-threaded apartment refuses the other kind.
+        auto inOle = [] {
+            HRESULT hr = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+            if (SUCCEEDED(hr)) ::CoUninitialize();
+            return hr == RPC_E_CHANGED_MODE;
+        };
+        Application().Initialize();
+        bool during = inOle();
+        Application().Shutdown();
+        bool after = inOle();
+        ::ExitProcess(!during ? 2 : after ? 3 : 5);
+    }
+    EXPECT_EQ(RunScenarioInChild(L"ole"), 5u);   // 2: no OLE while running, 3: OLE left on
 }
 
 TEST(Windows, AskingAChildForItsWindowMakesExactlyOne) {

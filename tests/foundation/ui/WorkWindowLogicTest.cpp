@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "ui/CancelSwitch.h"
@@ -101,13 +102,26 @@ TEST(CancelSwitch, FailingStopDoesNotKeepTheOthersFromStopping) {
 }
 
 TEST(CancelSwitch, RegistrationMayOutliveTheWindow) {
+    auto stops = std::make_shared<int>(0);   // its use count shows who still holds the stop action
     CancelSwitch::Registration reg;
     {
         CancelSwitch sw;
-        reg = sw.Register([] {});
+        reg = sw.Register([stops] { ++*stops; });
+        EXPECT_EQ(stops.use_count(), 2);
     }
-    reg.Release();   // no window left to tell; must not touch freed memory
-    SUCCEED();
+    // The window took its stop actions along: the registration keeps nothing alive.
+    EXPECT_EQ(stops.use_count(), 1);
+    reg.Release();   // no window left to tell
+    EXPECT_EQ(*stops, 0);
+
+    // The same registration serves the next window as usual.
+    CancelSwitch next;
+    reg = next.Register([stops] { ++*stops; });
+    EXPECT_TRUE(next.HasJobs());
+    next.Cancel();
+    EXPECT_EQ(*stops, 1);
+    reg.Release();
+    EXPECT_FALSE(next.HasJobs());
 }
 
 TEST(HoverTracker, DestroyedButtonIsForgottenAndStopsTheTimer) {

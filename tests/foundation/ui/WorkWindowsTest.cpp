@@ -1,7 +1,8 @@
 // The please-wait and progress windows in real windows (under Xvfb): Cancel
 // stopping a registered folder walk whose pump delivers the click, the
-// showing cycle of the wait window and its timer, and the progress window's
-// title-bar close acting as Cancel.
+// showing cycle of the wait window and its timer, the progress window's
+// title-bar close acting as Cancel, and their own animation where the
+// shell's clip cannot play.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,6 +14,7 @@
 #include "UiTestSupport.h"
 #include "core/TreeSearchEngine.h"
 #include "support/TestSupport.h"
+#include "ui/Animate.h"
 #include "ui/DataModule.h"
 #include "ui/FlatTitleButton.h"
 #include "ui/PleaseWaitForm.h"
@@ -110,17 +112,14 @@ TEST_F(WorkWindowsTest, CancelStopsARegisteredFolderWalkAtItsNextFolder) {
     }
 }
 
-TEST_F(WorkWindowsTest, PleaseWaitShownAgainStartsUncancelledWithItsTimer) {
+TEST_F(WorkWindowsTest, PleaseWaitShownAgainStartsUncancelled) {
     Owned<TfrmPleaseWait> wait(NewWindow<TfrmPleaseWait>());
-    auto& timer = wait->Get<TTimer>(L"Timer");
     auto& cancel = wait->Get<TqeImageExpandButton>(L"btnCancel");
-    EXPECT_FALSE(timer.Enabled());
 
     wait->ShowWait(L"Emptying the folder", false);
     EXPECT_TRUE(wait->Showing());
     EXPECT_FALSE(cancel.Visible());
     EXPECT_FALSE(wait->HelpButton()->Visible());
-    EXPECT_TRUE(timer.Enabled());
     EXPECT_EQ(wait->Get<TLabel>(L"labText").Caption(), L"Emptying the folder");
     // No language file: the message's key.
     EXPECT_EQ(wait->FormCaption(), L"sPleaseWait");
@@ -134,43 +133,13 @@ TEST_F(WorkWindowsTest, PleaseWaitShownAgainStartsUncancelledWithItsTimer) {
     PostClick(cancel);
     ASSERT_TRUE(PumpUntil([&] { return !wait->Visible(); }));
     EXPECT_TRUE(wait->Cancelled());
-    EXPECT_FALSE(timer.Enabled());
     PumpFor(50);
     EXPECT_TRUE(wait->Cancelled());   // kept until the next showing
 
     wait->ShowWait(L"Emptying the recycle bin", true);
     EXPECT_FALSE(wait->Cancelled());
-    EXPECT_TRUE(timer.Enabled());
     wait->Close();
     EXPECT_FALSE(wait->Visible());
-    EXPECT_FALSE(timer.Enabled());
-}
-
-TEST_F(WorkWindowsTest, PleaseWaitTimerNeverRunsInsideItself) {
-    Owned<TfrmPleaseWait> wait(NewWindow<TfrmPleaseWait>());
-    wait->ShowWait(L"Scanning", false);
-    Owned<TSink> sink(new TSink(nullptr));
-    HWND h = sink->Handle();
-
-    // A tick pumps messages; one of them runs long enough for the next tick,
-    // which comes from inside the first one's pump.
-    int marks = 0, marksSeenByInnerTick = -1;
-    sink->onApp = [&] {
-        if (marks++ > 0) return;
-        ::PostMessageW(h, WM_APP, 0, 0);
-        wait->TimerTimer(nullptr);
-        marksSeenByInnerTick = marks;
-    };
-    ::PostMessageW(h, WM_APP, 0, 0);
-    wait->TimerTimer(nullptr);
-    EXPECT_EQ(marksSeenByInnerTick, 1);   // the inner tick pumped nothing
-    EXPECT_EQ(marks, 2);                  // the outer one delivered the message
-
-    // A second tick after the first has ended pumps again.
-    ::PostMessageW(h, WM_APP, 0, 0);
-    wait->TimerTimer(nullptr);
-    EXPECT_EQ(marks, 3);
-    wait->Close();
 }
 
 TEST_F(WorkWindowsTest, ProgressTitleCloseButtonCancelsAndKeepsTheWindow) {
@@ -200,4 +169,58 @@ TEST_F(WorkWindowsTest, ProgressTitleCloseButtonCancelsAndKeepsTheWindow) {
     ASSERT_TRUE(PumpUntil([&] { return progress->Cancelled(); }));
     EXPECT_EQ(stops, 1);   // the job had ended: nothing left to stop
     EXPECT_TRUE(progress->Visible());
+}
+
+// Wine's shell carries only a short stand-in for the copy and delete clips,
+// too short for the frame ranges these windows play: they show their own
+// frames instead, which move while the window runs and stop with it.
+TEST_F(WorkWindowsTest, WorkWindowsPlayTheirOwnFramesWhereTheClipCannotPlay) {
+    // Pixels of the animation area that differ from the window's face.
+    auto drawnPixels = [](TAnimate& a) {
+        HWND h = a.Handle();
+        HDC dc = ::GetDC(h);
+        int drawn = 0;
+        for (int y = 0; y < a.Height(); y += 2)
+            for (int x = 0; x < a.Width(); x += 2)
+                if (::GetPixel(dc, x, y) != RGB(238, 238, 238)) ++drawn;
+        ::ReleaseDC(h, dc);
+        return drawn;
+    };
+    struct Case {
+        const char* what;
+        std::function<TFlatForm*()> show;
+        const wchar_t* animate;
+    };
+    const Case cases[] = {
+        {"please-wait",
+         [] {
+             auto* wait = NewWindow<TfrmPleaseWait>();
+             wait->ShowWait(L"Cleaning", false);
+             return wait;
+         },
+         L"Animate"},
+        {"progress",
+         [] {
+             auto* progress = NewWindow<TfrmProgress>();
+             progress->ShowFlat();
+             progress->Get<TAnimate>(L"SplitFilesAnimate").SetActive(true);
+             return progress;
+         },
+         L"SplitFilesAnimate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Owned<TFlatForm> form(c.show());
+        auto& animate = form->Get<TAnimate>(c.animate);
+        ASSERT_TRUE(animate.PlaysOwnFrames());
+        EXPECT_TRUE(animate.Visible());
+        const int first = animate.OwnFrame();
+        ASSERT_TRUE(PumpUntil([&] { return animate.OwnFrame() != first; }));
+        PumpFor(30);
+        EXPECT_GT(drawnPixels(animate), 100) << "the area shows a frame";
+        form->Close();
+        const int stopped = animate.OwnFrame();
+        PumpFor(350);
+        EXPECT_EQ(animate.OwnFrame(), stopped) << "closing the window stops the frames";
+    }
 }

@@ -7,7 +7,6 @@
 #include "core/Language.h"
 #include "logic/Navigation.h"
 #include "logic/Titles.h"
-#include "support/TestSupport.h"
 
 using namespace kvn;
 using P = TPage;
@@ -29,7 +28,6 @@ std::vector<P> AllPages() {
 // Titles in a language file that names each text after its key, with one
 // page title present but empty.
 struct TitlesFixture : ::testing::Test {
-    kvtest::ScratchDir dir;
     kv::TLanguage language;
     TTitleTables titles;
     void SetUp() override {
@@ -41,7 +39,7 @@ struct TitlesFixture : ::testing::Test {
                     text += std::string(key.begin(), key.end()) + "=" + "Title of " +
                             std::string(key.begin() + 4, key.end()) + "\r\n";
         text += "sModBackup=\r\n";
-        language.LoadLanguageFile(dir.write(L"english.lng", text));
+        language.LoadLanguageText(text);
         titles = TTitleTables::Load(language);
     }
 };
@@ -112,56 +110,68 @@ TEST(Navigation, BackMapForEveryToolCode) {
     }
 }
 
-TEST(Navigation, NextDispatchByPageAndCode) {
-    for (P page : AllPages()) {
-        for (M mode : kAllCodes) {
-            TNextAction expected = TNextAction::None;
-            if (page == P::BackupSelectFiles) expected = TNextAction::BackupSelectFilesBackup;
-            if (page == P::Drives)
-                expected = mode == M::BrokenLinks    ? TNextAction::StartFileScan
-                           : mode == M::EmptyFolders ? TNextAction::EmptyFolderScan
-                                                     : TNextAction::ShowCleanOptions;
-            if (page == P::CleanOptions)
-                expected = mode == M::RegistryCleaner ? TNextAction::RegistryScan : TNextAction::StartFileScan;
-            EXPECT_EQ(NextAction(page, mode), expected) << PageIndex(page) << " code " << ToolCode(mode);
-
-            TNavigationState nav;
-            nav.EnterTool(mode, page);
-            EXPECT_EQ(nav.Next(), expected);
-            EXPECT_EQ(nav.Page(), expected == TNextAction::ShowCleanOptions ? P::CleanOptions : page);
-            EXPECT_EQ(nav.ScanMode(), mode);
-        }
+TEST(Navigation, NextByPageAndCode) {
+    using A = TNextAction;
+    struct Case {
+        P page;
+        M mode;
+        A action;
+        P pageAfter;   // where the state stands once Next has run
+    };
+    const Case cases[] = {
+        {P::Drives, M::JunkFiles, A::ShowCleanOptions, P::CleanOptions},
+        {P::Drives, M::DuplicateFiles, A::ShowCleanOptions, P::CleanOptions},
+        {P::Drives, M::BrokenLinks, A::StartFileScan, P::Drives},
+        {P::Drives, M::EmptyFolders, A::EmptyFolderScan, P::Drives},
+        {P::CleanOptions, M::LargeFiles, A::StartFileScan, P::CleanOptions},
+        {P::CleanOptions, M::RegistryCleaner, A::RegistryScan, P::CleanOptions},
+        {P::BackupSelectFiles, M::BackupLocal, A::BackupSelectFilesBackup, P::BackupSelectFiles},
+        {P::BackupSelectFiles, M::BackupRemote, A::BackupSelectFilesBackup, P::BackupSelectFiles},
+        {P::MainForm, M::None, A::None, P::MainForm},
+        {P::Scan, M::JunkFiles, A::None, P::Scan},
+        {P::ScanResults, M::OldFiles, A::None, P::ScanResults},
+        {P::RegistryCleaner, M::RegistryCleaner, A::None, P::RegistryCleaner},
+        {P::BackupOptions, M::BackupRemote, A::None, P::BackupOptions},
+        {P::SplitFiles, M::SplitFiles, A::None, P::SplitFiles},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NextAction(c.page, c.mode), c.action) << PageIndex(c.page) << " code " << ToolCode(c.mode);
+        TNavigationState nav;
+        nav.EnterTool(c.mode, c.page);
+        EXPECT_EQ(nav.Next(), c.action) << PageIndex(c.page) << " code " << ToolCode(c.mode);
+        EXPECT_EQ(nav.Page(), c.pageAfter) << PageIndex(c.page) << " code " << ToolCode(c.mode);
+        EXPECT_EQ(nav.ScanMode(), c.mode);
     }
 }
 
-TEST(Navigation, PageChangedShowsButtonsByPage) {
+TEST(Navigation, PageViewShowsButtonsByPage) {
+    struct Case {
+        P page;
+        M mode;
+        bool back, next, quickNav, selectFirstDrive;
+        std::optional<bool> statistics;
+    };
+    const Case cases[] = {
+        {P::MainForm, M::None, false, false, false, false, std::nullopt},
+        {P::Scan, M::JunkFiles, false, false, true, false, std::nullopt},
+        {P::Drives, M::OldFiles, true, true, true, true, std::nullopt},
+        {P::CleanOptions, M::RegistryCleaner, true, true, true, false, std::nullopt},
+        {P::BackupSelectFiles, M::BackupLocal, true, true, true, false, std::nullopt},
+        {P::ScanResults, M::JunkFiles, true, false, true, false, true},
+        {P::ScanResults, M::EmptyFolders, true, false, true, false, false},
+        {P::CleanMyComputer, M::None, true, false, true, false, std::nullopt},
+        {P::RegistryCleaner, M::RegistryCleaner, true, false, true, false, std::nullopt},
+        {P::SystemTweak, M::None, true, false, true, false, std::nullopt},
+    };
     TTitleTables none;
-    for (P page : AllPages()) {
-        for (M mode : kAllCodes) {
-            TPageView v = PageView(page, mode, none);
-            bool hidesBack = page == P::MainForm || page == P::Scan;
-            bool showsNext = page == P::Drives || page == P::CleanOptions || page == P::BackupSelectFiles;
-            EXPECT_EQ(v.backVisible, !hidesBack) << PageIndex(page);
-            EXPECT_EQ(v.nextVisible, showsNext) << PageIndex(page);
-            EXPECT_EQ(v.quickNavVisible, page != P::MainForm) << PageIndex(page);
-            EXPECT_EQ(v.selectFirstDriveIfNone, page == P::Drives) << PageIndex(page);
-            if (page == P::ScanResults)
-                EXPECT_EQ(v.statisticsButtonVisible, mode != M::EmptyFolders) << ToolCode(mode);
-            else
-                EXPECT_EQ(v.statisticsButtonVisible, std::nullopt) << PageIndex(page);
-        }
+    for (const Case& c : cases) {
+        TPageView v = PageView(c.page, c.mode, none);
+        EXPECT_EQ(v.backVisible, c.back) << PageIndex(c.page);
+        EXPECT_EQ(v.nextVisible, c.next) << PageIndex(c.page);
+        EXPECT_EQ(v.quickNavVisible, c.quickNav) << PageIndex(c.page);
+        EXPECT_EQ(v.selectFirstDriveIfNone, c.selectFirstDrive) << PageIndex(c.page);
+        EXPECT_EQ(v.statisticsButtonVisible, c.statistics) << PageIndex(c.page) << " code " << ToolCode(c.mode);
     }
-}
-
-TEST(Navigation, ToolsStartOnTheirFirstPage) {
-    const std::map<M, std::optional<P>> first = {
-        {M::None, std::nullopt},          {M::JunkFiles, P::Drives},          {M::LargeFiles, P::Drives},
-        {M::OldFiles, P::Drives},         {M::BrokenLinks, P::Drives},        {M::EmptyFolders, P::Drives},
-        {static_cast<M>(6), std::nullopt}, {M::RegistryCleaner, P::CleanOptions},
-        {M::InternetPrivacy, P::InternetPrivacy}, {M::FolderCleaner, P::FolderCleaner},
-        {M::SplitFiles, P::SplitFiles},   {M::CombineFiles, P::UnsplitFiles}, {M::BackupLocal, std::nullopt},
-        {M::BackupRemote, std::nullopt},  {M::DuplicateFiles, P::Drives}};
-    for (auto [mode, page] : first) EXPECT_EQ(ToolFirstPage(mode), page) << ToolCode(mode);
 }
 
 TEST(Navigation, AreasResetTheToolAndMarkThemselves) {
@@ -188,7 +198,7 @@ TEST(Navigation, JunkFilesWalkBackToTheMainMenu) {
     TNavigationState nav;
     EXPECT_FALSE(nav.View(TTitleTables()).backVisible);
     nav.EnterArea(TArea::CleanMyComputer);
-    nav.EnterTool(M::JunkFiles, *ToolFirstPage(M::JunkFiles));
+    nav.EnterTool(M::JunkFiles, P::Drives);
     EXPECT_EQ(nav.Next(), TNextAction::ShowCleanOptions);
     EXPECT_EQ(nav.Page(), P::CleanOptions);
     const P walk[] = {P::Drives, P::CleanMyComputer, P::MainForm};

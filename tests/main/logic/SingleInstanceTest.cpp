@@ -48,3 +48,38 @@ TEST(SingleInstance, TheFirstWindowIsRestoredAndFound) {
     EXPECT_FALSE(ActivateInstanceWindow(nullptr));
     EXPECT_EQ(FindTopLevelWindow([](HWND) { return false; }), nullptr);
 }
+
+// The window the user can act on: an open dialog of the running copy (its
+// main window's last active popup, or the enabled dialog of a disabled
+// window), not the window below it. (What the system then brings to the
+// front is checked with the real program, tests/main/window.)
+TEST(SingleInstance, TheOpenDialogIsTheWindowToActivate) {
+    kvntest::TestWindow window;
+    ::ShowWindow(window.hwnd(), SW_SHOW);
+    EXPECT_EQ(WindowToActivate(window.hwnd()), window.hwnd()) << "no dialog";
+
+    auto dialogOf = [&](HWND owner) {
+        return ::CreateWindowExW(0, window.className().c_str(), L"dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, 40,
+                                 40, 120, 80, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    };
+    HWND dialog = dialogOf(window.hwnd());
+    ASSERT_TRUE(dialog);
+    ::EnableWindow(window.hwnd(), FALSE);   // as a modal dialog leaves it
+    EXPECT_EQ(WindowToActivate(window.hwnd()), dialog) << "the dialog that holds the disabled window";
+    ::SetActiveWindow(dialog);
+    EXPECT_EQ(WindowToActivate(window.hwnd()), dialog) << "the last active popup";
+
+    // A message box over the dialog: it holds both.
+    HWND box = dialogOf(dialog);
+    ::EnableWindow(dialog, FALSE);
+    ::SetActiveWindow(box);
+    EXPECT_EQ(WindowToActivate(window.hwnd()), box);
+
+    // Dialogs that are gone or hidden do not count.
+    ::DestroyWindow(box);
+    ::EnableWindow(dialog, TRUE);
+    ::ShowWindow(dialog, SW_HIDE);
+    ::EnableWindow(window.hwnd(), TRUE);
+    EXPECT_EQ(WindowToActivate(window.hwnd()), window.hwnd());
+    ::DestroyWindow(dialog);
+}

@@ -4,7 +4,6 @@
 
 #include "core/Language.h"
 #include "logic/Toolbar.h"
-#include "support/TestSupport.h"
 
 using namespace kvn;
 
@@ -48,13 +47,11 @@ TEST(Toolbar, HelpTopicButtons) {
 }
 
 TEST(Toolbar, TellAFriendLinkKeepsTextsAsTheyAre) {
-    kvtest::ScratchDir dir;
     kv::TLanguage language;
-    language.LoadLanguageFile(dir.write(L"english.lng",
-                                       "[Messages]\r\n"
-                                       "S_frmMain_TellAFriend_Subject=Try this & see 100%\r\n"
-                                       "S_frmMain_TellAFriend_Body95=Old body\r\n"
-                                       "S_frmMain_TellAFriend_BodyNT=Hi there,%0D%0Asee it\r\n"));
+    language.LoadLanguageText("[Messages]\r\n"
+                              "S_frmMain_TellAFriend_Subject=Try this & see 100%\r\n"
+                              "S_frmMain_TellAFriend_Body95=Old body\r\n"
+                              "S_frmMain_TellAFriend_BodyNT=Hi there,%0D%0Asee it\r\n");
     for (int family : {1, 2})
         EXPECT_EQ(TellAFriendLink(language, family), L"mailto:?subject=Try this & see 100%&body=Old body");
     for (int family : {0, 3, 4})

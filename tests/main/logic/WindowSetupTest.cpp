@@ -32,8 +32,6 @@ TEST(WindowSetup, FoldersOfTheSetUp) {
     EXPECT_EQ(SetupFolders(L"D:\\bin\\", L"C:\\windows"),
               (std::vector<std::wstring>{L"D:\\bin\\Data", L"D:\\bin\\Temp", L"D:\\System Keelhaven Backups",
                                          L"C:\\System Keelhaven Recycled"}));
-    EXPECT_EQ(InitialProtectedFolders(L"E:\\Tools\\KV\\", L"C:\\windows"),
-              (std::vector<std::wstring>{L"C:\\windows", L"E:\\System Keelhaven Backups"}));
 }
 
 TEST(WindowSetup, FolderCreationSkipsWhatCannotBeMade) {

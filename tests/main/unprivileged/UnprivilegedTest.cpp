@@ -113,11 +113,13 @@ TEST(Unprivileged, UnusableLanguageFileIsToldOnceInEnglish) {
         EXPECT_NE(text.find(L"english.lng"), std::wstring::npos) << kv::WideToUtf8(text);
         EXPECT_NE(text.find(c.reason), std::wstring::npos) << kv::WideToUtf8(text);
         EXPECT_EQ(WindowText(kvn.MainWindow()), L"frmMain");
-        // The top picture buttons have no text of their own: they show their
-        // names, as with a missing file, never bare faces.
+        // The toolbar's picture buttons have no text of their own: they show
+        // their names, as with a missing file, never bare faces. The window
+        // buttons show their signs, which need no file.
         const std::wstring texts = ChildTexts(kvn.MainWindow());
-        for (const wchar_t* button : {L"btnScheduler", L"btnHelp", L"btnTellAFriend", L"btnSupport", L"btnAbout",
-                                      L"btnClose"})
+        for (const wchar_t* button : {L"btnScheduler", L"btnHelp", L"btnTellAFriend", L"btnSupport", L"btnAbout"})
             EXPECT_NE(texts.find(std::wstring(button) + L"\n"), std::wstring::npos) << kv::WideToUtf8(button);
+        for (const wchar_t* button : {L"btnMinimize", L"btnClose"})
+            EXPECT_EQ(texts.find(std::wstring(button) + L"\n"), std::wstring::npos) << kv::WideToUtf8(button);
     }
 }

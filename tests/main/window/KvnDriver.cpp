@@ -82,9 +82,9 @@ DWORD KvnProcess::WaitExit(DWORD timeoutMs) {
     return code;
 }
 
-LRESULT KvnProcess::Query(kvn::TStateQuery what) const {
+LRESULT KvnProcess::Query(kvn::TStateQuery what, LPARAM arg) const {
     DWORD_PTR result = static_cast<DWORD_PTR>(-1);
-    if (!main_ || !::SendMessageTimeoutW(main_, QueryMessage(), static_cast<WPARAM>(what), 0, SMTO_NORMAL, 10000,
+    if (!main_ || !::SendMessageTimeoutW(main_, QueryMessage(), static_cast<WPARAM>(what), arg, SMTO_NORMAL, 10000,
                                          &result))
         return -1;
     return static_cast<LRESULT>(result);

@@ -38,7 +38,7 @@ public:
     // Exit code, or STILL_ACTIVE when the process did not end in time.
     DWORD WaitExit(DWORD timeoutMs = 30000);
 
-    LRESULT Query(kvn::TStateQuery what) const;
+    LRESULT Query(kvn::TStateQuery what, LPARAM arg = 0) const;
     int Page() const { return static_cast<int>(Query(kvn::TStateQuery::Page)); }
     int ScanMode() const { return static_cast<int>(Query(kvn::TStateQuery::ScanMode)); }
     LRESULT Shown() const { return Query(kvn::TStateQuery::Shown); }

@@ -4,77 +4,64 @@
 // folder (drive D:).
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "KvnDriver.h"
+#include "support/Screenshot.h"
 
 using namespace kvntest;
+using kvtest::SaveScreenPicture;
+using kvtest::SaveWindowPicture;
 
 namespace {
 
-// The part of the screen a window covers, as a 24-bit bottom-up BMP file.
-void SaveWindowPicture(HWND window, const std::wstring& path) {
-    RECT r;
-    ASSERT_TRUE(::GetWindowRect(window, &r));
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    auto releaseScreen = [](HDC dc) { ::ReleaseDC(nullptr, dc); };
-    std::unique_ptr<HDC__, decltype(releaseScreen)> screen(::GetDC(nullptr), releaseScreen);
-    std::unique_ptr<HDC__, decltype(&::DeleteDC)> memory(::CreateCompatibleDC(screen.get()), &::DeleteDC);
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB};
-    void* bits = nullptr;
-    auto deleteBitmap = [](HBITMAP b) { ::DeleteObject(b); };
-    std::unique_ptr<HBITMAP__, decltype(deleteBitmap)> bmp(
-        ::CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0), deleteBitmap);
-    ASSERT_TRUE(memory && bmp);
-    HGDIOBJ old = ::SelectObject(memory.get(), bmp.get());
-    ::BitBlt(memory.get(), 0, 0, w, h, screen.get(), r.left, r.top, SRCCOPY);
-    ::GdiFlush();
-    const DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u, size = stride * static_cast<DWORD>(h);
-    BITMAPFILEHEADER fh{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
-                        sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
-    std::string bytes(reinterpret_cast<const char*>(&fh), sizeof(fh));
-    bytes.append(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof(BITMAPINFOHEADER));
-    bytes.append(static_cast<const char*>(bits), size);
-    ::SelectObject(memory.get(), old);
-    kvtest::WriteFileBytes(path, bytes);
-}
-
-std::wstring ShotFolder() {
-    std::wstring folder = kvtest::TestProgramDir() + L"..\\screenshots\\";
-    ::CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
-}
-
 void Settle() { ::Sleep(700); }   // let the last repaints reach the screen
+
+// A part of the main window's client area, in screen pixels.
+RECT ClientPart(HWND main, int left, int top, int right, int bottom) {
+    POINT a{left, top}, b{right, bottom};
+    ::ClientToScreen(main, &a);
+    ::ClientToScreen(main, &b);
+    return RECT{a.x, a.y, b.x, b.y};
+}
 
 } // namespace
 
-TEST(KvnScreenshots, DISABLED_MainMenuAreaPageAndAboutBox) {
+TEST(KvnScreenshots, DISABLED_MainMenuPagesToolbarAndAboutBox) {
     ProgramFolder program;
-    const std::wstring folder = ShotFolder();
     KvnProcess kvn(program.path());
     // The splash window shows for a moment only: taken when it is seen.
     if (HWND splash = kvn.FindOtherWindow(20000)) {
         ::Sleep(120);
-        SaveWindowPicture(splash, folder + L"splash.bmp");
+        SaveWindowPicture(splash, L"splash");
     }
     ASSERT_TRUE(kvn.WaitMainWindow());
+    HWND main = kvn.MainWindow();
     Settle();
-    SaveWindowPicture(kvn.MainWindow(), folder + L"main-menu.bmp");
+    SaveWindowPicture(main, L"main-menu");
     kvn.ClickAt(174 + 40 + 32, 89 + 56 + 32);   // clean my computer
     Settle();
-    SaveWindowPicture(kvn.MainWindow(), folder + L"area-page.bmp");
+    SaveWindowPicture(main, L"area-page");
     kvn.ClickAt(174 + 40 + 32, 89 + 20 + 32);   // junk files: a tool's first page
     Settle();
-    SaveWindowPicture(kvn.MainWindow(), folder + L"tool-page.bmp");
-    kvn.ClickAt(620 + 42, 31 + 11, false);      // about
+    SaveWindowPicture(main, L"tool-page");
+    kvn.ClickAt(17 + 27, 175 + 64 * 2 + 27);    // back up your data, from the strip
+    kvn.ClickAt(174 + 40 + 32, 89 + 40 + 32);   // back up files: the page with the longest links
+    Settle();
+    SaveWindowPicture(main, L"backup-page");
+
+    // The toolbar, with the mouse on Help: its hint shows below.
+    POINT help{540 + 40, 6 + 11};
+    ::ClientToScreen(main, &help);
+    ::SetCursorPos(help.x - 20, help.y + 60);
+    ::Sleep(100);
+    ::SetCursorPos(help.x, help.y);
+    ::Sleep(1200);
+    SaveScreenPicture(ClientPart(main, 380, 0, 721, 110), L"toolbar");
+    ::SetCursorPos(0, 0);
+
+    kvn.ClickAt(624 + 27, 31 + 11, false);      // about
     HWND about = kvn.FindOtherWindow(20000);
     ASSERT_TRUE(about);
     Settle();
-    SaveWindowPicture(about, folder + L"about.bmp");
+    SaveWindowPicture(about, L"about");
     ::PostMessageW(about, WM_CLOSE, 0, 0);
 }

@@ -1,6 +1,6 @@
 // The real kvn.exe under Xvfb: start-up and its log, the single running
 // copy, the main page, the wizard's navigation, picture groups, failures
-// during the start, and the exit.
+// during the start, the program's icon, and the exit.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -24,8 +24,8 @@ POINT Tile(int left, int top) { return {kPageOrigin.x + left + 32, kPageOrigin.y
 POINT StripIcon(int area) { return {17 + 27, 175 + 64 * area + 27}; }
 constexpr POINT kBack{492 + 49, 505 + 12};
 constexpr POINT kNext{593 + 49, 505 + 12};
-constexpr POINT kAbout{620 + 42, 31 + 11};
-constexpr POINT kScheduler{440 + 46, 6 + 11};
+constexpr POINT kAbout{624 + 27, 31 + 11};
+constexpr POINT kScheduler{428 + 54, 6 + 11};
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -37,6 +37,18 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// Whether window a lies above window b (both top-level).
+bool Above(HWND a, HWND b) {
+    for (HWND h = ::GetWindow(a, GW_HWNDNEXT); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (h == b) return true;
+    return false;
+}
+
+bool WaitGone(HWND window) {
+    for (int i = 0; i < 250 && ::IsWindow(window) && ::IsWindowVisible(window); ++i) ::Sleep(20);
+    return !(::IsWindow(window) && ::IsWindowVisible(window));
+}
+
 class KvnWindow : public ::testing::Test {
 protected:
     std::wstring Message(const wchar_t* key) {
@@ -44,6 +56,12 @@ protected:
         return lang_.GetMessage(key);
     }
     void Click(KvnProcess& kvn, POINT p) { kvn.ClickAt(p.x, p.y); }
+    // The about box, opened with the toolbar button (a modal window: the
+    // click is posted); nullptr when it did not come.
+    HWND OpenAboutBox(KvnProcess& kvn) {
+        kvn.ClickAt(kAbout.x, kAbout.y, false);
+        return kvn.FindOtherWindow(20000);
+    }
     void ExpectAt(KvnProcess& kvn, TPage page, kvn::TScanMode mode, const char* step) {
         EXPECT_EQ(kvn.Page(), kvn::PageIndex(page)) << step;
         EXPECT_EQ(kvn.ScanMode(), kvn::ToolCode(mode)) << step;
@@ -92,6 +110,75 @@ TEST_F(KvnWindow, SecondStartActivatesTheFirstAndLeavesTheLogAlone) {
     EXPECT_EQ(kvtest::ReadFileBytes(program_ / L"log.txt"), log);
     EXPECT_EQ(kvtest::ReadFileBytes(program_ / L"kv.ini"), ini);
     EXPECT_EQ(first.Page(), 0);
+}
+
+TEST_F(KvnWindow, SecondStartDuringTheAboutBoxBringsTheBoxForward) {
+    KvnProcess first(program_.path());
+    ASSERT_TRUE(first.WaitMainWindow());
+    HWND box = OpenAboutBox(first);
+    ASSERT_TRUE(box);
+    ::ShowWindow(first.MainWindow(), SW_MINIMIZE);
+    ASSERT_TRUE(::IsIconic(first.MainWindow()));
+    {
+        KvnProcess second(program_.path());
+        EXPECT_EQ(second.WaitExit(), 0u);
+    }
+    // It answers (and has handled what the second start asked of it).
+    DWORD_PTR result = 0;
+    EXPECT_TRUE(::SendMessageTimeoutW(box, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result));
+    EXPECT_FALSE(::IsIconic(first.MainWindow())) << "the running window is restored";
+    EXPECT_TRUE(::IsWindowVisible(box));
+    // The box the user can act on came forward: above the main window. (The
+    // foreground itself is the shared display's, which tests beside this one
+    // may take at any moment.)
+    EXPECT_TRUE(Above(box, first.MainWindow()));
+    EXPECT_FALSE(::IsWindowEnabled(first.MainWindow())) << "still modal";
+    // It closes, and the main window is usable again.
+    ::PostMessageW(box, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitGone(box));
+    EXPECT_TRUE(::IsWindowEnabled(first.MainWindow()));
+    EXPECT_EQ(CountMainWindows(), 1);
+}
+
+// Icon 1 of kvn.exe is the program's icon in the four sizes, and the windows
+// carry it (the main window for the task bar, the about box in its title).
+TEST_F(KvnWindow, WindowsCarryTheProgramIcon) {
+    {
+        kv::Library exe(::LoadLibraryExW((program_ / L"kvn.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+        ASSERT_TRUE(exe);
+        HRSRC group = ::FindResourceW(exe.get(), MAKEINTRESOURCEW(1), RT_GROUP_ICON);
+        ASSERT_TRUE(group);
+        auto* dir = static_cast<BYTE*>(::LockResource(::LoadResource(exe.get(), group)));
+        ASSERT_TRUE(dir);
+        for (int size : {16, 32, 48, 256}) {
+            int id = ::LookupIconIdFromDirectoryEx(dir, TRUE, size, size, LR_DEFAULTCOLOR);
+            HRSRC image = id ? ::FindResourceW(exe.get(), MAKEINTRESOURCEW(id), RT_ICON) : nullptr;
+            ASSERT_TRUE(image) << size;
+            HICON icon = ::CreateIconFromResourceEx(static_cast<BYTE*>(::LockResource(::LoadResource(exe.get(), image))),
+                                                    ::SizeofResource(exe.get(), image), TRUE, 0x00030000, 0, 0,
+                                                    LR_DEFAULTCOLOR);
+            ASSERT_TRUE(icon) << size;
+            ICONINFO info{};
+            ASSERT_TRUE(::GetIconInfo(icon, &info));
+            BITMAP bm{};
+            ::GetObjectW(info.hbmColor, sizeof(bm), &bm);
+            EXPECT_EQ(bm.bmWidth, size) << "an image of its own for " << size << " pixels";
+            ::DeleteObject(info.hbmColor);
+            ::DeleteObject(info.hbmMask);
+            ::DestroyIcon(icon);
+        }
+    }
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    // Read back by the program from its own windows (icon handles do not
+    // cross processes under Wine): both sizes.
+    EXPECT_EQ(kvn.Query(kvn::TStateQuery::WindowIcons), 3);
+    HWND box = OpenAboutBox(kvn);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(kvn.Query(kvn::TStateQuery::WindowIcons, reinterpret_cast<LPARAM>(box)), 3);
+    EXPECT_NE(::GetWindowLongPtrW(box, GWL_STYLE) & WS_SYSMENU, 0) << "the title shows the icon";
+    ::PostMessageW(box, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitGone(box));
 }
 
 TEST_F(KvnWindow, OpensOnTheMainPageWithEveryPicture) {
@@ -333,8 +420,7 @@ TEST_F(KvnWindow, SchedulerButtonWithoutSchedulerNotesCloseAndStartsQuietly) {
 TEST_F(KvnWindow, AboutBoxShowsThePictureAndCloses) {
     KvnProcess kvn(program_.path());
     ASSERT_TRUE(kvn.WaitMainWindow());
-    kvn.ClickAt(kAbout.x, kAbout.y, false);
-    HWND box = kvn.FindOtherWindow(20000);
+    HWND box = OpenAboutBox(kvn);
     ASSERT_TRUE(box);
     EXPECT_EQ(WindowText(box), L"About System Keelhaven 2");
     RECT client;
@@ -343,8 +429,7 @@ TEST_F(KvnWindow, AboutBoxShowsThePictureAndCloses) {
     EXPECT_EQ(client.bottom, 310);
     EXPECT_FALSE(::IsWindowEnabled(kvn.MainWindow())) << "the about box is modal";
     ::PostMessageW(box, WM_CLOSE, 0, 0);
-    for (int i = 0; i < 200 && ::IsWindow(box) && ::IsWindowVisible(box); ++i) ::Sleep(20);
-    EXPECT_FALSE(::IsWindow(box) && ::IsWindowVisible(box));
+    EXPECT_TRUE(WaitGone(box));
     EXPECT_TRUE(::IsWindowEnabled(kvn.MainWindow()));
 }
 

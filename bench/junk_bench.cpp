@@ -1,0 +1,168 @@
+// Junk scan benchmark over the walk benchmark's tree of 200,000 files:
+// - the junk scan with the default junk list (walk, classification, safety
+//   rating, findings and result rows, no window) beside a bare
+//   FindFirstFileExW walk in the same run; goal at most 1.25 times the walk;
+// - a 200,000-row result model (every file a finding) built from entries in
+//   memory; goal at most a quarter of the bare walk's time;
+// - the memory one finding takes there (its record, its row, its texts, as
+//   counted by the allocator below, 16 bytes of heap header per block);
+//   goal at most 400 bytes.
+// Under Wine every fresh page costs dearly (a first touch is tens of
+// microseconds here), so the findings' memory is their time as well.
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <malloc.h>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "BenchTree.h"
+#include "core/TreeSearchEngine.h"
+#include "logic/Scans/FileScan.h"
+#include "logic/Scans/JunkList.h"
+#include "logic/UserLists.h"
+
+// Every allocation is counted, so the memory of the findings is measured, not guessed.
+namespace {
+std::atomic<long long> gBytes{0}, gBlocks{0};
+constexpr long long kBlockOverhead = 16;   // the heap's own header per block
+} // namespace
+
+void* operator new(size_t n) {
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    gBytes += static_cast<long long>(_msize(p));
+    ++gBlocks;
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    gBytes -= static_cast<long long>(_msize(p));
+    --gBlocks;
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+
+using bench::BareWalk;
+using bench::Seconds;
+
+namespace {
+
+constexpr int kRuns = 3;
+
+long long CountedBytes() { return gBytes.load() + gBlocks.load() * kBlockOverhead; }
+
+// The default junk list, as a new lists database seeds it.
+kvn::TJunkMasks DefaultJunkMasks() {
+    const std::wstring folder = bench::kRoot + L"lists";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    kvn::UserLists lists;
+    lists.Open(folder, folder);
+    kvn::TJunkMasks masks = kvn::JunkMasksOf(kvn::LoadJunkList(lists.JunkFiles));
+    lists.Close();
+    return masks;
+}
+
+// One directory entry kept in memory for the model build.
+struct Entry {
+    int folder;
+    std::wstring name;
+    uint64_t size;
+    FILETIME access, write;
+};
+
+} // namespace
+
+int wmain() {
+    if (!bench::BuildTree()) return 1;
+
+    const kvn::TJunkMasks junk = DefaultJunkMasks();
+    if (junk.Empty()) {
+        std::fprintf(stderr, "no default junk list\n");
+        return 1;
+    }
+    kvn::TScanSettings settings;
+    settings.Mode = kvn::TScanMode::JunkFiles;
+    kvn::TFileClassifier classifier(settings, kvn::TSafetyRules(kvn::MainProtectedFolders(), junk));
+    kvn::TFileScanner scanner;
+    std::wstring currentPath;   // what the page's timer would show
+    kvn::TScanCallbacks callbacks;
+    callbacks.KeepGoing = [] { return true; };
+    callbacks.CurrentPath = [&](const std::wstring& folder) { currentPath = folder; };
+
+    long bareFiles = 0;
+    BareWalk(bench::kTree, bareFiles);   // warm the caches before timing
+    double bestBare = 1e9, bestScan = 1e9;
+    uint64_t met = 0;
+    size_t findings = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        bareFiles = 0;
+        bestBare = std::min(bestBare, Seconds([&] { BareWalk(bench::kTree, bareFiles); }));
+        kvn::TScanResult result;
+        bestScan = std::min(bestScan, Seconds([&] {
+            const kvn::TScanSummary s = scanner.Run({bench::kTree}, classifier, callbacks, result);
+            met = s.EntriesMet;
+        }));
+        findings = result.Count();
+    }
+
+    // Every entry of the tree in memory, then every one made a finding.
+    std::vector<std::wstring> folders;
+    std::vector<Entry> entries;
+    entries.reserve(bench::kTreeFiles);
+    kv::TTreeSearchEngine collect;
+    collect.OnFileFound = [&](const std::wstring& folder, const std::wstring& name, kv::TreeRow&,
+                              WIN32_FIND_DATAW fd) {
+        if (folders.empty() || folders.back() != folder) folders.push_back(folder);
+        entries.push_back({static_cast<int>(folders.size()) - 1, name, kvn::EntrySize(fd), fd.ftLastAccessTime,
+                           fd.ftLastWriteTime});
+    };
+    collect.Search(bench::kTree, nullptr, true);
+    std::vector<std::wstring> every;
+    for (const wchar_t* ext : bench::kExts) every.push_back(std::wstring(L"*") + ext);
+    kvn::TFileClassifier all(settings, kvn::TSafetyRules(kvn::MainProtectedFolders(), kvn::TJunkMasks(every)));
+
+    double bestModel = 1e9, sortTime = 0;
+    long long perFinding = 0;
+    size_t rows = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        auto result = std::make_unique<kvn::TScanResult>();
+        const long long before = CountedBytes();
+        kvn::TResultTotals totals;
+        bestModel = std::min(bestModel, Seconds([&] {
+            WIN32_FIND_DATAW fd{};
+            for (const Entry& e : entries) {
+                fd.nFileSizeHigh = static_cast<DWORD>(e.size >> 32);
+                fd.nFileSizeLow = static_cast<DWORD>(e.size);
+                fd.ftLastAccessTime = e.access;
+                fd.ftLastWriteTime = e.write;
+                const std::wstring& folder = folders[e.folder];
+                if (auto verdict = all.Classify(folder, e.name, fd))
+                    result->AddRow(kvn::MakeFinding(result->Files, folder, e.name, fd, verdict->Safety));
+            }
+            totals = result->Totals();
+        }));
+        rows = result->Count();
+        if (rows) perFinding = (CountedBytes() - before) / static_cast<long long>(rows);
+        sortTime = Seconds([&] { result->SortBySize(false); });
+        if (totals.Shown != rows) return 1;
+    }
+
+    std::printf("files: bare walk %ld, junk scan met %llu, junk findings %zu (default junk list)\n", bareFiles,
+                static_cast<unsigned long long>(met), findings);
+    std::printf("bare FindFirstFileExW walk: best of %d %8.1f ms\n", kRuns, bestBare * 1000);
+    std::printf("junk scan (rows built):     best of %d %8.1f ms\n", kRuns, bestScan * 1000);
+    const double ratio = bestScan / bestBare;
+    std::printf("ratio %.2fx (target at most 1.25x): %s\n", ratio, ratio <= 1.25 ? "met" : "NOT met");
+    const double share = bestModel / bestBare;
+    std::printf("result model: %zu rows built in %.1f ms, %.2f of the bare walk (target at most 0.25): %s\n", rows,
+                bestModel * 1000, share, share <= 0.25 ? "met" : "NOT met");
+    std::printf("  (sorting them by size: %.1f ms)\n", sortTime * 1000);
+    std::printf("memory per finding: %lld bytes, its record, row and texts (target at most 400): %s\n", perFinding,
+                perFinding <= 400 ? "met" : "NOT met");
+    return bareFiles == static_cast<long>(met) && rows == static_cast<size_t>(bench::kTreeFiles) ? 0 : 1;
+}

@@ -1,0 +1,129 @@
+#pragma once
+// The recovery store: files moved aside from the result list wait in the
+// store folder of their own drive under a name made of the moment's digits,
+// with one row of table RecoveryFiles each, until they are restored to where
+// they came from or forgotten (deleted for good).
+//
+// The row is written, and committed, before the file moves, marked pending;
+// the marks are cleared in batches once the moves are done. So a move never
+// leaves a stored file without its row: killed at any point, the next start's
+// Reconcile() keeps the rows whose file reached the store and drops those
+// whose file never left. Rows are found by their store folder and stored name
+// together, which are unique.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "core/DateTime.h"
+#include "logic/Database.h"
+
+namespace kvn::recovery {
+
+// Local time now; the store reads the moment of a move from such a clock.
+using TClock = std::function<SYSTEMTIME()>;
+SYSTEMTIME LocalNow();
+
+// "yyyymmddhhnnsszzz": the moment as 17 zero-padded digits.
+std::wstring StoredNameStamp(const SYSTEMTIME& time);
+
+struct TRecoveryFile {
+    long long Id = 0;            // row id in the table
+    kv::TDateTime Date = 0;      // moment of the move (local time, whole seconds)
+    std::wstring OriginalFileName;
+    std::wstring NewLocation;    // store folder, with its trailing backslash
+    std::wstring NewFileName;    // stored name
+    std::wstring StoredPath() const { return NewLocation + NewFileName; }
+};
+
+struct TMoveAsideResult {
+    bool Moved = false;
+    DWORD Error = ERROR_SUCCESS;   // ERROR_DATABASE_FAILURE when the row could not be written
+    TRecoveryFile File;            // the row, when moved
+};
+
+enum class TRestoreStatus {
+    Restored,            // back at its original path
+    TargetExists,        // something stands at the original path: ask, then call again with replace
+    StoredFileMissing,   // the stored file is gone; only forgetting the row is left
+    Failed,              // the move back failed (in use, denied, ...): see Error
+};
+
+struct TRestoreResult {
+    TRestoreStatus Status = TRestoreStatus::Failed;
+    DWORD Error = ERROR_SUCCESS;
+    bool RowKept = false;   // restored, but its row could not be deleted
+    bool Restored() const { return Status == TRestoreStatus::Restored; }
+};
+
+struct TReconcileReport {
+    int Confirmed = 0;   // pending rows whose file is in the store: kept
+    int Dropped = 0;     // pending rows whose file never arrived: deleted
+    std::wstring Error;  // empty when the table could be read and written
+};
+
+// The files of one calendar day, in the order the table holds them.
+struct TRecoveryDay {
+    kv::TDateTime Day = 0;         // the date, time 0:00
+    std::vector<size_t> Files;     // indexes into the list given to GroupByDay
+};
+// Day groups in the order each day first occurs; files of one day share a
+// group even when other days lie between them.
+std::vector<TRecoveryDay> GroupByDay(const std::vector<TRecoveryFile>& files);
+
+struct TStoreOptions {
+    TClock Clock = LocalNow;
+    // The store folder of a file's path (StoreFolderFor unless a test says
+    // otherwise); ends with a backslash, empty when the path has none.
+    std::function<std::wstring(const std::wstring& path)> StoreFolder;
+};
+
+class TRecoveryStore {
+public:
+    // table is RecoveryFiles of an open recovery database; it outlives the store.
+    explicit TRecoveryStore(db::Table& table, TStoreOptions options = {});
+    ~TRecoveryStore();   // confirms the moves still pending
+    TRecoveryStore(const TRecoveryStore&) = delete;
+    TRecoveryStore& operator=(const TRecoveryStore&) = delete;
+
+    // Moves a file (never a folder) into the store folder of its drive,
+    // making the folder when missing. All or nothing: when the row cannot be
+    // written the file does not move.
+    TMoveAsideResult MoveAside(const std::wstring& path);
+    // Clears the pending marks of the moves made so far, in one commit. Runs
+    // by itself every few hundred moves, and from Files() and the destructor.
+    bool ConfirmMoves();
+
+    // The stored files in table order. Rows of moves that never completed
+    // are left out.
+    std::vector<TRecoveryFile> Files();
+    // Moves the stored file back to its original path, making the missing
+    // folders; an entry standing there is replaced only when asked to.
+    TRestoreResult Restore(const TRecoveryFile& file, bool replaceExisting = false);
+    // Deletes the stored file (read-only or not), then its row. False, with
+    // the row kept, when the file cannot be deleted.
+    bool Forget(const TRecoveryFile& file, DWORD& error);
+    // At start: settles the rows a killed run left pending.
+    TReconcileReport Reconcile();
+
+    // The database's words for the last failed table step.
+    const std::wstring& LastError() const { return error_; }
+
+private:
+    bool LoadTakenNames();
+    std::wstring FreeName(const std::wstring& folder, const std::wstring& stamp);
+    bool EnsureFolder(const std::wstring& folder, DWORD& error);
+    bool DeleteRow(const TRecoveryFile& file);
+
+    db::Table& table_;
+    TStoreOptions options_;
+    std::wstring error_;
+    std::vector<long long> unconfirmed_;
+    std::unordered_set<std::wstring> folders_;   // store folders known to exist
+    std::unordered_set<std::wstring> taken_;     // upper-cased folder + name of every row
+    bool takenLoaded_ = false;
+};
+
+} // namespace kvn::recovery

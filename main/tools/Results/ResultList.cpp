@@ -1,0 +1,125 @@
+#include "tools/Results/ResultList.h"
+
+#include <string>
+
+#include "core/GetFileInfo.h"
+#include "core/Language.h"
+#include "logic/Scans/ResultView.h"
+#include "ui/ControlHelpers.h"
+#include "ui/Form.h"
+#include "ui/GraphicControls.h"
+#include "ui/ImageList.h"
+#include "ui/Layout.h"
+#include "ui/TreeList.h"
+
+using namespace kv::ui;
+using kv::RowData;
+using kv::TreeListModel;
+using kv::TreeListNewRow;
+using kv::TreeListRow;
+using kv::TreeListSafety;
+
+namespace kvn {
+
+namespace {
+
+const TLayoutItem kLayout[] = {
+    {.name = L"lvScanResults", .make = Make<TTreeList>, .parent = L"MainNotebook/ScanResults", .left = 8, .top = 8,
+     .width = 531, .height = 330},
+    {.name = L"labScanResultsFilesFound", .make = Make<TLabel>, .parent = L"MainNotebook/ScanResults", .left = 8,
+     .top = 346, .width = 120, .height = 14},
+    {.name = L"labScanResultsFilesFoundValue", .make = Make<TLabel>, .parent = L"MainNotebook/ScanResults",
+     .left = 130, .top = 346, .width = 100, .height = 14},
+    {.name = L"labScanResultsWasting", .make = Make<TLabel>, .parent = L"MainNotebook/ScanResults", .left = 8,
+     .top = 364, .width = 120, .height = 14},
+    {.name = L"labScanResultsWastingValue", .make = Make<TLabel>, .parent = L"MainNotebook/ScanResults", .left = 130,
+     .top = 364, .width = 100, .height = 14},
+};
+
+TreeListSafety SafetyPicture(TSafety s) {
+    switch (s) {
+    case TSafety::Safe: return TreeListSafety::Safe;
+    case TSafety::Warning: return TreeListSafety::Warning;
+    default: return TreeListSafety::Critical;
+    }
+}
+
+std::wstring ColumnCaption(const TResultColumn& c) {
+    const kv::TLanguage& lang = kv::CurrentLanguage();
+    return c.IsMessage ? lang.GetMessage(c.Key) : lang.GetComponentText(c.Key, L"Caption");
+}
+
+} // namespace
+
+TResultList::TResultList(TForm& form) : safety_(std::make_unique<TImageList>()) {
+    BuildLayout(form, kLayout);
+    list_ = &form.Get<TTreeList>(L"lvScanResults");
+    count_ = &form.Get<TLabel>(L"labScanResultsFilesFoundValue");
+    wasting_ = &form.Get<TLabel>(L"labScanResultsWastingValue");
+    wastingCaption_ = &form.Get<TLabel>(L"labScanResultsWasting");
+    list_->SetCheckBoxes(true);
+    list_->SetShowHeader(true);
+    list_->SetSortOnHeaderClick(true);
+    AttachSystemImageList(*list_, safety_.get());
+    // Checking a row selects it and brings it into view.
+    list_->OnItemChecked = [this](TComponent*, int row) {
+        list_->SelectRow(row);
+        list_->MakeVisible(row);
+    };
+}
+
+// The safety pictures go before the list that draws them.
+TResultList::~TResultList() { list_->SetImages2(nullptr); }
+
+void TResultList::Clear() {
+    list_->Rows().Clear();
+    findings_.Clear();
+}
+
+void TResultList::Show(TScanMode mode) {
+    const TResultView view = ResultViewFor(mode);
+    list_->BeginUpdate();
+    list_->Rows().Clear();
+    list_->ClearColumns();
+    for (const TResultColumn& c : view.Columns) list_->AddColumn(ColumnCaption(c), c.Width);
+    if (view.SizeColumn >= 0)
+        list_->SetColumnCompare(view.SizeColumn, [](const TreeListRow& a, const TreeListRow& b, int text) {
+            const TFile* fa = a.Data<TFile>();
+            const TFile* fb = b.Data<TFile>();
+            return fa && fb ? CompareBySize(*fa, *fb) : text;
+        });
+    for (TResultRow& row : findings_.Rows) {
+        std::wstring type;
+        int icon = -1;
+        auto typeName = [&](const std::wstring& path) {
+            icon = kv::GetShellTypeInfo(path, type);
+            return type;
+        };
+        TreeListNewRow r;
+        r.texts = ResultRowTexts(row, mode, typeName);
+        r.image = icon;
+        r.safety = SafetyPicture(row.File->Safety);
+        r.checked = row.Checked;
+        r.data = RowData::Borrowed(row.File);
+        list_->Rows().AddRow(std::move(r));
+    }
+    list_->EndUpdate();
+    wastingCaption_->SetVisible(view.Wasting);
+    wasting_->SetVisible(view.Wasting);
+    UpdateCounters();
+}
+
+void TResultList::UpdateCounters() {
+    uint64_t shown = 0, bytes = 0;
+    const TreeListModel& rows = list_->Rows();
+    for (int i = 0; i < rows.Count(); ++i) {
+        const TreeListRow& row = rows.Row(i);
+        if (row.Hidden()) continue;
+        ++shown;
+        if (const TFile* f = row.Data<TFile>()) bytes += f->Size;
+    }
+    count_->SetCaption(std::to_wstring(shown));
+    wasting_->SetCaption(kv::FormatFileSize(bytes));
+}
+
+} // namespace kvn

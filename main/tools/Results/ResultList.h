@@ -1,0 +1,47 @@
+#pragma once
+// The result page's finding list, shared by the tools that fill it (the file
+// scans) and those that act on it (the result actions): the list control
+// `lvScanResults`, its counters, and the findings behind its rows. The rows
+// show records the findings own; a row and its finding go together.
+#include <memory>
+
+#include "logic/Navigation.h"
+#include "logic/Scans/ScanResult.h"
+
+namespace kv::ui {
+class TForm;
+class TImageList;
+class TLabel;
+class TTreeList;
+}
+
+namespace kvn {
+
+class TResultList {
+public:
+    explicit TResultList(kv::ui::TForm& form);
+    ~TResultList();
+    TResultList(const TResultList&) = delete;
+    TResultList& operator=(const TResultList&) = delete;
+
+    TScanResult& Findings() { return findings_; }
+    kv::ui::TTreeList& List() { return *list_; }
+
+    // Empties the list and the findings.
+    void Clear();
+    // Columns and labels of the tool's result view, then a row for every
+    // finding, then the counters.
+    void Show(TScanMode mode);
+    // Found-files count and the space the shown rows take.
+    void UpdateCounters();
+
+private:
+    kv::ui::TTreeList* list_ = nullptr;
+    kv::ui::TLabel* count_ = nullptr;
+    kv::ui::TLabel* wasting_ = nullptr;
+    kv::ui::TLabel* wastingCaption_ = nullptr;
+    std::unique_ptr<kv::ui::TImageList> safety_;
+    TScanResult findings_;
+};
+
+} // namespace kvn

@@ -1,0 +1,184 @@
+// The file scans' window side: the entries set the options page, Next starts
+// the scan in the job scope on the scan page (Stop, a close or a quit end it
+// at the next file), and the findings go to the result page.
+#include "tools/Scans/ScansTool.h"
+
+#include <memory>
+#include <string>
+
+#include "core/DateTime.h"
+#include "core/Language.h"
+#include "logic/Scans/FileScan.h"
+#include "tools/Results/ResultList.h"
+#include "tools/Scans/DrivesPage.h"
+#include "tools/Scans/OptionsPages.h"
+#include "ui/Animate.h"
+#include "ui/Application.h"
+#include "ui/DataModule.h"
+#include "ui/FlatMessageBox.h"
+#include "ui/Form.h"
+#include "ui/GraphicControls.h"
+#include "ui/ImageExpandButton.h"
+#include "ui/JobScope.h"
+#include "ui/Layout.h"
+#include "ui/Notebook.h"
+#include "ui/Timer.h"
+
+using namespace kv::ui;
+
+namespace kvn {
+
+namespace {
+
+const TLayoutItem kLayout[] = {
+    {.name = L"labScanTitle", .make = Make<TLabel>, .parent = L"MainNotebook/Scan", .left = 16, .top = 10,
+     .width = 500, .height = 16},
+    {.name = L"ScanAnimate", .make = Make<TAnimate>, .parent = L"MainNotebook/Scan", .left = 16, .top = 40,
+     .width = 304, .height = 60},
+    {.name = L"labPleaseWait", .make = Make<TLabel>, .parent = L"MainNotebook/Scan", .left = 16, .top = 110,
+     .width = 500, .height = 14},
+    {.name = L"labScanFile", .make = Make<TLabel>, .parent = L"MainNotebook/Scan", .left = 16, .top = 140,
+     .width = 500, .height = 14},
+    {.name = L"labScanningFileName", .make = Make<TLabel>, .parent = L"MainNotebook/Scan", .left = 16, .top = 158,
+     .width = 515, .height = 14, .flags = lfFixedSize},
+    {.name = L"btnStopScan", .make = Make<TqeImageExpandButton>, .parent = L"MainNotebook/Scan", .left = 429,
+     .top = 383, .width = 110, .height = 22, .tag = -1},
+};
+
+// Options page and its title, set by each scan tool's entry.
+struct TOptionsPage {
+    TScanMode mode;
+    const wchar_t* page;    // in CleanOptionsNoteBook
+    const wchar_t* title;   // message key, or the section of a component text
+    bool titleIsMessage;
+};
+constexpr TOptionsPage kOptionsPages[] = {
+    {TScanMode::JunkFiles, L"JunkFiles", L"sModJunkFiles", true},
+    {TScanMode::LargeFiles, L"LargeFiles", L"labLargeFilesOptionsDescription", false},
+    {TScanMode::OldFiles, L"OldFiles", L"labOldFilesOptionsDescription", false},
+    {TScanMode::DuplicateFiles, L"DuplicatesFiles", L"sOptionsDuplicateFiles", true},
+};
+
+class TScansTool : public TTool {
+public:
+    explicit TScansTool(TToolHost& host)
+        : host_(host), drives_(host.Window()), options_(host.Window(), host.Lists()) {
+        TForm& form = host.Window();
+        BuildLayout(form, kLayout);
+        stop_ = &form.Get<TqeImageExpandButton>(L"btnStopScan");
+        scanTitle_ = &form.Get<TLabel>(L"labScanTitle");
+        scanFile_ = &form.Get<TLabel>(L"labScanFile");
+        scanPath_ = &form.Get<TLabel>(L"labScanningFileName");
+        animate_ = &form.Get<TAnimate>(L"ScanAnimate");
+        animate_->SetCommonAVI(aviFindFolder);
+        optionsBook_ = &form.Get<TNotebook>(L"CleanOptionsNoteBook");
+        optionsTitle_ = &form.Get<TLabel>(L"labCleanOptionsTitleDescription");
+        if (frmDM) stop_->SetImageList(&frmDM->qeILInside());
+        stop_->OnClick = [this](TComponent*) { btnStopScanClick(); };
+        timer_ = new TTimer(&form);
+        timer_->SetName(L"TimerScan");
+        timer_->SetEnabled(false);
+        timer_->SetInterval(50);
+        timer_->OnTimer = [this](TComponent*) { scanPath_->SetCaption(currentPath_); };
+        for (TScanMode mode : {TScanMode::JunkFiles, TScanMode::LargeFiles, TScanMode::OldFiles,
+                               TScanMode::BrokenLinks, TScanMode::DuplicateFiles})
+            host.SetNextWork(TNextAction::StartFileScan, mode, [this] { RunFileScan(); });
+        host.SetNextWork(TNextAction::EmptyFolderScan, TScanMode::EmptyFolders, [this] { RunFileScan(); });
+    }
+
+    void Setup() override {
+        drives_.ListAllDrives();
+        options_.ReloadJunkList();
+    }
+
+    void Enter(TScanMode mode) override {
+        for (const TOptionsPage& o : kOptionsPages) {
+            if (o.mode != mode) continue;
+            const kv::TLanguage& lang = kv::CurrentLanguage();
+            optionsBook_->SetActivePage(o.page);
+            optionsTitle_->SetCaption(o.titleIsMessage ? lang.GetMessage(o.title)
+                                                       : lang.GetComponentText(o.title, L"Caption"));
+        }
+        drives_.Focus();
+    }
+
+    void PageShown(TPage page) override {
+        if (page == TPage::Drives) drives_.SelectFirstIfNone();
+    }
+
+private:
+    // The scan runs in the job scope: navigation is off, Stop and a close
+    // end it at the next file, and what was found so far is shown. An empty
+    // result is said once the job is over.
+    void RunFileScan() {
+        if (Scan() == 0)
+            ShowFlatMessage(&host_.Window(), kv::CurrentLanguage().GetComponentText(L"Application", L"Caption"),
+                            kv::CurrentLanguage().GetMessage(L"sNothingFound"), 1, 0);
+    }
+
+    // The findings of a whole scan; -1 when it was stopped.
+    long long Scan() {
+        const TScanMode mode = host_.ScanMode();
+        TJobScope job(host_.Window());
+        TResultList& results = host_.Results();
+        currentPath_.clear();
+        scanPath_->SetCaption(L"");
+        scanTitle_->SetCaption(kv::CurrentLanguage().GetMessage(L"sScanningDrives"));
+        const bool emptyFolders = mode == TScanMode::EmptyFolders;
+        scanFile_->SetVisible(!emptyFolders);
+        scanPath_->SetVisible(!emptyFolders);
+        animate_->SetActive(true);
+        timer_->SetEnabled(true);
+        host_.ShowPage(TPage::Scan);
+        results.Clear();
+        job.Pump();
+
+        TSafetyRules rules(host_.ProtectedFolders(), JunkMasksOf(options_.JunkList()));
+        TScanCallbacks callbacks;
+        callbacks.KeepGoing = job.KeepGoing();
+        callbacks.CurrentPath = [this](const std::wstring& folder) { currentPath_ = folder; };
+        if (emptyFolders) {
+            scanner_.RunEmptyFolders(drives_.Roots(TRootFilter::All), rules, callbacks, results.Findings());
+        } else {
+            TScanSettings settings;
+            settings.Mode = mode;
+            settings.LargeFileThreshold = options_.LargeFileThreshold();
+            SYSTEMTIME now;
+            ::GetLocalTime(&now);
+            settings.OldFileCutoff = OldFileCutoff(kv::SystemTimeToDateTime(now), options_.OldFileAgeDays());
+            TFileClassifier classifier(settings, rules);
+            scanner_.Run(drives_.Roots(TRootFilter::FixedOnly), classifier, callbacks, results.Findings());
+        }
+        timer_->SetEnabled(false);
+        animate_->SetActive(false);
+        results.Show(mode);
+        host_.ShowPage(TPage::ScanResults);
+        return job.StopRequested() ? -1 : static_cast<long long>(results.Findings().Count());
+    }
+
+    void btnStopScanClick() {
+        timer_->SetEnabled(false);
+        animate_->SetActive(false);
+        if (TJobScope* job = TJobScope::Running(host_.Window())) job->RequestStop();
+    }
+
+    TToolHost& host_;
+    TDrivesPage drives_;
+    TScanOptionsPages options_;
+    TFileScanner scanner_;
+    std::wstring currentPath_;
+    TTimer* timer_ = nullptr;
+    TAnimate* animate_ = nullptr;
+    TqeImageExpandButton* stop_ = nullptr;
+    TLabel* scanTitle_ = nullptr;
+    TLabel* scanFile_ = nullptr;
+    TLabel* scanPath_ = nullptr;
+    TNotebook* optionsBook_ = nullptr;
+    TLabel* optionsTitle_ = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<TTool> MakeScansTool(TToolHost& host) { return std::make_unique<TScansTool>(host); }
+
+} // namespace kvn

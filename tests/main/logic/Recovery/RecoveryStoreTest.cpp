@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+#include <aclapi.h>
+#include <sddl.h>
+
+#include "StoreFixture.h"
+#include "core/Strings.h"
+#include "logic/Recovery/StoreFolder.h"
+
+using namespace kvn::recovery;
+using kvtest::At;
+using kvtest::PathExists;
+using kvtest::ReadFileBytes;
+
+namespace {
+
+struct RecoveryStore : kvtest::StoreFixture {
+    TRecoveryFile MoveAside(const std::wstring& path) {
+        TMoveAsideResult r = store->MoveAside(path);
+        EXPECT_TRUE(r.Moved) << kv::WideToUtf8(path) << " error " << r.Error;
+        return r.File;
+    }
+    TRecoveryFile Listed(const std::wstring& original) {
+        for (const TRecoveryFile& f : store->Files())
+            if (f.OriginalFileName == original) return f;
+        ADD_FAILURE() << "not listed: " << kv::WideToUtf8(original);
+        return {};
+    }
+};
+
+} // namespace
+
+TEST(RecoveryStoreFolder, LiesAtTheRootOfTheFilesDrive) {
+    EXPECT_EQ(StoreFolderFor(L"C:\\Users\\me\\a.tmp"), L"C:\\System Keelhaven Recycled\\");
+    EXPECT_EQ(StoreFolderFor(L"d:\\a.tmp"), L"d:\\System Keelhaven Recycled\\");
+    EXPECT_EQ(StoreFolderFor(L"\\\\server\\share\\x\\a.tmp"), L"\\\\server\\share\\System Keelhaven Recycled\\");
+    EXPECT_EQ(StoreFolderFor(L"a.tmp"), L"");
+    EXPECT_EQ(StoreFolderFor(L""), L"");
+}
+
+namespace {
+
+std::wstring FolderSddl(const std::wstring& folder) {
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    if (::GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr,
+                                nullptr, &sd) != ERROR_SUCCESS)
+        return L"<unreadable>";
+    wchar_t* text = nullptr;
+    std::wstring sddl = L"<unconvertible>";
+    if (::ConvertSecurityDescriptorToStringSecurityDescriptorW(sd, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text,
+                                                               nullptr)) {
+        sddl = text;
+        ::LocalFree(text);
+    }
+    ::LocalFree(sd);
+    return sddl;
+}
+
+bool GrantsOthers(const std::wstring& sddl) {
+    for (const wchar_t* who : {L";;;WD)", L";;;BU)", L";;;AU)", L";;;IU)"})   // everyone, users, ...
+        if (sddl.find(who) != std::wstring::npos) return true;
+    return false;
+}
+
+} // namespace
+
+TEST(RecoveryStoreFolder, IsMadeReadableByTheUserSystemAndAdministratorsOnly) {
+    // The access list asked for: protected, full access for exactly the three.
+    const std::wstring wanted = PrivateFolderSddl();
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(wanted.c_str(), SDDL_REVISION_1, &sd, nullptr))
+        << kv::WideToUtf8(wanted);
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    ASSERT_TRUE(::GetSecurityDescriptorControl(sd, &control, &revision));
+    EXPECT_TRUE(control & SE_DACL_PROTECTED);
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL dacl = nullptr;
+    ASSERT_TRUE(::GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted));
+    ASSERT_TRUE(present && dacl);
+    EXPECT_EQ(dacl->AceCount, 3);
+    ::LocalFree(sd);
+    EXPECT_FALSE(GrantsOthers(wanted));
+
+    // The folder made with it grants nobody else (the system may show the
+    // list in its own words), where a folder made plainly does.
+    kvtest::ScratchDir dir;
+    const std::wstring folder = dir / L"R\\System Keelhaven Recycled\\";
+    DWORD error = 0;
+    ASSERT_TRUE(CreateStoreFolder(folder, error)) << error;
+    EXPECT_TRUE(kv::DirectoryExists(folder));
+    const std::wstring made = FolderSddl(folder);
+    EXPECT_FALSE(GrantsOthers(made)) << kv::WideToUtf8(made);
+    const std::wstring plain = dir.mkdir(L"Plain");
+    EXPECT_TRUE(GrantsOthers(FolderSddl(plain))) << kv::WideToUtf8(FolderSddl(plain));
+
+    // A file of the store's name blocks it: reported, not taken for the folder.
+    const std::wstring blocked = dir.write(L"S\\System Keelhaven Recycled", "x");
+    EXPECT_FALSE(CreateStoreFolder(blocked + L"\\", error));
+    EXPECT_NE(error, 0u);
+}
+
+TEST_F(RecoveryStore, MovedAsideFileIsRestoredToItsPathByteForByte) {
+    const std::string bytes(5000, '\x5a');
+    const std::wstring original = dir.write(L"Work\\report.doc", bytes);
+    const TRecoveryFile moved = MoveAside(original);
+    EXPECT_FALSE(PathExists(original));
+    EXPECT_EQ(moved.NewLocation, storeFolder);
+    EXPECT_EQ(moved.NewFileName, L"20240305070809010");
+    EXPECT_EQ(ReadFileBytes(moved.StoredPath()), bytes);
+
+    const TRecoveryFile listed = Listed(original);
+    EXPECT_EQ(listed.StoredPath(), moved.StoredPath());
+    EXPECT_EQ(listed.Date, kv::EncodeDateTime(2024, 3, 5, 7, 8, 9));
+
+    const TRestoreResult r = store->Restore(listed);
+    EXPECT_EQ(r.Status, TRestoreStatus::Restored);
+    EXPECT_FALSE(r.RowKept);
+    EXPECT_EQ(ReadFileBytes(original), bytes);
+    EXPECT_FALSE(PathExists(moved.StoredPath()));
+    EXPECT_EQ(RowCount(), 0u);
+}
+
+TEST_F(RecoveryStore, RestoreMakesTheFoldersThatWereRemoved) {
+    const std::wstring original = dir.write(L"Gone\\Deeper\\note.txt", "note");
+    const TRecoveryFile moved = MoveAside(original);
+    kvtest::RemoveTree(dir / L"Gone");
+    EXPECT_TRUE(store->Restore(moved).Restored());
+    EXPECT_EQ(ReadFileBytes(original), "note");
+}
+
+TEST_F(RecoveryStore, RestoreOverAnExistingFileAsksFirst) {
+    const std::wstring original = dir.write(L"a.txt", "old contents");
+    const TRecoveryFile moved = MoveAside(original);
+    kvtest::WriteFileBytes(original, "new file of the same name");
+
+    TRestoreResult r = store->Restore(moved);
+    EXPECT_EQ(r.Status, TRestoreStatus::TargetExists);
+    EXPECT_EQ(ReadFileBytes(original), "new file of the same name");
+    EXPECT_EQ(ReadFileBytes(moved.StoredPath()), "old contents");
+    EXPECT_EQ(RowCount(), 1u);
+
+    // The answer "replace" restores it over the other file.
+    r = store->Restore(moved, true);
+    EXPECT_EQ(r.Status, TRestoreStatus::Restored);
+    EXPECT_EQ(ReadFileBytes(original), "old contents");
+    EXPECT_EQ(RowCount(), 0u);
+}
+
+TEST_F(RecoveryStore, ForgetDeletesTheStoredFileAndOnlyItsRow) {
+    const std::wstring a = dir.write(L"a.txt", "a"), b = dir.write(L"b.txt", "b");
+    const TRecoveryFile movedA = MoveAside(a);
+    now.wMilliseconds += 1;
+    const TRecoveryFile movedB = MoveAside(b);
+    ::SetFileAttributesW(movedA.StoredPath().c_str(), FILE_ATTRIBUTE_READONLY);
+
+    DWORD error = 0;
+    ASSERT_TRUE(store->Forget(Listed(a), error)) << error;
+    EXPECT_FALSE(PathExists(movedA.StoredPath()));
+    ASSERT_EQ(store->Files().size(), 1u);
+    EXPECT_EQ(store->Files()[0].OriginalFileName, b);
+    EXPECT_TRUE(PathExists(movedB.StoredPath()));
+    EXPECT_FALSE(PathExists(a));
+}
+
+TEST_F(RecoveryStore, AStoredFileRemovedByHandCanOnlyBeForgotten) {
+    const std::wstring original = dir.write(L"a.txt", "a");
+    const TRecoveryFile moved = MoveAside(original);
+    Restart();
+    ASSERT_TRUE(::DeleteFileW(moved.StoredPath().c_str()));
+    const TRecoveryFile listed = Listed(original);   // still listed until forgotten
+    EXPECT_EQ(store->Restore(listed).Status, TRestoreStatus::StoredFileMissing);
+    EXPECT_EQ(RowCount(), 1u);
+    DWORD error = 0;
+    EXPECT_TRUE(store->Forget(listed, error));
+    EXPECT_EQ(RowCount(), 0u);
+}
+
+TEST_F(RecoveryStore, RowsAreMatchedByFolderAndNameTogether) {
+    // Two drives, one moment: the same stored name in two store folders.
+    const std::wstring a = dir.write(L"a.txt", "a"), b = dir.write(L"b.txt", "b");
+    const TRecoveryFile movedA = MoveAside(a);
+    storeFolder = dir / L"Other\\System Keelhaven Recycled\\";
+    MakeStore();
+    const TRecoveryFile movedB = MoveAside(b);
+    ASSERT_EQ(movedA.NewFileName, movedB.NewFileName);
+
+    EXPECT_TRUE(store->Restore(Listed(b)).Restored());
+    const std::vector<TRecoveryFile> left = store->Files();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].OriginalFileName, a);
+    EXPECT_TRUE(store->Restore(left[0]).Restored());
+    EXPECT_EQ(ReadFileBytes(a), "a");
+    EXPECT_EQ(ReadFileBytes(b), "b");
+}
+
+TEST_F(RecoveryStore, TwoMovesInOneMillisecondGetTheirOwnNames) {
+    const std::wstring a = dir.write(L"x\\same.txt", "first"), b = dir.write(L"y\\same.txt", "second");
+    const TRecoveryFile movedA = MoveAside(a), movedB = MoveAside(b);
+    EXPECT_NE(movedA.NewFileName, movedB.NewFileName);
+    // A file in the store without a row holds the next name: it is passed too.
+    kvtest::WriteFileBytes(storeFolder + L"20240305070809010_2", "stray");
+    const std::wstring c = dir.write(L"z\\c.txt", "third");
+    const TRecoveryFile movedC = MoveAside(c);
+    EXPECT_EQ(movedC.NewFileName, L"20240305070809010_3");
+    EXPECT_EQ(ReadFileBytes(storeFolder + L"20240305070809010_2"), "stray");
+
+    Restart();
+    for (const TRecoveryFile& f : store->Files()) EXPECT_TRUE(store->Restore(f).Restored());
+    EXPECT_EQ(ReadFileBytes(a), "first");
+    EXPECT_EQ(ReadFileBytes(b), "second");
+    EXPECT_EQ(ReadFileBytes(c), "third");
+}
+
+TEST_F(RecoveryStore, WithoutItsRowTheFileDoesNotMove) {
+    const std::wstring original = dir.write(L"keep.txt", "keep");
+    lists.Close();   // the database fails
+    const TMoveAsideResult r = store->MoveAside(original);
+    EXPECT_FALSE(r.Moved);
+    EXPECT_EQ(r.Error, static_cast<DWORD>(ERROR_DATABASE_FAILURE));
+    EXPECT_EQ(ReadFileBytes(original), "keep");
+    EXPECT_FALSE(PathExists(storeFolder + L"20240305070809010"));
+}
+
+TEST_F(RecoveryStore, ReconcileSettlesTheRowsOfAnInterruptedRun) {
+    using kvn::db::Value;
+    auto pendingRow = [&](const std::wstring& original, const std::wstring& name, int pending) {
+        ASSERT_TRUE(lists.RecoveryFiles.Append({{"Date", Value::Date(kv::EncodeDateTime(2024, 1, 2, 3, 4, 5))},
+                                                {"OriginalFileName", original},
+                                                {"NewLocation", storeFolder},
+                                                {"NewFileName", name},
+                                                {"Pending", Value::Int(pending)}}));
+    };
+    DWORD error = 0;
+    ASSERT_TRUE(CreateStoreFolder(storeFolder, error));
+    // Moved, but its mark was never cleared.
+    kvtest::WriteFileBytes(storeFolder + L"1", "arrived");
+    pendingRow(dir / L"arrived.txt", L"1", 1);
+    // Its row was written, the move never happened.
+    const std::wstring stayed = dir.write(L"stayed.txt", "stayed");
+    pendingRow(stayed, L"2", 1);
+    // An ordinary row whose stored file was removed by hand stays listed.
+    pendingRow(dir / L"byhand.txt", L"3", 0);
+
+    const TReconcileReport report = store->Reconcile();
+    EXPECT_EQ(report.Error, L"");
+    EXPECT_EQ(report.Confirmed, 1);
+    EXPECT_EQ(report.Dropped, 1);
+    const std::vector<TRecoveryFile> files = store->Files();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].OriginalFileName, dir / L"arrived.txt");
+    EXPECT_EQ(files[1].OriginalFileName, dir / L"byhand.txt");
+    EXPECT_TRUE(store->Restore(files[0]).Restored());
+    EXPECT_EQ(ReadFileBytes(dir / L"arrived.txt"), "arrived");
+    EXPECT_EQ(ReadFileBytes(stayed), "stayed");
+}
+
+TEST(RecoveryDays, FilesOfOneDayShareAGroupInFirstSeenOrder) {
+    std::vector<TRecoveryFile> files(4);
+    files[0].Date = kv::EncodeDateTime(2024, 5, 1, 23, 59);
+    files[1].Date = kv::EncodeDateTime(2024, 5, 2, 0, 1);
+    files[2].Date = kv::EncodeDateTime(2024, 5, 1, 8, 0);
+    files[3].Date = kv::EncodeDateTime(2024, 4, 30, 12, 0);
+    const std::vector<TRecoveryDay> days = GroupByDay(files);
+    ASSERT_EQ(days.size(), 3u);
+    EXPECT_EQ(days[0].Day, kv::EncodeDateTime(2024, 5, 1));
+    EXPECT_EQ(days[0].Files, (std::vector<size_t>{0, 2}));
+    EXPECT_EQ(days[1].Files, (std::vector<size_t>{1}));
+    EXPECT_EQ(days[2].Files, (std::vector<size_t>{3}));
+}

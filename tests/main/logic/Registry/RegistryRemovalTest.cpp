@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "RegistryTestSupport.h"
+#include "core/Strings.h"
+#include "logic/Registry/RegistryKeys.h"
+#include "logic/Registry/RegistryRemoval.h"
+
+using namespace kvn::registry;
+
+namespace {
+
+struct RegistryRemoval : ::testing::Test {
+    regtest::Sandbox sb;
+    std::wstring undo = sb.dir / L"System Keelhaven Backups";
+
+    RemoveOptions Options() {
+        RemoveOptions o;
+        o.undoFolder = undo;
+        o.view = sb.Options(false).view;
+        o.files = &sb.drives;
+        return o;
+    }
+    std::vector<Finding> Scan(bool advanced = true) { return ScanRegistry(sb.Options(advanced)).findings; }
+    const Finding& Named(const std::vector<Finding>& all, const std::wstring& name) {
+        for (const Finding& f : all)
+            if (f.valueName == name) return f;
+        throw std::runtime_error("no finding " + kv::WideToAnsi(name));
+    }
+    // Everything below the scratch key, sorted, for before/after comparisons.
+    std::vector<SavedKey> Snapshot() {
+        kv::RegKey k;
+        ::RegOpenKeyExW(HKEY_CURRENT_USER, sb.key.subkey().c_str(), 0, KEY_READ, k.put());
+        std::vector<SavedKey> keys;
+        EXPECT_TRUE(SaveKeyTree(k.get(), L"HKEY_CURRENT_USER\\" + sb.key.subkey(), keys));
+        for (SavedKey& key : keys)
+            std::sort(key.values.begin(), key.values.end(),
+                      [](const SavedValue& a, const SavedValue& b) { return a.name < b.name; });
+        std::sort(keys.begin(), keys.end(), [](const SavedKey& a, const SavedKey& b) { return a.key < b.key; });
+        return keys;
+    }
+    std::vector<std::wstring> UndoFiles() {
+        std::vector<std::wstring> names;
+        kv::ListFilesByMask(undo, L"*.reg", names);
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(RegistryRemoval, ActsOnlyOnWhatWasFound) {
+    sb.dir.write(L"server.exe", "MZ");
+    // A dead value beside a subkey of the same name, and a dead default value
+    // in a key with other values and subkeys.
+    sb.Set(L"Values", L"dead", sb.dir / L"gone.exe");
+    sb.Set(L"Values", L"alive", L"some text");
+    sb.Set(L"Values\\dead", L"inner", L"kept");
+    sb.Set(L"Values\\Defaults", L"", sb.dir / L"gone2.exe");
+    sb.Set(L"Values\\Defaults", L"other", L"kept");
+    sb.Set(L"Values\\Defaults\\Child", L"x", L"kept");
+    // A dead class beside a live one, and a class with one live server.
+    sb.Set(L"CLSID\\{DEAD}\\InProcServer32", L"", sb.dir / L"gone.dll");
+    sb.Set(L"CLSID\\{DEAD}\\InProcServer32", L"ThreadingModel", L"Both");
+    sb.Set(L"CLSID\\{DEAD}\\ProgID", L"", L"Dead.Thing");
+    sb.Set(L"CLSID\\{LIVE}\\LocalServer32", L"", sb.dir / L"server.exe");
+    sb.Set(L"CLSID\\{HALF}\\InProcServer32", L"", sb.dir / L"gone.dll");
+    sb.Set(L"CLSID\\{HALF}\\LocalServer32", L"", sb.dir / L"server.exe");
+
+    const std::vector<Finding> found = Scan();
+    ASSERT_EQ(found.size(), 4u);   // {DEAD}, {HALF}, dead, the default value
+    int answered = 0;
+    RemoveOptions o = Options();
+    o.confirm = [&](size_t count) { ++answered; return count == 4; };
+    const RemoveResult r = RemoveFindings(found, o);
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(r.error, L"");
+    EXPECT_EQ(r.removed, 3u);
+    EXPECT_EQ(r.Kept(), 1u);
+    EXPECT_EQ(r.outcomes[&Named(found, L"{HALF}") - found.data()], RemoveOutcome::ServerInUse);
+
+    EXPECT_FALSE(sb.HasValue(L"Values", L"dead"));
+    EXPECT_TRUE(sb.HasValue(L"Values", L"alive"));
+    EXPECT_TRUE(sb.HasValue(L"Values\\dead", L"inner")) << "a same-named subkey survives";
+    EXPECT_FALSE(sb.HasValue(L"Values\\Defaults", L""));
+    EXPECT_TRUE(sb.HasValue(L"Values\\Defaults", L"other")) << "the default value never empties its key";
+    EXPECT_TRUE(sb.HasValue(L"Values\\Defaults\\Child", L"x"));
+    EXPECT_FALSE(sb.HasKey(L"CLSID\\{DEAD}"));
+    EXPECT_TRUE(sb.HasKey(L"CLSID\\{LIVE}\\LocalServer32"));
+    EXPECT_TRUE(sb.HasKey(L"CLSID\\{HALF}\\InProcServer32"));
+    EXPECT_EQ(r.removedClassKeys, (std::vector<std::wstring>{L"HKEY_CURRENT_USER\\" + sb.Classes() + L"\\{DEAD}"}));
+    EXPECT_EQ(UndoFiles().size(), 1u);
+    EXPECT_EQ(kv::ExtractFilePath(r.undoFile), undo + L"\\");
+}
+
+TEST_F(RegistryRemoval, NoRemovesNothing) {
+    sb.Set(L"Values", L"dead", sb.dir / L"gone.exe");
+    const std::vector<Finding> found = Scan(false);
+    ASSERT_EQ(found.size(), 1u);
+    RemoveOptions o = Options();
+    o.confirm = [](size_t) { return false; };
+    const RemoveResult r = RemoveFindings(found, o);
+    EXPECT_EQ(r.outcomes, std::vector<RemoveOutcome>{RemoveOutcome::NotAsked});
+    EXPECT_EQ(r.removed, 0u);
+    EXPECT_TRUE(sb.HasValue(L"Values", L"dead"));
+    EXPECT_TRUE(UndoFiles().empty());
+}
+
+TEST_F(RegistryRemoval, JudgesAgainBeforeDeleting) {
+    sb.Set(L"Values", L"changed", sb.dir / L"gone1.exe");
+    sb.Set(L"Values", L"appeared", sb.dir / L"gone2.exe");
+    sb.Set(L"Values", L"vanished", sb.dir / L"gone3.exe");
+    sb.Set(L"Values", L"still", sb.dir / L"gone4.exe");
+    sb.Set(L"CLSID\\{C}\\InProcServer32", L"", sb.dir / L"gone.dll");
+    const std::vector<Finding> found = Scan();
+    ASSERT_EQ(found.size(), 5u);
+
+    sb.Set(L"Values", L"changed", sb.dir / L"other-gone.exe");   // still dead, but not what was found
+    sb.dir.write(L"gone2.exe", "MZ");                              // the file is back
+    kv::RegKey k;
+    ::RegOpenKeyExW(HKEY_CURRENT_USER, sb.Values().c_str(), 0, KEY_SET_VALUE, k.put());
+    ::RegDeleteValueW(k.get(), L"vanished");
+    sb.Set(L"CLSID\\{C}\\LocalServer32", L"", sb.dir / L"gone2.exe");   // the class got a live server
+
+    const RemoveResult r = RemoveFindings(found, Options());
+    EXPECT_EQ(r.outcomes[&Named(found, L"changed") - found.data()], RemoveOutcome::Changed);
+    EXPECT_EQ(r.outcomes[&Named(found, L"appeared") - found.data()], RemoveOutcome::NoLongerMissing);
+    EXPECT_EQ(r.outcomes[&Named(found, L"vanished") - found.data()], RemoveOutcome::AlreadyGone);
+    EXPECT_EQ(r.outcomes[&Named(found, L"still") - found.data()], RemoveOutcome::Removed);
+    EXPECT_EQ(r.outcomes[&Named(found, L"{C}") - found.data()], RemoveOutcome::ServerInUse);
+    EXPECT_EQ(r.removed, 1u);
+    EXPECT_TRUE(sb.HasValue(L"Values", L"changed"));
+    EXPECT_TRUE(sb.HasValue(L"Values", L"appeared"));
+    EXPECT_FALSE(sb.HasValue(L"Values", L"still"));
+    EXPECT_TRUE(sb.HasKey(L"CLSID\\{C}"));
+}
+
+TEST_F(RegistryRemoval, NoUndoFileNoRemoval) {
+    sb.Set(L"Values", L"dead", sb.dir / L"gone.exe");
+    const std::vector<Finding> found = Scan(false);
+    RemoveOptions o = Options();
+    o.undoFolder = sb.dir.write(L"a-file", "x") + L"\\Backups";   // a folder that cannot be made
+    const RemoveResult r = RemoveFindings(found, o);
+    EXPECT_EQ(r.outcomes, std::vector<RemoveOutcome>{RemoveOutcome::NotSaved});
+    EXPECT_NE(r.error, L"");
+    EXPECT_TRUE(sb.HasValue(L"Values", L"dead"));
+}
+
+TEST_F(RegistryRemoval, UndoFileRestoresExactlyWhatWasRemoved) {
+    sb.Set(L"Values", L"dead", sb.dir / L"gone.exe");
+    sb.Set(L"Values", L"quoted \"name\" \\ here", L"\"" + sb.dir / L"gone two.exe" + L"\" /x \"a\\b\"");
+    sb.Set(L"Values\\Sub", L"", sb.dir / L"gone3.exe");
+    // A class with values of every kind and an empty subkey.
+    sb.Set(L"CLSID\\{C}\\InProcServer32", L"", sb.dir / L"gone.dll");
+    sb.Set(L"CLSID\\{C}", L"", L"A class");
+    sb.Set(L"CLSID\\{C}", L"expand", L"%SystemRoot%\\x.dll", REG_EXPAND_SZ);
+    const wchar_t multi[] = L"one\0two\0";
+    sb.SetRaw(L"CLSID\\{C}", L"multi", REG_MULTI_SZ, multi, sizeof(multi));
+    const DWORD number = 0xA1B2C3D4;
+    sb.SetRaw(L"CLSID\\{C}", L"number", REG_DWORD, &number, sizeof(number));
+    std::string bytes(300, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+    sb.SetRaw(L"CLSID\\{C}\\Data", L"blob", REG_BINARY, bytes.data(), bytes.size());
+    sb.SetRaw(L"CLSID\\{C}\\Data", L"qword", REG_QWORD, bytes.data(), 8);
+    sb.Set(L"CLSID\\{C}\\Empty\\Deeper", L"line", L"two\r\nlines");
+    sb.Set(L"Values", L"alive", L"kept");
+
+    const std::vector<SavedKey> before = Snapshot();
+    const std::vector<Finding> found = Scan();
+    ASSERT_EQ(found.size(), 4u);
+    const RemoveResult r = RemoveFindings(found, Options());
+    ASSERT_EQ(r.removed, 4u) << kv::WideToAnsi(r.error);
+    ASSERT_FALSE(sb.HasKey(L"CLSID\\{C}"));
+    ASSERT_NE(Snapshot(), before);
+
+    const std::string raw = kvtest::ReadFileBytes(r.undoFile);
+    ASSERT_GE(raw.size(), 2u);
+    EXPECT_EQ(static_cast<unsigned char>(raw[0]), 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(raw[1]), 0xFE);
+    EXPECT_EQ(kv::RunProcessAndWait(L"regedit.exe /s \"" + r.undoFile + L"\"", SW_HIDE), 0);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST(RegUndoFile, Text) {
+    const wchar_t sz[] = L"C:\\a \"b\".exe";
+    const DWORD dword = 0x10;
+    const BYTE bin[] = {0x00, 0xff, 0x10};
+    const SavedKey keys[] = {
+        {L"HKEY_CURRENT_USER\\Software\\X",
+         {{L"", REG_SZ, {reinterpret_cast<const BYTE*>(sz), reinterpret_cast<const BYTE*>(sz) + sizeof(sz)}},
+          {L"n\"q", REG_DWORD, {reinterpret_cast<const BYTE*>(&dword), reinterpret_cast<const BYTE*>(&dword) + 4}},
+          {L"b", REG_BINARY, {bin, bin + 3}},
+          {L"e", REG_EXPAND_SZ, {0x41, 0x00, 0x00, 0x00}}}},
+        {L"HKEY_CURRENT_USER\\Software\\X\\Y", {}},
+    };
+    EXPECT_EQ(RegFileText(keys), L"Windows Registry Editor Version 5.00\r\n"
+                                 L"\r\n[HKEY_CURRENT_USER\\Software\\X]\r\n"
+                                 L"@=\"C:\\\\a \\\"b\\\".exe\"\r\n"
+                                 L"\"n\\\"q\"=dword:00000010\r\n"
+                                 L"\"b\"=hex:00,ff,10\r\n"
+                                 L"\"e\"=hex(2):41,00,00,00\r\n"
+                                 L"\r\n[HKEY_CURRENT_USER\\Software\\X\\Y]\r\n\r\n");
+    EXPECT_FALSE(FitsRegFile(L"a\nb"));
+    EXPECT_TRUE(FitsRegFile(L"a \"b\" \\ c"));
+}

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "../Recovery/StoreFixture.h"
+#include "logic/Results/TickedRun.h"
+
+using namespace kvn::results;
+
+namespace {
+
+struct Row {
+    std::wstring path;
+    bool ticked;
+};
+
+class VectorRows : public TFindingRows {
+public:
+    explicit VectorRows(std::vector<Row> rows) : rows(std::move(rows)) {}
+    size_t Count() const override { return rows.size(); }
+    bool IsTicked(size_t i) const override { return rows[i].ticked; }
+    void Delete(size_t i) override { rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i)); }
+    std::wstring Path(size_t i) const override { return rows[i].path; }
+    std::vector<Row> rows;
+};
+
+struct TickedRun : kvtest::StoreFixture {};
+
+} // namespace
+
+TEST_F(TickedRun, TheSecondOfThreeFailsAndStaysTicked) {
+    const std::wstring one = dir.write(L"one.tmp", "1111"), three = dir.write(L"three.tmp", "333");
+    const std::wstring two = dir.write(L"two\\keeps.txt", "the folder is not empty");
+    const std::wstring unticked = dir.write(L"unticked.tmp", "u");
+    VectorRows rows({{one, true}, {unticked, false}, {dir / L"two", true}, {three, true}});
+
+    std::vector<int> percents;
+    std::vector<std::int64_t> counted;
+    const TRunSummary summary = RemoveTickedRows(
+        rows, TRemoveContext{store.get(), {}}, TRemoveAction::Delete,
+        [&](size_t, const TRemoveResult& r) { counted.push_back(r.Bytes); },
+        [&](const TRunProgress& p) { percents.push_back(p.Percent); });
+
+    EXPECT_EQ(percents, (std::vector<int>{0, 33, 66}));
+    EXPECT_EQ(counted, (std::vector<std::int64_t>{4, 0, 3}));
+    ASSERT_EQ(rows.rows.size(), 2u);
+    EXPECT_EQ(rows.rows[0].path, unticked);
+    EXPECT_FALSE(rows.rows[0].ticked);
+    EXPECT_EQ(rows.rows[1].path, dir / L"two");
+    EXPECT_TRUE(rows.rows[1].ticked);
+    EXPECT_FALSE(kvtest::PathExists(one));
+    EXPECT_FALSE(kvtest::PathExists(three));
+    EXPECT_TRUE(kvtest::PathExists(two));
+    EXPECT_EQ(summary.Total, 3u);
+    EXPECT_EQ(summary.Done, 3u);
+    EXPECT_EQ(summary.Deleted, 2u);
+    EXPECT_FALSE(summary.Stopped);
+}
+
+TEST_F(TickedRun, StopEndsTheRunAfterTheCurrentFile) {
+    const std::wstring a = dir.write(L"a.tmp", "a"), b = dir.write(L"b.tmp", "b");
+    VectorRows rows({{a, true}, {b, true}});
+    const TRunSummary summary = RemoveTickedRows(rows, TRemoveContext{store.get(), {}}, TRemoveAction::MoveAside,
+                                                 {}, {}, [] { return false; });
+    EXPECT_TRUE(summary.Stopped);
+    EXPECT_EQ(summary.Done, 1u);
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_EQ(rows.rows[0].path, b);
+    EXPECT_TRUE(kvtest::PathExists(b));
+    // The finished move is confirmed: the next start lists it as it is.
+    Restart();
+    EXPECT_EQ(store->Reconcile().Confirmed, 0);
+    ASSERT_EQ(store->Files().size(), 1u);
+}
+
+TEST(TickedRows, AnErrorInOneRowKeepsItAndTheRunGoesOn) {
+    VectorRows rows({{L"a", true}, {L"b", true}, {L"c", true}});
+    const TRunSummary summary = RunTickedRows(rows, [&](size_t i) {
+        if (rows.rows[i].path == L"b") throw std::runtime_error("broken row");
+        return true;
+    });
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_EQ(rows.rows[0].path, L"b");
+    EXPECT_EQ(summary.Done, 3u);
+}
