@@ -1,7 +1,12 @@
 #include "Tools.h"
 
+#include "tools/FolderCleaner/FolderCleanerTool.h"
+#include "tools/Privacy/PrivacyTool.h"
+#include "tools/Registry/RegistryTool.h"
 #include "tools/Results/ResultsTool.h"
 #include "tools/Scans/ScansTool.h"
+#include "tools/Startup/StartupTool.h"
+#include "tools/Uninstall/UninstallTool.h"
 
 namespace kvn {
 
@@ -16,9 +21,9 @@ const TToolRow kTools[] = {
     {L"btnEmptyFolders", L"labEmptyFolders", M::EmptyFolders, P::Drives, MakeScansTool},
     {L"btnBrokenLinks", L"labBrokenLinks", M::BrokenLinks, P::Drives, MakeScansTool},
     {L"btnDuplicateFiles", L"labDuplicateFiles", M::DuplicateFiles, P::Drives, MakeScansTool},
-    {L"btnFolderCleaner", L"labFolderCleaner", M::FolderCleaner, P::FolderCleaner, nullptr},
-    {L"btnInternetPrivacy", L"labInternetPrivacy", M::InternetPrivacy, P::InternetPrivacy, nullptr},
-    {L"btnRegistryCleaner", L"labRegistryCleaner", M::RegistryCleaner, P::CleanOptions, nullptr},
+    {L"btnFolderCleaner", L"labFolderCleaner", M::FolderCleaner, P::FolderCleaner, MakeFolderCleanerTool},
+    {L"btnInternetPrivacy", L"labInternetPrivacy", M::InternetPrivacy, P::InternetPrivacy, MakePrivacyTool},
+    {L"btnRegistryCleaner", L"labRegistryCleaner", M::RegistryCleaner, P::CleanOptions, MakeRegistryTool},
     {L"btnSplitCombineFiles", L"labSplitCombineFiles", std::nullopt, P::SplitCombine, nullptr},
     {L"btnSplitFiles", L"labSplitFiles", M::SplitFiles, P::SplitFiles, nullptr},
     {L"btnCombineFiles", L"labCombineFiles", M::CombineFiles, P::UnsplitFiles, nullptr},
@@ -26,10 +31,10 @@ const TToolRow kTools[] = {
     {L"btnBackupRestoreRestoreFiles", L"labBackupRestoreRestoreFiles", std::nullopt, P::Restore, nullptr},
     {L"btnBackupLocal", L"labBackupLocal", M::BackupLocal, P::BackupSelectFiles, nullptr},
     {L"btnBackupRemote", L"labBackupRemote", M::BackupRemote, P::BackupSelectFiles, nullptr},
-    {L"btnStartUpManager", L"labStartUpManager", std::nullopt, P::StartUpManager, nullptr},
+    {L"btnStartUpManager", L"labStartUpManager", std::nullopt, P::StartUpManager, MakeStartupTool},
     {L"btnShutDownManager", L"labShutDownManager", std::nullopt, P::ShutdownManager, nullptr},
     {L"btnSystemTweak", L"labSystemTweak", std::nullopt, P::SystemTweak, nullptr},
-    {L"btnAddRemovePrograms", L"labAddRemovePrograms", std::nullopt, P::AddRemovePrograms, nullptr},
+    {L"btnAddRemovePrograms", L"labAddRemovePrograms", std::nullopt, P::AddRemovePrograms, MakeUninstallTool},
     {nullptr, nullptr, std::nullopt, P::ScanResults, MakeResultsTool},
 };
 } // namespace

@@ -4,8 +4,14 @@
 // folder (drive D:).
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include "KvnDriver.h"
+#include "PlantedEntries.h"
 #include "support/Screenshot.h"
+#include "core/Language.h"
+#include "core/Strings.h"
+#include "logic/Startup/Shortcuts.h"
 
 using namespace kvntest;
 using kvtest::SaveScreenPicture;
@@ -21,6 +27,21 @@ RECT ClientPart(HWND main, int left, int top, int right, int bottom) {
     ::ClientToScreen(main, &a);
     ::ClientToScreen(main, &b);
     return RECT{a.x, a.y, b.x, b.y};
+}
+
+// A picture button of the window by its caption in the language file.
+void PressButton(const ProgramFolder& program, HWND window, const wchar_t* section, bool wait = true) {
+    kv::TLanguage lang;
+    lang.LoadLanguageFile(program / L"Languages\\english.lng");
+    if (HWND button = FindVisibleChild(window, L"KvUiWindow", lang.GetComponentText(section, L"Caption")))
+        ClickWindow(button, wait);
+}
+
+void SelectRow(HWND list, std::wstring_view text) {
+    const int row = ListViewRow(list, text);
+    if (row < 0) return;
+    RECT r = ListViewRowRect(list, row);
+    ClickWindowAt(list, {r.left + 8, (r.top + r.bottom) / 2});
 }
 
 } // namespace
@@ -64,4 +85,123 @@ TEST(KvnScreenshots, DISABLED_MainMenuPagesToolbarAndAboutBox) {
     Settle();
     SaveWindowPicture(about, L"about");
     ::PostMessageW(about, WM_CLOSE, 0, 0);
+}
+
+// The registry findings (advanced scan, planted entries ticked), the folder
+// cleaner with two folders, the privacy page and the cookie list.
+TEST(KvnScreenshots, DISABLED_CleanerPages) {
+    ProgramFolder program;
+    kvtest::ScratchKey scratch;
+    kvtest::ScratchDir sandbox(L"Shots");
+    kv::TLanguage lang;
+    lang.LoadLanguageFile(program / L"Languages\\english.lng");
+    auto caption = [&](const wchar_t* section) { return lang.GetComponentText(section, L"Caption"); };
+
+    const std::wstring gone = sandbox / L"Program Files\\Old Tool\\";
+    SetUserValue(scratch.subkey() + L"\\Old Tool", L"Path", gone + L"oldtool.exe");
+    SetUserValue(scratch.subkey() + L"\\Old Tool\\Plugins", L"Spell", gone + L"spell.dll");
+    SetUserValue(scratch.subkey() + L"\\Old Tool\\Recent", L"", gone + L"Letters\\report.txt");
+    SetUserValue(scratch.subkey() + L"\\Old Tool\\Recent", L"Cache", gone + L"cache.tmp");
+    const std::wstring cookies = kv::ExcludeTrailingBackslash(sandbox.mkdir(L"Cookies"));
+    sandbox.write(L"Cookies\\user@news.example.txt", "id\n42\nnews.example.com/\n1\n");
+    sandbox.write(L"Cookies\\user@shop.example.txt", "cart\n7\nshop.example.org/basket/\n1\n");
+    sandbox.write(L"Cookies\\user@mail.example.txt", "sid\nx\nmail.example.net/\n1\n");
+    ShellFolderRedirect redirect(L"Cookies", cookies);
+
+    KvnProcess kvn(program.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    kvn.ClickAt(Tile(292, 166).x, Tile(292, 166).y);   // advanced features
+    kvn.ClickAt(Tile(292, 40).x, Tile(292, 40).y);     // registry cleaner
+    ClickControl(kvn.WaitForControl(caption(L"rdRegistryCleanerAdvanced").c_str()));
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"registry-options");
+    kvn.ClickAt(kNext.x, kNext.y, false);
+    ASSERT_TRUE(kvn.WaitForPage(8, 240000));   // the findings page
+    HWND list = FindVisibleChild(kvn.MainWindow(), L"SysListView32");
+    ASSERT_TRUE(list);
+    const std::wstring ours = L"HKEY_CURRENT_USER\\" + scratch.subkey();
+    const auto rows = kvn.ListRows(list, 1);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (kv::SameText(rows[i][0].substr(0, ours.size()), ours) && rows[i][0].find(L"Plugins") == std::wstring::npos)
+            kvn.ClickRowCheckBox(list, static_cast<int>(i));
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"registry-results");
+
+    kvn.ClickAt(44, 175 + 27);                         // clean my computer, from the strip
+    kvn.ClickAt(Tile(292, 208).x, Tile(292, 208).y);   // folder cleaner
+    HWND folders = FindVisibleChild(kvn.MainWindow(), L"SysListView32");
+    ASSERT_TRUE(folders);
+    size_t count = 0;
+    for (const wchar_t* name : {L"Browser cache", L"Build output"}) {
+        const std::wstring path = kv::ExcludeTrailingBackslash(sandbox.mkdir(name));
+        ClickControl(kvn.WaitForControl(caption(L"btnFolderCleanerAddFolder").c_str()), false);
+        ASSERT_TRUE(kvn.ChooseInFolderBrowser(path));
+        ++count;
+        for (int i = 0; i < 250 && kvn.ListRows(folders, 1).size() < count; ++i) ::Sleep(20);
+    }
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"folder-cleaner");
+
+    kvn.ClickAt(44, 175 + 27);
+    kvn.ClickAt(Tile(40, 302).x, Tile(40, 302).y);     // internet privacy
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"privacy-page");
+    kvn.ClickAt(Tile(292, 20).x, Tile(292, 20).y, false);   // cookies
+    HWND remove = kvn.WaitForControl(caption(L"btnCookiesListRemove").c_str());
+    ASSERT_TRUE(remove);
+    HWND dialog = ::GetAncestor(remove, GA_ROOT);
+    HWND cookieList = FindVisibleChild(dialog, L"SysListView32");
+    ASSERT_TRUE(cookieList);
+    kvn.ClickRowCheckBox(cookieList, 0);
+    Settle();
+    SaveWindowPicture(dialog, L"cookie-list");
+    ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+}
+
+// The startup manager and the uninstall list with rows, and the entry
+// editor. The rows are planted in the throw-away prefix and removed again.
+TEST(KvnScreenshots, DISABLED_StartupAndUninstallPages) {
+    ProgramFolder program;
+    kvtest::ScratchDir files(L"files");
+    const std::wstring folder = files.mkdir(L"Tray Helper"), tool = folder + L"\\helper.exe";
+    ::CopyFileW(kvtest::HelperExe().c_str(), tool.c_str(), FALSE);
+    const std::wstring quoted = L"\"" + tool + L"\"";
+    PlantedRunValue tray{HKEY_CURRENT_USER, L"Tray Helper (KeelhavenTest)"};
+    WriteRegText(HKEY_CURRENT_USER, kRunKey, tray.name, quoted + L" /tray");
+    PlantedRunValue updater{HKEY_CURRENT_USER, L"Updater (KeelhavenTest)"};
+    WriteRegText(HKEY_CURRENT_USER, kRunKey, updater.name, files / L"Updater\\update.exe -check");
+    PlantedRunValue mixer{HKEY_LOCAL_MACHINE, L"Sound Mixer (KeelhavenTest)"};
+    WriteRegText(HKEY_LOCAL_MACHINE, kRunKey, mixer.name, tool + L" -hidden");
+    wchar_t startup[MAX_PATH] = {};
+    ASSERT_EQ(::SHGetFolderPathW(nullptr, CSIDL_STARTUP | CSIDL_FLAG_CREATE, nullptr, 0, startup), S_OK);
+    PlantedFile notes{std::wstring(startup) + L"\\Notes (KeelhavenTest).lnk"};
+    ASSERT_TRUE(kvn::SetShortcutTarget(notes.path, tool, L"-min -x"));
+    PlantedUninstallKey album(L"KeelhavenTest.PhotoAlbum", L"Photo Album 3.2 (KeelhavenTest)", quoted + L" /uninstall");
+    PlantedUninstallKey game(L"KeelhavenTest.OldGame", L"Old Game (KeelhavenTest)", files / L"Old Game\\unins000.exe");
+    PlantedUninstallKey office(L"KeelhavenTest.OfficeTools", L"Office Tools (KeelhavenTest)", quoted + L" /remove");
+
+    KvnProcess kvn(program.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    kvn.ClickAt(174 + 292 + 32, 89 + 56 + 32);   // system configuration
+    kvn.ClickAt(174 + 40 + 32, 89 + 40 + 32);    // startup manager
+    HWND list = FindVisibleChild(kvn.MainWindow(), L"SysListView32");
+    ASSERT_TRUE(list);
+    SelectRow(list, L"Tray Helper (KeelhavenTest)");
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"startup-manager");
+    PressButton(program, kvn.MainWindow(), L"btnEditStartup", false);
+    HWND editor = kvn.FindOtherWindow(20000);
+    ASSERT_TRUE(editor);
+    Settle();
+    SaveWindowPicture(editor, L"startup-edit");
+    PressButton(program, editor, L"btnCancel");
+    WaitUntil([&] { return !::IsWindowVisible(editor); });
+
+    kvn.ClickAt(492 + 49, 505 + 12);              // back to system configuration
+    kvn.ClickAt(174 + 292 + 32, 89 + 150 + 32);  // uninstall programs
+    list = FindVisibleChild(kvn.MainWindow(), L"SysListView32");
+    ASSERT_TRUE(list);
+    SelectRow(list, L"Photo Album 3.2 (KeelhavenTest)");
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"uninstall-list");
 }
