@@ -50,13 +50,14 @@ user_cmd() {
   cmd=(bash -c 'source "$1/env.sh"; shift; exec "$@"' _ "$u" "$@")
   if [ "$(id -u)" = 0 ]; then cmd=(runuser -u "$(cat "$u/user")" -- "${cmd[@]}"); fi
 }
-as_user() { user_cmd "$@"; (close_fds; exec "${cmd[@]}"); }
+# Run from the world's folder: the caller's may be closed to the user.
+as_user() { user_cmd "$@"; (close_fds; cd "$1"; exec "${cmd[@]}"); }
 spawn_as_user() {   # U LOG [KEEP-FD] COMMAND...
   local u=$1 log=$2 keep=
   shift 2
   if [[ $1 =~ ^[0-9]+$ ]]; then keep=$1; shift; fi
   user_cmd "$u" "$@"
-  (close_fds $keep; exec "${cmd[@]}") >"$u/$log.log" 2>&1 &
+  (close_fds $keep; cd "$u"; exec "${cmd[@]}") >"$u/$log.log" 2>&1 &
   echo $! > "$u/$log.pid"
 }
 

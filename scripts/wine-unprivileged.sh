@@ -18,6 +18,7 @@ u=$(cat "$main/unprivileged.dir") || exit 125
 program=$u/build/${program#"$build"/}
 source "$here/common.sh"
 kvn_output_via_file
+cd "$u" || exit 125   # the caller's folder may be closed to the user
 if [ "$(id -u)" = 0 ]; then
   exec runuser -u "$(cat "$u/user")" -- bash -c 'source "$1/env.sh"; shift; exec /usr/lib/wine/wine64 "$@"' _ "$u" "$program" "$@"
 fi
