@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the main program under Wine.
+# Installs what is missing, builds, and starts the main program under Wine
+# ("./run.sh scheduler": the scheduler kvnsched.exe instead).
 # The program runs in its own Wine prefix under your data folder, with no Z:
 # drive, so it sees only its own C: drive. With no display a virtual one is
 # started; the script then waits for the main window and saves a screenshot.
@@ -19,15 +20,16 @@ source "$WORLD/env.sh"
 PROGRAM_DIR="$WINEPREFIX/drive_c/Program Files/System Keelhaven 2"
 mkdir -p "$PROGRAM_DIR"
 cp -r "$BUILD/bin/." "$PROGRAM_DIR/"
-exe=kvn.exe
-[ -f "$PROGRAM_DIR/$exe" ] || { echo "kvn.exe is not built yet" >&2; exit 1; }
+exe=kvn.exe; args=()
+[ "${1:-}" = scheduler ] && { exe=kvnsched.exe; args=(/show); }
+[ -f "$PROGRAM_DIR/$exe" ] || { echo "$exe is not built yet" >&2; exit 1; }
 
 echo "Starting $exe (prefix: $WINEPREFIX)"
-"$WINE_LOADER" "C:\\Program Files\\System Keelhaven 2\\$exe" &
+"$WINE_LOADER" "C:\\Program Files\\System Keelhaven 2\\$exe" "${args[@]}" &
 pid=$!
 if [ "$headless" = 1 ]; then
   for _ in $(seq 100); do
-    xwininfo -root -tree 2>/dev/null | grep -q '"System Keelhaven 2"' && break
+    xwininfo -root -tree 2>/dev/null | grep -q '"System Keelhaven 2' && break
     sleep 0.1
   done
   sleep 0.5

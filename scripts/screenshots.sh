@@ -4,15 +4,16 @@
 # about box; the registry cleaner's options and findings, the folder cleaner,
 # the privacy page and its cookie list; the startup manager with its entry
 # editor and the uninstall list with planted rows; the shutdown manager and
-# every system-tweak page) and the work windows (progress window at two
-# moments of its animation, please-wait window), taken under a virtual display
+# every system-tweak page), the work windows (progress window at two
+# moments of its animation, please-wait window) and kvnsched.exe's window on
+# each of its five tasks and its date dialog, taken under a virtual display
 # in a throw-away sandbox and written to build/screenshots/*.png. Argument: a
 # gtest filter of the KvnScreenshots tests to take (default: all; the work
-# windows are taken only then).
+# windows and the scheduler are taken only then).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
-scripts/build.sh --target kvn_window_tests kv_ui_tests >/dev/null
+scripts/build.sh --target kvn_window_tests kv_ui_tests kvnsched_window_tests >/dev/null
 BUILD=${KVN_BUILD_DIR:-build}
 sandbox=$BUILD/shots-sandbox
 trap 'scripts/sandbox.sh down "$sandbox"' EXIT
@@ -23,6 +24,8 @@ KVN_SANDBOX=$sandbox scripts/wine-run.sh "$BUILD" 'D:\tests-bin\kvn_window_tests
 if [ -z "${1:-}" ]; then
   KVN_SANDBOX=$sandbox scripts/wine-run.sh "$BUILD" 'D:\tests-bin\kv_ui_tests.exe' \
     --gtest_also_run_disabled_tests --gtest_filter='WorkWindowsScreenshots.*'
+  KVN_SANDBOX=$sandbox scripts/wine-run.sh "$BUILD" 'D:\tests-bin\kvnsched_window_tests.exe' \
+    --gtest_also_run_disabled_tests --gtest_filter='SchedScreenshots.*'
 fi
 for bmp in "$BUILD"/screenshots/*.bmp; do
   convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"

@@ -175,8 +175,8 @@ def render_group(entries, outs, sheet_width=1024, gap=2):
 
 def rc_text(entries):
     lines = ['// Built-in pictures of both programs: the skin frame, the glyph list,',
-             '// the message-box signs, the help glyph and the work windows\' own',
-             '// animations. Generated from',
+             '// the message-box signs, the help glyph, the tray icons and the work',
+             '// windows\' own animations. Generated from',
              '// resources/art/manifest by "build_art.py rc"; the .bmp files are built',
              '// by the kv_art target into the build tree (resources/skin), which the',
              '// resource compiler finds through its include path.', '']

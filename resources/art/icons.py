@@ -9,7 +9,7 @@ W = '#FFFFFF'
 # Tile colours: a restrained set, one per tool.
 TILE = {
     'green': '#2E9E57', 'teal': '#14929C', 'blue': '#2F7ED1', 'navy': '#1D5AA6',
-    'purple': '#6F55B8', 'orange': '#E3821A', 'red': '#D6453D',
+    'purple': '#6F55B8', 'orange': '#E3821A', 'red': '#D6453D', 'grey': '#7D8791',
 }
 
 
@@ -327,6 +327,19 @@ def s_launch(dark):
             + path('M41.5,39.5 L49,44 L41.5,48.5 Z', fill=W, stroke=W, stroke_width=1, stroke_linejoin='round'))
 
 
+def s_clock(dark):
+    return (circle(32, 32, 19, W) + circle(32, 32, 15.5, dark)
+            + path('M32,21 V32 L40,37', stroke=W, stroke_width=4, stroke_linecap='round', stroke_linejoin='round')
+            + circle(32, 32, 2.4, W))
+
+
+def s_palette(dark):
+    d = ('M32,12 C45,12 54,20 54,30 C54,37 48,39 43,38 C39,37.5 37,40 38.5,44 C40.5,49 37,53 31,53 '
+         'C19,53 10,44 10,32 C10,20 20,12 32,12 Z')
+    return (path(d, fill=W) + circle(22, 27, 4, '#D6453D') + circle(31, 20.5, 4, YELLOW)
+            + circle(42, 23.5, 4, '#2E9E57') + circle(20, 39, 4, '#2F7ED1'))
+
+
 # --- the pictures -------------------------------------------------------------
 def _p(colour, *layers):
     return colour, layers
@@ -369,6 +382,11 @@ PICTURES = {
     'system_tweak': _p('purple', s_sliders),
     'uninstall': _p('orange', lambda d: s_window(d, -3), lambda d: badge(46, 46, '#D6453D', 'minus')),
     'app_launcher': _p('teal', s_launch),
+    'scheduler_on': _p('green', s_clock),
+    'scheduler_off': _p('grey', s_clock),
+    'wordpad': _p('blue', lambda d: doc_shape(17, 9, 30, 45, dark=d)),
+    'paint': _p('orange', s_palette),
+    'directx': _p('purple', s_cubes),
 }
 
 

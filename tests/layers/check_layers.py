@@ -22,7 +22,9 @@ import sys
 import tempfile
 
 SOURCE_DIRS = ("foundation", "main", "scheduler")
-INCLUDE_ROOTS = ("foundation", "main", "scheduler")   # the targets' include folders
+# The targets' include folders; the tree's root too ("scheduler/core/..."
+# names the scheduler's core, "core/..." alone being the foundation's).
+INCLUDE_ROOTS = ("foundation", "main", "scheduler", "")
 SOURCE_EXTS = (".h", ".hpp", ".c", ".cpp", ".inl")
 WINDOW_FREE_FOLDERS = ("logic", "core")               # below a program folder
 # System headers of the window kit (common controls, dialogs, themes).

@@ -7,6 +7,8 @@
 // use (an uninstaller's copy removing the program that started it).
 // With KVHELPER_ARGS set to a path, first writes its arguments there (UTF-8),
 // for tests of programs started under another name with fixed arguments.
+// With KVHELPER_LOG set to a path, adds one line to it per start (its
+// arguments joined by blanks), so a test can count the starts.
 #include <windows.h>
 
 #include <cwchar>
@@ -27,10 +29,33 @@ void WriteArgs(int argc, wchar_t** argv) {
     }
     CloseHandle(h);
 }
+void AppendStart(int argc, wchar_t** argv) {
+    wchar_t path[MAX_PATH];
+    DWORD n = GetEnvironmentVariableW(L"KVHELPER_LOG", path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return;
+    // Starts may overlap: retry while another start holds the file.
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int i = 0; i < 100 && h == INVALID_HANDLE_VALUE; ++i) {
+        h = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr);
+        if (h == INVALID_HANDLE_VALUE) Sleep(20);
+    }
+    if (h == INVALID_HANDLE_VALUE) return;
+    DWORD put = 0;
+    WriteFile(h, "start", 5, &put, nullptr);
+    for (int i = 1; i < argc; ++i) {
+        char buf[1024];
+        int len = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, buf, sizeof buf, nullptr, nullptr);
+        WriteFile(h, " ", 1, &put, nullptr);
+        if (len > 1) WriteFile(h, buf, static_cast<DWORD>(len - 1), &put, nullptr);
+    }
+    WriteFile(h, "\n", 1, &put, nullptr);
+    CloseHandle(h);
+}
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
     WriteArgs(argc, argv);
+    AppendStart(argc, argv);
     int code = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (wcscmp(argv[i], L"exit") == 0) {

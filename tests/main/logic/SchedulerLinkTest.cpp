@@ -99,7 +99,11 @@ TEST_F(SchedulerLinkFixture, WithoutAVerifiedWindowTheSchedulerIsStarted) {
     HWND staleHandle = stale.hwnd();
     stale.destroy();
     kvtest::ScratchDir other(L"other");
+    // The stand-in runs without the arguments file: a slow start of it must
+    // not write over what a started scheduler wrote there.
+    ::SetEnvironmentVariableW(L"KVHELPER_ARGS", nullptr);
     kvntest::RunningCopy running(other, L"kvnsched.exe");
+    ::SetEnvironmentVariableW(L"KVHELPER_ARGS", argsFile.c_str());
     const DWORD self = ::GetCurrentProcessId();
 
     struct Case {

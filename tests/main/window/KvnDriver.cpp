@@ -1,7 +1,5 @@
 #include "KvnDriver.h"
 
-#include "core/Strings.h"
-
 #include <gtest/gtest.h>
 #include <commctrl.h>
 #include <shlobj.h>
@@ -9,27 +7,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/Strings.h"
+#include "support/ProgramWindows.h"
+
 namespace kvntest {
 
 namespace {
 UINT QueryMessage() {
     static const UINT msg = ::RegisterWindowMessageW(kvn::kStateQueryMessage);
     return msg;
-}
-
-std::vector<HWND> TopLevelWindows(DWORD pid) {
-    struct Ctx {
-        DWORD pid;
-        std::vector<HWND> found;
-    } ctx{pid, {}};
-    ::EnumWindows([](HWND h, LPARAM lp) -> BOOL {
-        auto* c = reinterpret_cast<Ctx*>(lp);
-        DWORD owner = 0;
-        ::GetWindowThreadProcessId(h, &owner);
-        if (c->pid == 0 || owner == c->pid) c->found.push_back(h);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&ctx));
-    return ctx.found;
 }
 
 // Waits until the program's thread has handled everything posted before.
@@ -102,23 +88,14 @@ ProgramFolder::ProgramFolder() : path_(scratch_ / L"Program\\") {
 }
 
 KvnProcess::KvnProcess(const std::wstring& programFolder) {
-    std::wstring exe = programFolder + L"kvn.exe";
-    std::wstring cmd = L"\"" + exe + L"\"";
-    STARTUPINFOW si{sizeof(si)};
-    PROCESS_INFORMATION pi{};
-    if (!::CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, programFolder.c_str(), &si,
-                          &pi)) {
-        ADD_FAILURE() << "cannot start kvn.exe, error " << ::GetLastError();
-        return;
-    }
-    ::CloseHandle(pi.hThread);
-    process_.reset(pi.hProcess);
-    pid_ = pi.dwProcessId;
+    kvtest::StartedProgram started = kvtest::StartProgram(programFolder, L"kvn.exe");
+    process_ = std::move(started.process);
+    pid_ = started.pid;
 }
 
 KvnProcess::~KvnProcess() {
     if (!process_ || ::WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0) return;
-    for (HWND h : TopLevelWindows(pid_))
+    for (HWND h : kvtest::TopLevelWindows(pid_))
         if (h != main_ && ::IsWindowVisible(h)) ::PostMessageW(h, WM_CLOSE, 0, 0);
     if (main_) ::PostMessageW(main_, WM_CLOSE, 0, 0);
     if (::WaitForSingleObject(process_.get(), 10000) != WAIT_OBJECT_0) ::TerminateProcess(process_.get(), 99);
@@ -128,7 +105,7 @@ KvnProcess::~KvnProcess() {
 HWND KvnProcess::WaitMainWindow(DWORD timeoutMs) {
     DWORD start = ::GetTickCount();
     while (!main_ && ::GetTickCount() - start < timeoutMs) {
-        for (HWND h : TopLevelWindows(pid_))
+        for (HWND h : kvtest::TopLevelWindows(pid_))
             if (::GetPropW(h, kvn::kMainWindowMark) && ::IsWindowVisible(h)) main_ = h;
         if (!main_) {
             if (!process_ || ::WaitForSingleObject(process_.get(), 20) == WAIT_OBJECT_0) break;
@@ -138,12 +115,7 @@ HWND KvnProcess::WaitMainWindow(DWORD timeoutMs) {
     return main_;
 }
 
-DWORD KvnProcess::WaitExit(DWORD timeoutMs) {
-    if (!process_ || ::WaitForSingleObject(process_.get(), timeoutMs) != WAIT_OBJECT_0) return STILL_ACTIVE;
-    DWORD code = STILL_ACTIVE;
-    ::GetExitCodeProcess(process_.get(), &code);
-    return code;
-}
+DWORD KvnProcess::WaitExit(DWORD timeoutMs) { return kvtest::WaitProcessExit(process_.get(), timeoutMs); }
 
 LRESULT KvnProcess::Query(kvn::TStateQuery what, LPARAM arg) const {
     DWORD_PTR result = static_cast<DWORD_PTR>(-1);
@@ -188,26 +160,14 @@ void KvnProcess::KeyAt(int x, int y, WORD key) const {
 void KvnProcess::ClickAt(int x, int y, bool wait) const { ClickIn(main_, POINT{x, y}, wait); }
 
 HWND KvnProcess::FindOtherWindow(DWORD timeoutMs, const wchar_t* className) const {
-    DWORD start = ::GetTickCount();
-    do {
-        for (HWND h : TopLevelWindows(pid_)) {
-            if (h == main_ || !::IsWindowVisible(h) || ::GetPropW(h, kvn::kMainWindowMark)) continue;
-            wchar_t cls[64] = {};
-            ::GetClassNameW(h, cls, 64);
-            if (className && std::wstring_view(cls) != className) continue;
-            RECT r;
-            ::GetWindowRect(h, &r);
-            if (r.right - r.left > 1 && r.bottom - r.top > 1) return h;
-        }
-        ::Sleep(20);
-    } while (::GetTickCount() - start < timeoutMs);
-    return nullptr;
+    return kvtest::FindVisibleWindow(pid_, timeoutMs, className,
+                                     [this](HWND h) { return h == main_ || ::GetPropW(h, kvn::kMainWindowMark); });
 }
 
 HWND KvnProcess::WaitForControl(const wchar_t* text, DWORD timeoutMs) const {
     DWORD start = ::GetTickCount();
     do {
-        for (HWND h : TopLevelWindows(pid_)) {
+        for (HWND h : kvtest::TopLevelWindows(pid_)) {
             if (!::IsWindowVisible(h)) continue;
             if (HWND found = FindChild(h, nullptr, text)) return found;
         }
@@ -380,7 +340,7 @@ bool KvnProcess::ChooseInFolderBrowser(const std::wstring& folder, DWORD timeout
 
 int CountMainWindows() {
     int n = 0;
-    for (HWND h : TopLevelWindows(0))
+    for (HWND h : kvtest::TopLevelWindows(0))
         if (::GetPropW(h, kvn::kMainWindowMark)) ++n;
     return n;
 }

@@ -404,6 +404,7 @@ TEST_F(KvnWindow, UnopenableDatabaseIsReportedAndTheWindowStillOpens) {
 }
 
 TEST_F(KvnWindow, SchedulerButtonWithoutSchedulerNotesCloseAndStartsQuietly) {
+    ASSERT_TRUE(::DeleteFileW((program_ / L"kvnsched.exe").c_str()));
     KvnProcess kvn(program_.path());
     ASSERT_TRUE(kvn.WaitMainWindow());
     Click(kvn, kScheduler);   // no kvnsched.exe runs, and none is in the folder
