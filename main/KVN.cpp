@@ -36,7 +36,11 @@ int RunProgram() {
     FlatFormSystem = std::make_unique<TFlatFormSystem>(AppDir() + L"Data\\");
 
     const std::wstring settings = kvn::SettingsPath(AppDir());
-    kv::CurrentLanguage().LoadLanguageFile(kv::LanguageFileForSetting(kvn::ReadLanguageName(settings)));
+    const std::wstring languageFile = kv::LanguageFileForSetting(kvn::ReadLanguageName(settings));
+    kv::CurrentLanguage().LoadLanguageFile(languageFile);
+    if (const std::wstring& problem = kv::CurrentLanguage().Problem(); !problem.empty())
+        ::MessageBoxW(nullptr, kv::UnusableLanguageMessage(languageFile, problem).c_str(), kProgramTitle,
+                      MB_OK | MB_ICONWARNING);
     kvn::ProbeSettingsWrite(settings);
 
     kvn::frmSplash = MakeForm<kvn::TfrmSplash>(&app);

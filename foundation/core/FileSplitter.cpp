@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/SplitChecksums.h"
 #include "core/SplitVolumes.h"
 #include "core/Strings.h"
 
@@ -24,6 +25,39 @@ void CheckInputExists(const std::wstring& path) {
 }
 
 uint16_t Percent(uint64_t done, uint64_t total) { return static_cast<uint16_t>(done * 100 / total); }
+
+// The count in the header of an earlier set under this name; nothing when
+// no set is there.
+std::optional<uint16_t> EarlierSet(const std::wstring& firstVolume) {
+    if (!FileExists(firstVolume)) return std::nullopt;
+    try {
+        File in = File::OpenRead(firstVolume);
+        Header header{};
+        uint16_t count = 0;
+        if (in.Read(header.data(), kHeaderSize) == kHeaderSize && ReadHeader(header, count)) return count;
+    } catch (const EFileError&) {
+    }
+    return std::nullopt;
+}
+
+void DeleteIfThere(const std::wstring& path) {
+    if (!::DeleteFileW(path.c_str())) {
+        const DWORD e = ::GetLastError();
+        if (e != ERROR_FILE_NOT_FOUND && e != ERROR_PATH_NOT_FOUND) FailOn(L"Cannot replace", path, e);
+    }
+}
+
+// Volume 1 as it reads once its header holds the final count.
+std::string FirstVolumeDigest(const std::wstring& name, uint16_t count, std::vector<char>& buffer) {
+    Sha256 sum;
+    const Header header = MakeHeader(count);
+    sum.Add(header.data(), kHeaderSize);
+    File in = File::OpenRead(name);
+    in.Seek(kHeaderSize);
+    while (const uint32_t got = in.Read(buffer.data(), static_cast<uint32_t>(buffer.size())))
+        sum.Add(buffer.data(), got);
+    return sum.HexDigest();
+}
 } // namespace
 
 EFileError::EFileError(const std::wstring& message)
@@ -79,13 +113,19 @@ void TFileSplitter::Split() {
             Fail(L"The volume '" + volumeName + L"' would overwrite the file being split.");
     };
     for (unsigned v = 1; v <= planned; ++v) refuseSource(VolumeName(splitFileName_, v));
-    const uint16_t earlierCount = StoredCount(splitFileName_);
+    const std::wstring sumsFile = ChecksumFileName(splitFileName_);
+    refuseSource(sumsFile);
+    const std::optional<uint16_t> earlier = EarlierSet(splitFileName_);
+    DeleteIfThere(sumsFile);   // an earlier set's checksums must not outlive it
 
     std::vector<char> buffer(static_cast<size_t>(std::min(bufferSize_, kMaxBlock)));
     count_ = planned;
     uint64_t copied = 0;
     unsigned volume = 1;
     bool goOn = true;
+    Sha256 wholeSum;
+    TChecksums sums;
+    std::vector<std::wstring> names;
     do {
         if (volume > kMaxVolumes) Fail(L"Splitting needs more than 65535 volumes; a set holds at most 65535.");
         do {
@@ -104,48 +144,69 @@ void TFileSplitter::Split() {
         block = std::min<uint64_t>(block, buffer.size());
         uint64_t done = 0;
         File out = File::Create(name);
+        Sha256 volumeSum;
         if (volume == 1) {
             const Header unfinished = MakeHeader(0);   // the real count goes in when the set is whole
             out.Write(unfinished.data(), kHeaderSize);
+            const Header counted = MakeHeader(planned);
+            volumeSum.Add(counted.data(), kHeaderSize);
             done = kHeaderSize;
         }
         while (done < limit && copied < fileSize) {
             const uint32_t got = input.Read(buffer.data(), static_cast<uint32_t>(std::min(block, limit - done)));
             if (got == 0) Fail(L"'" + fileName_ + L"' got shorter while it was split.");
             out.Write(buffer.data(), got);
+            volumeSum.Add(buffer.data(), got);
+            wholeSum.Add(buffer.data(), got);
             done += got;
             copied += got;
             if (OnProgress) OnProgress(Percent(done, limit));
         }
         out.Close();
+        sums.volumes.push_back(volumeSum.HexDigest());
+        names.push_back(ExtractFileName(name));
         ++volume;
     } while (copied < fileSize);
 
     count_ = static_cast<uint16_t>(volume - 1);
+    // Sizes chosen per volume can change the count the first volume was summed with.
+    if (count_ != planned) sums.volumes[0] = FirstVolumeDigest(splitFileName_, count_, buffer);
+    sums.whole = wholeSum.HexDigest();
+    WriteChecksums(sumsFile, names, sums, ExtractFileName(fileName_));
     File first = File::OpenWrite(splitFileName_);
     const Header whole = MakeHeader(count_);
     first.Seek(30);
     first.Write(whole.data() + 30, 2);
     first.Close();
 
-    // Later volumes of an earlier, larger split under the same name would
-    // only mislead; the file being split is never among them.
-    for (unsigned v = count_ + 1u; v <= earlierCount; ++v) {
+    // Later volumes of an earlier, larger split under the same name: a join
+    // refuses a set followed by one more volume. Those of a split that did
+    // not finish are all the volumes that follow on without a gap. The file
+    // being split is never among them.
+    if (!earlier) return;
+    for (unsigned v = count_ + 1u; v <= kMaxVolumes; ++v) {
         const std::wstring stale = VolumeName(splitFileName_, v);
+        if (*earlier != 0 ? v > *earlier : !FileExists(stale)) break;
         if (!SamePath(FullPath(stale), source)) ::DeleteFileW(stale.c_str());
     }
 }
 
-void TFileSplitter::Join() {
+TJoinCheck TFileSplitter::Join() {
     CheckInputExists(splitFileName_);
     if (fileName_.empty()) fileName_ = ChangeFileExt(splitFileName_, L".XXX");
     if (bufferSize_ < 1 || bufferSize_ > kMaxSize)
         Fail(L"The copy buffer size must be 1 to 2147483647 bytes, not " + IntToStr(bufferSize_) + L".");
     std::vector<char> buffer(static_cast<size_t>(std::min(bufferSize_, kMaxBlock)));
     const std::wstring target = FullPath(fileName_);
+    const std::wstring sumsFile = ChecksumFileName(splitFileName_);
+    if (SamePath(FullPath(sumsFile), target))
+        Fail(L"The joined file '" + fileName_ + L"' would overwrite the checksum file of its set.");
+    const std::optional<TChecksums> sums = ReadChecksums(sumsFile);
 
     count_ = 0;
     std::optional<TempOutput> out;
+    std::optional<Sha256> wholeSum;
+    if (sums) wholeSum.emplace();
     bool goOn = true;
     for (unsigned volume = 1; volume <= std::max<unsigned>(1, count_); ++volume) {
         if (OnNeedDisk) OnNeedDisk(static_cast<uint16_t>(volume), count_, goOn);
@@ -155,27 +216,49 @@ void TFileSplitter::Join() {
         File in = File::OpenRead(name);
         const uint64_t total = in.Size();
         uint64_t done = 0;
+        std::optional<Sha256> volumeSum;
+        if (sums) volumeSum.emplace();
         if (volume == 1) {
             Header header{};
             if (total < kHeaderSize || in.Read(header.data(), kHeaderSize) != kHeaderSize || !ReadHeader(header, count_))
                 Fail(L"'" + name + L"' is not the first volume of a split set.");
             if (count_ == 0) Fail(L"'" + name + L"' belongs to a split that did not finish.");
+            // A split removes the volumes of earlier sets, so one more volume
+            // means the stored count or the set is wrong.
+            if (count_ < kMaxVolumes && FileExists(VolumeName(splitFileName_, count_ + 1u)))
+                Fail(L"'" + VolumeName(splitFileName_, count_ + 1u) + L"' follows the last of the " + IntToStr(count_) +
+                     L" volumes that '" + name + L"' counts: the count or the set is wrong.");
+            if (sums && sums->volumes.size() != count_)
+                Fail(VolumeText(volume, count_, name) + L" is damaged: its header counts " + IntToStr(count_) +
+                     L" volumes, the checksum file '" + sumsFile + L"' lists " +
+                     IntToStr(static_cast<long long>(sums->volumes.size())) + L".");
             for (unsigned v = 1; v <= count_; ++v)
                 if (SamePath(FullPath(VolumeName(splitFileName_, v)), target))
                     Fail(L"The joined file '" + fileName_ + L"' would overwrite a volume of its own set.");
             out.emplace(fileName_);
+            if (volumeSum) volumeSum->Add(header.data(), kHeaderSize);
             done = kHeaderSize;
         } else if (total == 0) {
             Fail(VolumeText(volume, count_, name) + L" is empty.");
         }
         while (const uint32_t got = in.Read(buffer.data(), static_cast<uint32_t>(buffer.size()))) {
             out->file().Write(buffer.data(), got);
+            if (sums) {
+                volumeSum->Add(buffer.data(), got);
+                wholeSum->Add(buffer.data(), got);
+            }
             done += got;
             if (OnProgress) OnProgress(Percent(done, total));
         }
         if (done != total) Fail(VolumeText(volume, count_, name) + L" changed while it was read.");
+        if (sums && volumeSum->HexDigest() != sums->volumes[volume - 1])
+            Fail(VolumeText(volume, count_, name) + L" is damaged: it does not match its checksum in '" + sumsFile +
+                 L"'.");
     }
+    if (sums && wholeSum->HexDigest() != sums->whole)
+        Fail(L"The joined file does not match its checksum in '" + sumsFile + L"'.");
     out->Commit();
+    return sums ? TJoinCheck::Verified : TJoinCheck::Unverified;
 }
 
 } // namespace kv

@@ -6,9 +6,12 @@
 // named name.001, name.002, ... name.999, name.1000.
 //
 // A split writes the count 0 into the header until its last volume is done,
-// so a set cut short by an error is never taken for a whole one. A join takes
-// exactly the stored number of volumes, builds the file under a temporary
-// name and gives it its real name only when every volume was read.
+// so a set cut short by an error is never taken for a whole one, and writes
+// the checksum file "<first volume>.sha256" beside the set (SplitChecksums.h).
+// A join takes exactly the stored number of volumes (one more volume after
+// them is an error), checks every volume and the result against the
+// checksum file when there is one, builds the file under a temporary name
+// and gives it its real name only when all of that passed.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +27,10 @@ public:
 private:
     std::shared_ptr<const std::wstring> message_;   // shared: copying an exception must not throw
 };
+
+// What a join could vouch for: the checksum file confirmed every volume and
+// the result, or the set had no checksum file.
+enum class TJoinCheck { Verified, Unverified };
 
 class TFileSplitter {
 public:
@@ -58,9 +65,9 @@ public:
     uint16_t NumOfDisks() const noexcept { return count_; }
 
     // Both raise EFileError, with nothing written when the input is missing
-    // or a setting is out of range.
+    // or a setting is out of range; a failed join leaves the target as it was.
     void Split();
-    void Join();
+    TJoinCheck Join();
 
 private:
     uint16_t PlanVolumes(uint64_t fileSize) const;

@@ -20,15 +20,18 @@ struct TLanguage::File {
 namespace {
 
 // Whole file as bytes; false when it cannot be opened or read, is not a plain
-// disk file, or is larger than the cap.
-bool ReadLanguageBytes(const std::wstring& path, std::string& out) {
+// disk file, or is larger than the cap, with why in English.
+bool ReadLanguageBytes(const std::wstring& path, std::string& out, std::wstring& why) {
+    why = L"it cannot be read";
     UniqueHandle h(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!h || ::GetFileType(h.get()) != FILE_TYPE_DISK) return false;
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(h.get(), &size) || size.QuadPart < 0 ||
-        static_cast<std::uint64_t>(size.QuadPart) > kMaxLanguageFileBytes)
+    if (!::GetFileSizeEx(h.get(), &size) || size.QuadPart < 0) return false;
+    if (static_cast<std::uint64_t>(size.QuadPart) > kMaxLanguageFileBytes) {
+        why = L"it is larger than " + IntToStr(static_cast<long long>(kMaxLanguageFileBytes >> 20)) + L" MB";
         return false;
+    }
     out.assign(static_cast<size_t>(size.QuadPart), '\0');
     size_t done = 0;
     while (done < out.size()) {
@@ -39,6 +42,20 @@ bool ReadLanguageBytes(const std::wstring& path, std::string& out) {
     }
     out.resize(done);
     return true;
+}
+
+// ANSI text, or UTF-8 when the file starts with its byte-order mark (which
+// would otherwise hide a section header on the first line).
+std::wstring DecodeLanguageText(std::string_view bytes) {
+    constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+    if (bytes.starts_with(kUtf8Bom)) return Utf8ToWide(bytes.substr(kUtf8Bom.size()));
+    return AnsiToWide(bytes);
+}
+
+bool HasTexts(const TLanguage::File& file) {
+    for (const auto& [name, section] : file.sections)
+        if (section.lines > 0) return true;
+    return false;
 }
 
 void ParseInto(std::wstring_view text, TLanguage::File& file) {
@@ -91,11 +108,13 @@ TLanguage::~TLanguage() = default;
 
 void TLanguage::LoadLanguageFile(const std::wstring& path) {
     file_.reset();
+    problem_ = L"it is missing";
     auto file = std::make_unique<File>();
     if (FileExists(path)) {
         std::string bytes;
-        if (!ReadLanguageBytes(path, bytes)) return;
-        ParseInto(AnsiToWide(bytes), *file);
+        if (!ReadLanguageBytes(path, bytes, problem_)) return;
+        ParseInto(DecodeLanguageText(bytes), *file);
+        problem_ = HasTexts(*file) ? L"" : L"it holds no texts";
     }
     file_ = std::move(file);
 }
@@ -103,8 +122,14 @@ void TLanguage::LoadLanguageFile(const std::wstring& path) {
 void TLanguage::LoadLanguageText(std::string_view text) {
     file_.reset();
     auto file = std::make_unique<File>();
-    ParseInto(AnsiToWide(text), *file);
+    ParseInto(DecodeLanguageText(text), *file);
+    problem_ = HasTexts(*file) ? L"" : L"it holds no texts";
     file_ = std::move(file);
+}
+
+std::wstring UnusableLanguageMessage(const std::wstring& path, const std::wstring& problem) {
+    return L"The language file \"" + path + L"\" cannot be used: " + problem +
+           L". The program shows the names of its texts instead.";
 }
 
 const std::wstring* TLanguage::Find(std::wstring_view section, std::wstring_view key) const {

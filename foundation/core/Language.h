@@ -27,11 +27,15 @@ public:
 
     // Drops the file loaded before, then reads path. A path naming no file
     // gives an empty (but loaded) file; a read failure leaves nothing loaded.
+    // A file starting with the UTF-8 byte-order mark is read as UTF-8.
     void LoadLanguageFile(const std::wstring& path);
     // Drops the file loaded before and takes text as the bytes of a language
     // file (tests and built-in texts need no file on disk).
     void LoadLanguageText(std::string_view text);
     bool IsLoaded() const { return file_ != nullptr; }
+    // Why the file last loaded gives no texts, in English ("it is missing",
+    // "it holds no texts", ...); empty when it gives some.
+    const std::wstring& Problem() const { return problem_; }
     // True when a file is loaded and the section holds at least one line.
     bool SectionExists(std::wstring_view section) const;
     // The value, or the section name when the section or key is missing.
@@ -44,7 +48,12 @@ public:
 private:
     const std::wstring* Find(std::wstring_view section, std::wstring_view key) const;
     std::unique_ptr<File> file_;
+    std::wstring problem_;
 };
+
+// The notice a program shows once when its language file gives no texts;
+// English, since no language is there to say it in.
+std::wstring UnusableLanguageMessage(const std::wstring& path, const std::wstring& problem);
 
 // The program-wide reader; created at first use with no file loaded.
 TLanguage& CurrentLanguage();

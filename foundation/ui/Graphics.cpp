@@ -4,8 +4,10 @@
 #include <cstring>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "core/Strings.h"
+#include "ui/BmpFile.h"
 
 namespace kv::ui {
 
@@ -325,9 +327,17 @@ void TBitmap::LoadFromHandle(HBITMAP source) {
 }
 
 void TBitmap::LoadFromFile(const std::wstring& path) {
-    UniqueBitmap loaded(static_cast<HBITMAP>(
-        ::LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
-    if (!loaded) throw EUiError(L"Cannot load the picture \"" + path + L"\"");
+    // Read and checked here, never by LoadImageW: the system loader reads
+    // past the end of a cut file.
+    std::vector<std::uint8_t> bytes;
+    TBmpLayout layout;
+    std::wstring why;
+    if (!ReadPictureFile(path, bytes, why) || !CheckBmp(bytes, layout, why))
+        throw EUiError(L"Cannot load the picture \"" + path + L"\": " + why);
+    void* bits = nullptr;
+    UniqueBitmap loaded(::CreateDIBSection(nullptr, layout.Info(), DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!loaded || !bits) throw EUiError(L"Cannot load the picture \"" + path + L"\": out of memory");
+    std::memcpy(bits, bytes.data() + layout.bitsOffset, layout.bitsSize);
     LoadFromHandle(loaded.get());
 }
 

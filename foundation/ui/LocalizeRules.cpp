@@ -44,15 +44,18 @@ bool TextSetAtRunTime(std::wstring_view formName, std::wstring_view controlName)
 
 LocalizeAction DecideLocalize(const LocalizeTarget& t, const TLanguage* lang, LocalizePass pass) {
     LocalizeAction a;
-    const bool mayText = lang && lang->IsLoaded() && !t.name.empty() &&
-                         !(pass == LocalizePass::FirstShowing && TextSetAtRunTime(t.formName, t.name));
+    const bool mayLookUp =
+        lang && !t.name.empty() && !(pass == LocalizePass::FirstShowing && TextSetAtRunTime(t.formName, t.name));
+    const bool mayText = mayLookUp && lang->IsLoaded();
     switch (t.kind) {
     case LocalizeKind::OwnPictureButton:
         a.rebaseMiddlePictures = true;
         break;
     case LocalizeKind::PictureButton:
         a.glyph = GlyphIndexForTag(t.tag);
-        if (mayText) {
+        // Also without a file: a file that could not be read shows the
+        // buttons' names as a missing one does, instead of bare faces.
+        if (mayLookUp) {
             // No section or key gives the button's own name; "|" stays as it is.
             a.caption = lang->GetComponentText(t.name, L"Caption");
             a.hint = a.caption;

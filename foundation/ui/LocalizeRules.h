@@ -42,7 +42,9 @@ struct LocalizeAction {
     bool recurse = false;                // localize this container's children
 };
 
-// lang may be null (no reader); texts need a loaded file.
+// lang may be null (no reader). Labels and check boxes take texts only from
+// a loaded file; picture buttons take the lookup's answer even when the file
+// could not be read (their names, as with a missing file).
 LocalizeAction DecideLocalize(const LocalizeTarget& target, const TLanguage* lang, LocalizePass pass);
 
 // Tag 0 to 21 names a glyph of the glyph list; -1, 22 and above keep theirs.

@@ -125,7 +125,10 @@ void Database::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 Database::Database() = default;
 Database::~Database() = default;
 
-void Database::Close() { db_.reset(); }
+void Database::Close() {
+    db_.reset();
+    readOnly_ = false;
+}
 
 OpenReport Database::Open(const std::wstring& file, std::span<const TableDef* const> schema) {
     Close();
@@ -162,6 +165,12 @@ OpenReport Database::Open(const std::wstring& file, std::span<const TableDef* co
     }
     db_.reset(opened.db.release());
     report.opened = true;
+    // The engine falls back to reading a file it may not write; said once
+    // here, so that saves failing later come as no surprise.
+    readOnly_ = report.readOnly = sqlite3_db_readonly(db_.get(), "main") == 1;
+    if (readOnly_)
+        AddError(report.error, L"The database \"" + file +
+                                   L"\" is read-only: its lists can be read, but changes to them cannot be saved.");
     for (const TableDef* def : schema) {
         bool created = false;
         std::wstring error;

@@ -86,6 +86,7 @@ private:
 
 struct OpenReport {
     bool opened = false;             // the tables can be used
+    bool readOnly = false;           // opened, but nothing can be saved (error says so)
     std::wstring error;              // empty when all went well
     std::wstring movedAside;         // where a damaged file was kept
     std::vector<std::string_view> created;   // tables made (missing before)
@@ -107,6 +108,8 @@ public:
     OpenReport Open(const std::wstring& file, std::span<const TableDef* const> schema);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
+    // The file could only be opened for reading: every change fails.
+    bool ReadOnly() const { return readOnly_; }
     const std::wstring& File() const { return file_; }
 
     // Commits append to a log beside the file instead of rewriting a journal,
@@ -121,6 +124,7 @@ private:
     bool EnsureTable(const TableDef& def, bool& created, std::wstring& error);
     std::unique_ptr<sqlite3, Closer> db_;
     std::wstring file_;
+    bool readOnly_ = false;
 };
 
 class Table {
@@ -149,6 +153,7 @@ public:
 
 private:
     bool Fail(std::wstring text) const;
+    bool Writable() const;   // open and not read-only; otherwise false with LastError
     Database* db_;
     const TableDef* def_;
     mutable std::wstring error_;

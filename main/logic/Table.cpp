@@ -83,6 +83,12 @@ bool Table::Fail(std::wstring text) const {
     return false;
 }
 
+bool Table::Writable() const {
+    if (!db_->IsOpen()) return Fail(L"the database is not open");
+    if (db_->ReadOnly()) return Fail(L"the database \"" + db_->File() + L"\" is read-only; the change was not saved");
+    return true;
+}
+
 std::vector<Row> Table::Rows() const {
     error_.clear();
     std::vector<Row> rows;
@@ -125,7 +131,7 @@ std::vector<Row> Table::FindAll(std::string_view field, std::wstring_view text) 
 
 std::optional<long long> Table::Append(const Values& values) {
     error_.clear();
-    if (!db_->IsOpen()) { Fail(L"the database is not open"); return std::nullopt; }
+    if (!Writable()) return std::nullopt;
     sqlite3* db = db_->db_.get();
     std::string names, params;
     for (size_t i = 0; i < values.size(); ++i) {
@@ -150,7 +156,7 @@ std::optional<long long> Table::Append(const Values& values) {
 
 bool Table::Update(long long id, const Values& values) {
     error_.clear();
-    if (!db_->IsOpen()) return Fail(L"the database is not open");
+    if (!Writable()) return false;
     sqlite3* db = db_->db_.get();
     std::string sets;
     for (size_t i = 0; i < values.size(); ++i) {
@@ -177,7 +183,7 @@ bool Table::Delete(long long id) { return Delete(id, {}); }
 
 bool Table::Delete(long long id, const Values& match) {
     error_.clear();
-    if (!db_->IsOpen()) return Fail(L"the database is not open");
+    if (!Writable()) return false;
     sqlite3* db = db_->db_.get();
     std::string where = "rowid = ?1";
     for (size_t i = 0; i < match.size(); ++i) {

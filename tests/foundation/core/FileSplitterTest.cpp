@@ -6,11 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "SplitTestSupport.h"
 #include "core/FileSplitter.h"
 #include "support/TestSupport.h"
 
 using kv::EFileError;
 using kv::TFileSplitter;
+using kv::TJoinCheck;
+using splittest::ErrorOf;
+using splittest::Listing;
+using splittest::VolumeFiles;
 
 namespace {
 
@@ -21,31 +26,11 @@ std::string Pattern(size_t n) {
     return s;
 }
 
-// Names in a folder, sorted.
-std::vector<std::wstring> Listing(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW fd;
-    HANDLE h = ::FindFirstFileW((folder + L"*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE) return names;
-    do {
-        std::wstring n = fd.cFileName;
-        if (n != L"." && n != L"..") names.push_back(n);
-    } while (::FindNextFileW(h, &fd));
-    ::FindClose(h);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Lengths of name.SPL, name.001, ... as long as they follow each other.
 std::vector<size_t> VolumeSizes(const std::wstring& base) {
     std::vector<size_t> sizes;
-    for (unsigned k = 0;; ++k) {
-        wchar_t ext[16];
-        swprintf(ext, 16, k == 0 ? L".SPL" : L".%03u", k);
-        const std::wstring name = base + ext;
-        if (!kvtest::PathExists(name)) return sizes;
-        sizes.push_back(kvtest::ReadFileBytes(name).size());
-    }
+    for (const std::wstring& file : VolumeFiles(base)) sizes.push_back(kvtest::ReadFileBytes(file).size());
+    return sizes;
 }
 
 unsigned StoredCount(const std::wstring& firstVolume) {
@@ -53,22 +38,13 @@ unsigned StoredCount(const std::wstring& firstVolume) {
     return bytes.size() < 32 ? 0u : static_cast<unsigned char>(bytes[30]) | static_cast<unsigned char>(bytes[31]) << 8;
 }
 
+// Joins a set that has its checksum file; the join must vouch for the result.
 std::string Join(const std::wstring& firstVolume, const std::wstring& target) {
     TFileSplitter joiner;
     joiner.SetSplitFileName(firstVolume);
     joiner.SetFileName(target);
-    joiner.Join();
+    EXPECT_EQ(joiner.Join(), TJoinCheck::Verified);
     return kvtest::ReadFileBytes(target);
-}
-
-template <typename F>
-std::wstring ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const EFileError& e) {
-        return e.Message();
-    }
-    return L"(no error)";
 }
 
 bool Contains(const std::wstring& text, const wchar_t* part) { return text.find(part) != std::wstring::npos; }
@@ -238,6 +214,14 @@ TEST(FileSplitter, StaleVolumesOfAnEarlierLargerSplitAreRemoved) {
 }
 
 namespace {
+// Sets one byte of a file (npos: appends it).
+void Change(const std::wstring& file, size_t at, char value) {
+    std::string bytes = kvtest::ReadFileBytes(file);
+    if (at == std::string::npos) bytes += value;
+    else bytes[at] = value;
+    kvtest::WriteFileBytes(file, bytes);
+}
+
 // A three-volume set name.SPL, name.001, name.002 of 250 bytes.
 std::string MakeSet(const kvtest::ScratchDir& dir) {
     const std::string data = Pattern(250);
@@ -271,6 +255,29 @@ TEST(FileSplitter, JoinOfABrokenSetRaisesAndLeavesNoOutput) {
          L"not the first volume"},
         {L"header cut short", [](const kvtest::ScratchDir& d) { kvtest::WriteFileBytes(d / L"name.SPL", "TFile"); },
          L"not the first volume"},
+        // Damage only the checksum file beside the set can tell.
+        {L"byte of the middle volume", [](const kvtest::ScratchDir& d) { Change(d / L"name.001", 40, 'x'); },
+         L"Volume 2 of 3, '"},
+        {L"byte appended to the last volume",
+         [](const kvtest::ScratchDir& d) { Change(d / L"name.002", std::string::npos, 'x'); }, L"Volume 3 of 3"},
+        {L"count lowered to 2", [](const kvtest::ScratchDir& d) { Change(d / L"name.SPL", 30, 2); },
+         L"name.002' follows the last of the 2"},
+        {L"count raised to 4", [](const kvtest::ScratchDir& d) { Change(d / L"name.SPL", 30, 4); },
+         L"header counts 4 volumes"},
+        {L"checksum digit",
+         [](const kvtest::ScratchDir& d) {
+             const std::wstring sums = d / L"name.SPL.sha256";
+             Change(sums, 3, kvtest::ReadFileBytes(sums)[3] == '0' ? '1' : '0');
+         },
+         L"Volume 1 of 3"},
+        {L"checksum line broken", [](const kvtest::ScratchDir& d) { Change(d / L"name.SPL.sha256", 64, 'x'); },
+         L"checksum file"},
+        {L"checksums of a shorter set",
+         [](const kvtest::ScratchDir& d) {
+             const std::string sums = kvtest::ReadFileBytes(d / L"name.SPL.sha256");
+             kvtest::WriteFileBytes(d / L"name.SPL.sha256", sums.substr(sums.find('\n') + 1));
+         },
+         L"lists 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -289,11 +296,20 @@ TEST(FileSplitter, JoinOfABrokenSetRaisesAndLeavesNoOutput) {
     }
 }
 
-TEST(FileSplitter, ExtraVolumesBeyondTheStoredCountAreNotJoined) {
+TEST(FileSplitter, OneMoreVolumeAfterTheStoredCountMakesTheJoinFail) {
     kvtest::ScratchDir dir;
     const std::string data = MakeSet(dir);
-    dir.write(L"name.003", "left over");
+    dir.write(L"name.004", "after a gap: not part of the set");
     EXPECT_EQ(Join(dir / L"name.SPL", dir / L"back.bin"), data);
+
+    dir.write(L"name.003", "one more");
+    TFileSplitter joiner;
+    joiner.SetSplitFileName(dir / L"name.SPL");
+    joiner.SetFileName(dir / L"other.bin");
+    const std::wstring error = ErrorOf([&] { joiner.Join(); });
+    EXPECT_TRUE(Contains(error, L"name.003")) << error;
+    EXPECT_TRUE(Contains(error, L"count")) << error;
+    EXPECT_FALSE(kvtest::PathExists(dir / L"other.bin"));
 }
 
 TEST(FileSplitter, JoinRefusesToWriteOverItsOwnVolume) {
@@ -307,21 +323,30 @@ TEST(FileSplitter, JoinRefusesToWriteOverItsOwnVolume) {
     EXPECT_EQ(VolumeSizes(dir / L"name"), before);
 }
 
-TEST(FileSplitter, SplitCutShortIsNotTakenForAWholeSet) {
+TEST(FileSplitter, SplitCutShortIsNotTakenForAWholeSetAndTheNextSplitRemovesIt) {
     kvtest::ScratchDir dir;
     TFileSplitter splitter;
-    splitter.SetFileName(dir.write(L"name.bin", Pattern(250)));
+    splitter.SetFileName(dir.write(L"name.bin", Pattern(350)));
     splitter.SetSize(100);
     splitter.OnNeedDisk = [](uint16_t disk, uint16_t, bool&) {
-        if (disk == 3) throw EFileError(L"media gone");
+        if (disk == 4) throw EFileError(L"media gone");
     };
     EXPECT_THROW(splitter.Split(), EFileError);
     EXPECT_EQ(StoredCount(dir / L"name.SPL"), 0u);
+    ASSERT_EQ(VolumeSizes(dir / L"name").size(), 3u);
 
     TFileSplitter joiner;
     joiner.SetSplitFileName(dir / L"name.SPL");
     EXPECT_TRUE(Contains(ErrorOf([&] { joiner.Join(); }), L"did not finish"));
     EXPECT_FALSE(kvtest::PathExists(dir / L"name.XXX"));
+
+    // Every volume of the unfinished set goes, not only those the new one reuses.
+    const std::string data = Pattern(60);
+    kvtest::WriteFileBytes(dir / L"name.bin", data);
+    splitter.OnNeedDisk = nullptr;
+    splitter.Split();
+    EXPECT_EQ(VolumeSizes(dir / L"name"), (std::vector<size_t>{92}));
+    EXPECT_EQ(Join(dir / L"name.SPL", dir / L"back.bin"), data);
 }
 
 TEST(FileSplitter, VolumeSizesChosenPerVolumeGiveAWholeSet) {
@@ -363,5 +388,19 @@ TEST(FileSplitter, JoinCancelledByTheHandlerRaisesAndLeavesNoOutput) {
     EXPECT_TRUE(Contains(ErrorOf([&] { joiner.Join(); }), L"cancelled"));
     EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{1, 0}, {2, 3}, {3, 3}}));
     EXPECT_FALSE(kvtest::PathExists(dir / L"name.XXX"));
-    EXPECT_EQ(Listing(dir.path()).size(), 4u);
+    EXPECT_EQ(Listing(dir.path()).size(), 5u) << "the file, three volumes and their checksums";
+}
+
+TEST(FileSplitter, FilesBesideAFirstVolumeThatWasNoSetAreKept) {
+    kvtest::ScratchDir dir;
+    dir.write(L"name.SPL", "someone's own file");
+    dir.write(L"name.001", "someone's other file");
+    TFileSplitter splitter;
+    splitter.SetFileName(dir.write(L"name.bin", Pattern(60)));
+    splitter.SetSize(100);
+    splitter.Split();
+    EXPECT_EQ(kvtest::ReadFileBytes(dir / L"name.001"), "someone's other file");
+    TFileSplitter joiner;
+    joiner.SetSplitFileName(dir / L"name.SPL");
+    EXPECT_TRUE(Contains(ErrorOf([&] { joiner.Join(); }), L"name.001")) << "one volume more than the count";
 }

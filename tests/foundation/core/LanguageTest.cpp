@@ -149,6 +149,47 @@ TEST(Language, SizeCapAndUnreadableFileLeaveNothingLoaded) {
     EXPECT_FALSE(lang.IsLoaded());
 }
 
+TEST(Language, Utf8MarkIsSkippedAndTheFileReadAsUtf8) {
+    kvtest::ScratchDir dir;
+    TLanguage lang;
+    lang.LoadLanguageFile(dir.write(L"bom.lng", "\xEF\xBB\xBF[Messages]\r\nsX=gr\xC3\xBC\xC3\x9F\r\n"));
+    EXPECT_TRUE(lang.SectionExists(L"Messages")) << "the header on the first line";
+    EXPECT_EQ(lang.GetMessage(L"sX"), L"gr\u00FC\u00DF");
+    EXPECT_EQ(lang.Problem(), L"");
+}
+
+TEST(Language, ProblemSaysWhyAFileGivesNoTexts) {
+    kvtest::ScratchDir dir;
+    struct Case {
+        const char* label;
+        std::wstring path;
+        const wchar_t* problem;
+    };
+    const std::string big = "[Messages]\nsX=1\n" + std::string(kv::kMaxLanguageFileBytes, ';');
+    const Case cases[] = {
+        {"whole", dir.write(L"good.lng", "[Messages]\nsX=1\n"), L""},
+        {"missing", dir / L"none.lng", L"it is missing"},
+        {"empty", dir.write(L"empty.lng", ""), L"it holds no texts"},
+        {"comments and headers only", dir.write(L"bare.lng", "; a\n[Messages]\n[Other]\n"), L"it holds no texts"},
+        {"binary", dir.write(L"bin.lng", std::string("\x00\x01\xFF\xFE", 4)), L"it holds no texts"},
+        {"over the cap", dir.write(L"big.lng", big), L"it is larger than 4 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TLanguage lang;
+        lang.LoadLanguageFile(c.path);
+        EXPECT_EQ(lang.Problem(), c.problem);
+    }
+    std::wstring locked = dir.write(L"locked.lng", "[Messages]\nsX=1\n");
+    kv::UniqueHandle hold(::CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    TLanguage lang;
+    lang.LoadLanguageFile(locked);
+    EXPECT_EQ(lang.Problem(), L"it cannot be read");
+    EXPECT_EQ(kv::UnusableLanguageMessage(L"C:\\P\\Languages\\x.lng", lang.Problem()),
+              L"The language file \"C:\\P\\Languages\\x.lng\" cannot be used: it cannot be read. "
+              L"The program shows the names of its texts instead.");
+}
+
 TEST(Language, CurrentLanguageIsOneInstanceWithNoFile) {
     TLanguage& a = kv::CurrentLanguage();
     EXPECT_EQ(&a, &kv::CurrentLanguage());

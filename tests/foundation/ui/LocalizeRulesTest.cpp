@@ -76,9 +76,10 @@ TEST(LocalizeRules, PictureButtonTakesCaptionAndHintAndAlwaysRefreshes) {
     EXPECT_FALSE(unnamed.glyph);
     EXPECT_TRUE(unnamed.refresh);
 
+    // A file that could not be read: the name, as with a missing file.
     TLanguage notLoaded;
     auto none = DecideLocalize(Target(LocalizeKind::PictureButton, L"btnScan", 1), &notLoaded, LocalizePass::Creation);
-    EXPECT_FALSE(none.caption);
+    EXPECT_EQ(none.caption, L"btnScan");
     EXPECT_EQ(none.glyph, 1);
     EXPECT_TRUE(none.refresh);
 }

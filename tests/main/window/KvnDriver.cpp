@@ -561,4 +561,13 @@ std::wstring WindowText(HWND window) {
     return std::wstring(buf, n > 0 ? static_cast<size_t>(n) : 0);
 }
 
+std::wstring ChildTexts(HWND box) {
+    std::wstring text;
+    ::EnumChildWindows(box, [](HWND child, LPARAM lp) -> BOOL {
+        *reinterpret_cast<std::wstring*>(lp) += WindowText(child) + L"\n";
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
 } // namespace kvntest

@@ -120,6 +120,8 @@ private:
 // Top-level windows carrying the main window's mark, of any process.
 int CountMainWindows();
 std::wstring WindowText(HWND window);
+// The texts of a window's child windows (a message box's, say), one a line.
+std::wstring ChildTexts(HWND box);
 
 // A left click at a point of a window's client area, sent (or, for a click
 // that opens a modal window, posted) to the deepest visible child there.

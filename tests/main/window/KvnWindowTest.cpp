@@ -195,10 +195,16 @@ TEST_F(KvnWindow, OpensOnTheMainPageWithEveryPicture) {
     EXPECT_TRUE(kvtest::PathExists(program_ / L"Data\\kvn.db"));
 }
 
-TEST_F(KvnWindow, MissingLanguageFileShowsKeysAndNames) {
+TEST_F(KvnWindow, MissingLanguageFileIsToldOnceAndShowsKeysAndNames) {
     kvtest::WriteFileBytes(program_ / L"kv.ini", "[General]\r\nLang=klingon\r\n");
     KvnProcess kvn(program_.path());
+    HWND box = kvn.FindOtherWindow(60000, L"#32770");
+    ASSERT_TRUE(box) << "no message about the language file";
+    EXPECT_NE(ChildTexts(box).find(L"klingon.lng\" cannot be used: it is missing"), std::wstring::npos)
+        << kv::WideToAnsi(ChildTexts(box));
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(kvn.WaitMainWindow());
+    EXPECT_EQ(kvn.FindOtherWindow(1000), nullptr) << "told once";
     EXPECT_EQ(WindowText(kvn.MainWindow()), L"frmMain");
     Click(kvn, Tile(40, 56));
     EXPECT_EQ(kvn.Title(), L"sModCleanMyComputer");
@@ -218,6 +224,54 @@ TEST_F(KvnWindow, MissingCachePictureEndsItsGroupOnly) {
         EXPECT_EQ((big >> i) & 1, i < kCache ? 1 : 0) << kv::WideToAnsi(kvn::kAreaToolPictures[i].control);
     EXPECT_EQ(kvn.Query(kvn::TStateQuery::SmallPictures), (LRESULT(1) << kvn::kQuickNavIcons.size()) - 1);
     EXPECT_EQ(kvn.Query(kvn::TStateQuery::Background), 1);
+}
+
+TEST_F(KvnWindow, CutPicturesCountAsMissingAndAboutStillOpens) {
+    auto cut = [&](const wchar_t* file, size_t keep) {
+        std::string bytes = kvtest::ReadFileBytes(program_ / file);
+        ASSERT_GT(bytes.size(), keep);
+        kvtest::WriteFileBytes(program_ / file, bytes.substr(0, keep ? keep : bytes.size() / 2));
+    };
+    cut(L"Data\\bg.bmp", 100);
+    cut(L"Data\\about.bmp", 0);
+    cut(L"Data\\Buttons\\Big\\junk files.bmp", 0);
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    EXPECT_EQ(kvn.Query(kvn::TStateQuery::Background), 0);
+    constexpr size_t kJunk = 5;
+    ASSERT_EQ(kvn::kAreaToolPictures[kJunk].file, L"junk files.bmp");
+    EXPECT_EQ(kvn.Query(kvn::TStateQuery::BigPictures), (LRESULT(1) << kJunk) - 1) << "the group ends at the cut file";
+    EXPECT_EQ(kvn.Query(kvn::TStateQuery::SmallPictures), (LRESULT(1) << kvn::kQuickNavIcons.size()) - 1);
+
+    kvn.ClickAt(kAbout.x, kAbout.y, false);
+    HWND box = kvn.FindOtherWindow(20000);
+    ASSERT_TRUE(box) << "the about box opens without its picture";
+    RECT client;
+    ::GetClientRect(box, &client);
+    EXPECT_EQ(client.right, 450) << "its design size";
+    EXPECT_EQ(client.bottom, 310);
+    ::PostMessageW(box, WM_CLOSE, 0, 0);
+    for (int i = 0; i < 200 && ::IsWindow(box) && ::IsWindowVisible(box); ++i) ::Sleep(20);
+    EXPECT_EQ(kvn.Page(), 0) << "still running";
+}
+
+TEST_F(KvnWindow, ProgramInAFolderOfTwoHundredFiftyCharactersLoadsItsPictures) {
+    // Beside the copy: "...\\Long\\fff...\\ggg...\\", 250 characters in all.
+    std::wstring folder = program_.path().substr(0, program_.path().size() - std::wstring(L"Program\\").size());
+    folder += L"Long";
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    while (folder.size() < 180) {
+        folder += L"\\" + std::wstring(60, L'f');
+        ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    }
+    folder += L"\\" + std::wstring(250 - folder.size() - 2, L'g') + L"\\";
+    ASSERT_EQ(folder.size(), 250u);
+    kvtest::CopyTree(program_.path(), folder);
+    KvnProcess kvn(folder);
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    EXPECT_EQ(kvn.Query(kvn::TStateQuery::Background), 1);
+    EXPECT_EQ(kvn.Query(kvn::TStateQuery::BigPictures), (LRESULT(1) << kvn::kAreaToolPictures.size()) - 1);
+    EXPECT_EQ(kvn.Query(kvn::TStateQuery::SmallPictures), (LRESULT(1) << kvn::kQuickNavIcons.size()) - 1);
 }
 
 TEST_F(KvnWindow, JunkFilesWalkBackToTheMainMenu) {
@@ -340,11 +394,7 @@ TEST_F(KvnWindow, UnopenableDatabaseIsReportedAndTheWindowStillOpens) {
     KvnProcess kvn(program_.path());
     HWND box = kvn.FindOtherWindow(60000, L"#32770");
     ASSERT_TRUE(box) << "no message about the database";
-    std::wstring text;
-    ::EnumChildWindows(box, [](HWND child, LPARAM lp) -> BOOL {
-        *reinterpret_cast<std::wstring*>(lp) += WindowText(child) + L"\n";
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&text));
+    const std::wstring text = ChildTexts(box);
     EXPECT_NE(text.find(L"kvn.db"), std::wstring::npos) << kv::WideToAnsi(text);
     ::PostMessageW(box, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(kvn.WaitMainWindow());
