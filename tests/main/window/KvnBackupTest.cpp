@@ -67,8 +67,10 @@ TEST_F(KvnTools, SplitIntoThreeVolumesAndCombineBack) {
     ClickForNotice(On(429, 383, 110, 22));
     std::vector<std::wstring> volumes;
     ASSERT_TRUE(kv::ListFilesByMask(out, L"movie.*", volumes));
-    EXPECT_EQ(volumes.size(), 3u);
+    // Three volumes and the set's checksum file beside the first.
+    EXPECT_EQ(volumes.size(), 4u);
     ASSERT_TRUE(kvtest::PathExists(out + L"\\movie.spl"));
+    EXPECT_TRUE(kvtest::PathExists(out + L"\\movie.spl.sha256"));
 
     ASSERT_TRUE(::DeleteFileW(source.c_str()));
     Click(kBack);
