@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/AppDir.h"
-#include "core/BFolder.h"
+#include "ui/BFolder.h"
 #include "core/Functions.h"
 #include "core/GetFileInfo.h"
 #include "core/Language.h"

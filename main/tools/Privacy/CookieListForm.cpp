@@ -1,7 +1,7 @@
 #include "tools/Privacy/CookieListForm.h"
 
 #include "core/Language.h"
-#include "core/hh.h"
+#include "ui/hh.h"
 #include "logic/Toolbar.h"
 #include "ui/Application.h"
 #include "ui/Containers.h"
