@@ -3,7 +3,9 @@
 # page, a tool's first page, the backup page, the toolbar with a hint, the
 # about box; the registry cleaner's options and findings, the folder cleaner,
 # the privacy page and its cookie list; the startup manager with its entry
-# editor and the uninstall list with planted rows) and the work windows
+# editor and the uninstall list with planted rows; the result page, the
+# recovery page and the report viewer, and the report in Debian's chromium,
+# installed here when missing) and the work windows
 # (progress window at two moments of its animation, please-wait window), taken
 # under a virtual display in a throw-away sandbox and written to
 # build/screenshots/*.png.
@@ -17,10 +19,17 @@ trap 'scripts/sandbox.sh down "$sandbox"' EXIT
 scripts/sandbox.sh up "$sandbox" "$BUILD"
 rm -rf "$BUILD/screenshots"
 KVN_SANDBOX=$sandbox scripts/wine-run.sh "$BUILD" 'D:\tests-bin\kvn_window_tests.exe' \
-  --gtest_also_run_disabled_tests --gtest_filter='KvnScreenshots.*'
+  --gtest_also_run_disabled_tests --gtest_filter='KvnScreenshots.*:KvnResults.DISABLED_Screenshots'
 KVN_SANDBOX=$sandbox scripts/wine-run.sh "$BUILD" 'D:\tests-bin\kv_ui_tests.exe' \
   --gtest_also_run_disabled_tests --gtest_filter='WorkWindowsScreenshots.*'
 for bmp in "$BUILD"/screenshots/*.bmp; do
   convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"
 done
+# The activity report as a real browser shows it (Wine has no HTML engine).
+if [ -f "$BUILD/screenshots/report/Report.htm" ]; then
+  command -v chromium >/dev/null || { apt-get update -qq && apt-get install -y -qq chromium >/dev/null; }
+  chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=900,1100 \
+    --screenshot="$PWD/$BUILD/screenshots/report-browser.png" \
+    "file://$PWD/$BUILD/screenshots/report/Report.htm" 2>/dev/null || true
+fi
 ls -1 "$BUILD"/screenshots/*.png

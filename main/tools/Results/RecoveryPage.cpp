@@ -5,6 +5,7 @@
 
 #include "core/AppDir.h"
 #include "core/Functions.h"
+#include "core/Strings.h"
 #include "core/GetFileInfo.h"
 #include "core/Language.h"
 #include "logic/DbDate.h"

@@ -11,6 +11,7 @@
 #include "tools/Results/ResultList.h"
 #include "tools/ToolDialogs.h"
 #include "ui/Animate.h"
+#include "ui/Application.h"
 #include "ui/DataModule.h"
 #include "ui/Form.h"
 #include "ui/GraphicControls.h"
@@ -111,7 +112,7 @@ public:
 
 private:
     TFlatProgressBar* bar_ = nullptr;
-    kv::CancelSwitch::Registration stop_;
+    CancelSwitch::Registration stop_;
 };
 
 std::wstring FileNameOf(const std::wstring& path) {
@@ -262,7 +263,7 @@ void TResultActions::PropertiesClick() {
     const int row = results.List().Selected();
     if (row < 0) return;
     if (const TFile* file = results.List().Rows().Row(row).Data<TFile>())
-        ShowShellProperties(file->FullPath(), host_.Window().Handle());
+        kv::ShowShellProperties(file->FullPath(), host_.Window().Handle());
 }
 
 } // namespace kvn

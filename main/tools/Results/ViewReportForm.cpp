@@ -4,7 +4,7 @@
 #include <objbase.h>
 #include <shellapi.h>
 
-#include "core/BFolder.h"
+#include "ui/BFolder.h"
 #include "core/Handles.h"
 #include "core/Language.h"
 #include "logic/Report/ActivityReport.h"
@@ -40,7 +40,7 @@ class TReportText : public TEdit {
 public:
     explicit TReportText(TComponent* owner) : TEdit(owner) {
         SetReadOnly(true);
-        Font().SetName(L"Courier New");
+        Font().SetName(L"Courier");
         Font().SetSize(9);
     }
 

@@ -16,6 +16,7 @@
 #include "core/Strings.h"
 #include "logic/Navigation.h"
 #include "logic/Settings.h"
+#include "support/Screenshot.h"
 #include "support/TestSupport.h"
 
 using namespace kvntest;
@@ -30,6 +31,33 @@ void WriteBytes(const std::wstring& path, const std::string& bytes) {
     ASSERT_TRUE(h) << kv::WideToUtf8(path);
     DWORD n = 0;
     ASSERT_TRUE(::WriteFile(h.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr));
+}
+
+// An edit's text (asked of the window: another process cannot read it).
+std::wstring EditText(HWND edit) {
+    std::wstring text(static_cast<size_t>(::SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+    text.resize(static_cast<size_t>(
+        ::SendMessageW(edit, WM_GETTEXT, static_cast<WPARAM>(text.size()), reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
+// A button of a window by its caption (the edits' long texts are not read).
+HWND ButtonOf(HWND window, const std::wstring& caption) {
+    struct TFind {
+        const std::wstring& caption;
+        HWND found = nullptr;
+    } find{caption};
+    ::EnumChildWindows(window, [](HWND h, LPARAM lp) -> BOOL {
+        auto& f = *reinterpret_cast<TFind*>(lp);
+        wchar_t cls[64] = {}, text[128] = {};
+        ::GetClassNameW(h, cls, 64);
+        if (::lstrcmpiW(cls, L"Edit") == 0 || !::IsWindowVisible(h)) return TRUE;
+        ::GetWindowTextW(h, text, 128);
+        if (f.caption != text) return TRUE;
+        f.found = h;
+        return FALSE;
+    }, reinterpret_cast<LPARAM>(&find));
+    return find.found;
 }
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -134,12 +162,12 @@ TEST_F(KvnResults, TickedFindingsAreDeletedAndTheCloseOffersTheReport) {
     HWND viewer = ::GetAncestor(save, GA_ROOT);
     HWND text = FindVisibleChild(viewer, L"Edit");
     ASSERT_TRUE(text) << "no text rendering";
-    const std::wstring shown = WindowText(text);
+    const std::wstring shown = EditText(text);
     EXPECT_NE(shown.find(L"3"), std::wstring::npos) << kv::WideToAnsi(shown);
     const std::string report = kvtest::ReadFileBytes(program_ / L"Temp\\Report.htm");
     EXPECT_NE(report.find("<html"), std::string::npos);
     EXPECT_EQ(report.find("%s"), std::string::npos) << "every place filled";
-    HWND close = FindVisibleChild(viewer, nullptr, Lang().GetMessage(L"sClose").c_str());
+    HWND close = ButtonOf(viewer, Lang().GetMessage(L"sClose"));
     ASSERT_TRUE(close);
     ClickControl(close, false);
     ASSERT_EQ(kvn.WaitExit(), 0u);
@@ -191,4 +219,50 @@ TEST_F(KvnResults, MovedAsideFilesComeBackFromTheRecoveryPage) {
     // asks nothing.
     ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
     EXPECT_EQ(kvn.WaitExit(), 0u);
+}
+
+// Pictures for review (scripts/screenshots.sh): the result page with
+// findings, the recovery page with rows, the report viewer's text, and the
+// report with its pictures copied beside the pictures for a real browser.
+TEST_F(KvnResults, DISABLED_Screenshots) {
+    const std::wstring root = tree_.path();
+    const std::vector<std::wstring> junk = {root + L"setup.tmp", root + L"old draft.old", root + L"crash.dmp",
+                                            root + L"~report.doc"};
+    for (const std::wstring& path : junk) WriteBytes(path, std::string(2048, 'j'));
+    const std::vector<std::wstring> aside = {root + L"notes.tmp", root + L"cache.tmp"};
+    for (const std::wstring& path : aside) WriteBytes(path, std::string(4096, 'n'));
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    ScanJunk(kvn);
+    Tick(kvn, aside);
+    Clean(kvn, 0);
+    ASSERT_TRUE(WaitFor([&] { return !Exists(aside[0]) && !Exists(aside[1]); }));
+    Tick(kvn, {junk[0], junk[1]});
+    ::Sleep(500);
+    kvtest::SaveWindowPicture(kvn.MainWindow(), L"results-page");
+    Clean(kvn, 1);
+    ASSERT_TRUE(WaitFor([&] { return !Exists(junk[0]) && !Exists(junk[1]); }));
+
+    kvn.ClickAt(kRestoreDeletedIcon.x, kRestoreDeletedIcon.y);
+    HWND list = FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW);
+    ASSERT_TRUE(list);
+    const auto rows = kvn.ListRows(list, 1);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (kv::SameText(rows[i][0], aside[0])) kvn.ClickRowCheckBox(list, static_cast<int>(i));
+    ::Sleep(500);
+    kvtest::SaveWindowPicture(kvn.MainWindow(), L"recovery-page");
+
+    ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
+    Answer(kvn, true);
+    HWND save = kvn.WaitForControl(Caption(L"btnSave").c_str());
+    ASSERT_TRUE(save);
+    ::Sleep(800);
+    kvtest::SaveWindowPicture(::GetAncestor(save, GA_ROOT), L"report-viewer");
+    const std::wstring copy = kvtest::ScreenshotFolder() + L"report\\";
+    ::CreateDirectoryW(copy.c_str(), nullptr);
+    ::CreateDirectoryW((copy + L"Images").c_str(), nullptr);
+    ::CopyFileW((program_ / L"Temp\\Report.htm").c_str(), (copy + L"Report.htm").c_str(), FALSE);
+    for (const wchar_t* name : {L"duplicate.jpg", L"list.jpg", L"old.jpg", L"search.jpg", L"tools.jpg", L"junk.jpg"})
+        ::CopyFileW((program_ / L"Temp\\Images\\" + name).c_str(), (copy + L"Images\\" + name).c_str(), FALSE);
 }
