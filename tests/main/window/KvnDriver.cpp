@@ -166,6 +166,29 @@ std::wstring KvnProcess::Title() const {
     return std::wstring(buf, n);
 }
 
+HWND KvnProcess::WindowAt(int x, int y) const {
+    POINT screen{x, y};
+    ::ClientToScreen(main_, &screen);
+    HWND target = main_;
+    for (;;) {
+        POINT p = screen;
+        ::ScreenToClient(target, &p);
+        HWND child = ::ChildWindowFromPointEx(target, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        if (!child || child == target) break;
+        target = child;
+    }
+    return target;
+}
+
+void KvnProcess::KeyAt(int x, int y, WORD key) const {
+    HWND target = WindowAt(x, y);
+    for (UINT msg : {WM_KEYDOWN, WM_KEYUP}) {
+        DWORD_PTR result = 0;
+        const LPARAM flags = msg == WM_KEYUP ? (LPARAM(3) << 30) | 1 : 1;
+        ::SendMessageTimeoutW(target, msg, key, flags, SMTO_NORMAL, 10000, &result);
+    }
+}
+
 void KvnProcess::ClickAt(int x, int y, bool wait) const { ClickIn(main_, POINT{x, y}, wait); }
 
 HWND KvnProcess::FindOtherWindow(DWORD timeoutMs, const wchar_t* className) const {

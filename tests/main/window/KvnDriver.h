@@ -58,6 +58,10 @@ public:
     // window that lies there: it has been handled when the call returns.
     // Without wait it is posted (for a click that opens a modal window).
     void ClickAt(int x, int y, bool wait = true) const;
+    // The deepest visible child window at a point of the client area.
+    HWND WindowAt(int x, int y) const;
+    // A key pressed and let go in that window, handled when the call returns.
+    void KeyAt(int x, int y, WORD key) const;
     // A visible top-level window of the process other than the main window
     // (a message box, the about box), of the class when one is given.
     HWND FindOtherWindow(DWORD timeoutMs, const wchar_t* className = nullptr) const;

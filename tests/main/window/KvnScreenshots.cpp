@@ -205,3 +205,34 @@ TEST(KvnScreenshots, DISABLED_StartupAndUninstallPages) {
     Settle();
     SaveWindowPicture(kvn.MainWindow(), L"uninstall-list");
 }
+
+// The shutdown manager as it opens and with its schedule switched on, and
+// every page of the system tweaks, chosen in the selector by keyboard.
+TEST(KvnScreenshots, DISABLED_ShutdownAndTweakPages) {
+    ProgramFolder program;
+    KvnProcess kvn(program.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    const int pageX = 174, pageY = 89;
+    kvn.ClickAt(pageX + 292 + 32, pageY + 56 + 32);   // system configuration
+    kvn.ClickAt(pageX + 292 + 32, pageY + 40 + 32);   // shutdown manager
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"shutdown");
+    kvn.ClickAt(pageX + 24 + 8, pageY + 14 + 9);      // switched on
+    kvn.KeyAt(pageX + 170 + 20, pageY + 50 + 10, VK_DOWN);   // daily
+    kvn.KeyAt(pageX + 170 + 20, pageY + 50 + 10, VK_DOWN);   // weekly
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"shutdown-weekly");
+    kvn.KeyAt(pageX + 170 + 20, pageY + 50 + 10, VK_UP);
+    kvn.KeyAt(pageX + 170 + 20, pageY + 50 + 10, VK_UP);     // once: the date
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"shutdown-once");
+
+    kvn.ClickAt(492 + 49, 505 + 12);                   // back to system configuration
+    kvn.ClickAt(pageX + 40 + 32, pageY + 150 + 32);   // system tweaks
+    const wchar_t* pages[] = {L"explorer", L"interface", L"mouse", L"start-menu", L"system", L"boot-menu", L"win-nt"};
+    for (int i = 0; i < 7; ++i) {
+        if (i > 0) kvn.KeyAt(pageX + 8 + 60, pageY + 30 + 100, VK_DOWN);
+        Settle();
+        SaveWindowPicture(kvn.MainWindow(), L"tweak-" + std::to_wstring(i) + L"-" + pages[i]);
+    }
+}
