@@ -38,8 +38,10 @@ const TLayoutItem kLayout[] = {
 // so the report's tables keep their columns.
 class TReportText : public TEdit {
 public:
-    explicit TReportText(TComponent* owner) : TEdit(owner) {
-        SetReadOnly(true);
+    explicit TReportText(TComponent* owner) : TEdit(owner) { SetReadOnly(true); }
+    // After the parent is set: the parent's font would replace it.
+    void UseFixedPitch() {
+        SetParentFont(false);
         Font().SetName(L"Courier");
         Font().SetSize(9);
     }
@@ -114,6 +116,7 @@ TfrmViewReport::TfrmViewReport(TComponent* owner, std::wstring programFolder)
         auto* text = new TReportText(this);
         text->SetName(L"memReport");
         text->SetParent(this);
+        text->UseFixedPitch();
         text->SetBounds(kTextLeft, kTextTop, kTextWidth, kTextHeight);
         std::wstring html;
         if (report::ReadTextFile(ReportPath(), html)) text->SetCaption(report::HtmlToPlainText(html));
