@@ -42,6 +42,8 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner) {
     WireToolbar();
     OnCreate = [this](TComponent*) { FormCreate(); };
     OnDestroy = [this](TComponent*) { FormDestroy(); };
+    // Every job has ended when a close gets here (a running one holds it).
+    OnClose = [this](TComponent*, TCloseAction&) { ForEachTool(&TTool::Closing); };
     frmMain = this;
 }
 
@@ -97,8 +99,7 @@ void TfrmMain::FormCreate() {
     SetupStep([&] { SetClientSize(721, 535); });
     SetupStep([&] { CreateFolders(SetupFolders(dir, windows)); });
     SetupStep([&] {
-        activityLog_.clear();
-        totals_ = ReadStatisticsTotals(SettingsPath(dir));
+        statistics_.LoadTotals(SettingsPath(dir));
         totalsRead_ = true;
     });
     SetupStep([&] { OpenDatabase(); });
@@ -130,27 +131,18 @@ void TfrmMain::FormDestroy() {
     // is reported, and the rest of the clean-up still runs. Totals that were
     // never read are not written over the stored ones.
     SetupStep([&] {
-        if (totalsRead_ && !WriteStatisticsTotals(SettingsPath(AppDir()), totals_))
+        if (totalsRead_ && !statistics_.SaveTotals(SettingsPath(AppDir())))
             throw EUiError(L"Cannot write the statistics to \"" + SettingsPath(AppDir()) + L"\".");
     });
     tools_.clear();
     lists_.Close();
 }
 
-// The slot is not checked: callers pass 1 to 6.
 void TfrmMain::AddStatistics(int slot, std::int64_t items, std::int64_t bytes) {
-    const size_t i = static_cast<size_t>(slot - 1);
-    runTotals_.items.at(i) += items;
-    runTotals_.bytes.at(i) += bytes;
-    totals_.items.at(i) += items;
-    totals_.bytes.at(i) += bytes;
-    activityPending_ = true;
+    statistics_.Add(slot, items, bytes);
 }
 
-void TfrmMain::AddLogLine(const std::wstring& line) {
-    activityPending_ = true;
-    activityLog_.push_back(line);
-}
+void TfrmMain::AddLogLine(const std::wstring& line) { statistics_.AddLogLine(line); }
 
 void TfrmMain::HandleCreated() {
     TForm::HandleCreated();

@@ -22,6 +22,7 @@
 #include "MainQuery.h"
 #include "Tools.h"
 #include "logic/Navigation.h"
+#include "logic/Report/Statistics.h"
 #include "logic/Settings.h"
 #include "logic/Titles.h"
 #include "logic/UserLists.h"
@@ -81,9 +82,7 @@ public:
     const std::vector<std::wstring>& ProtectedFolders() const override { return protectedFolders_; }
     void AddStatistics(int slot, std::int64_t items, std::int64_t bytes) override;
     void AddLogLine(const std::wstring& line) override;
-
-    // ---- statistics kept across runs ----
-    const TStatisticsTotals& TotalStatistics() const { return totals_; }
+    report::TStatistics& Statistics() override { return statistics_; }
 
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -125,11 +124,8 @@ private:
 
     TNavigationState nav_;
     TTitleTables titles_;
-    TStatisticsTotals totals_;
-    TStatisticsTotals runTotals_;
+    report::TStatistics statistics_;
     bool totalsRead_ = false;
-    bool activityPending_ = false;
-    std::vector<std::wstring> activityLog_;
     std::vector<std::wstring> protectedFolders_;
     UserLists lists_;
     std::unique_ptr<TResultList> results_;

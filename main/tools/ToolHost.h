@@ -17,6 +17,9 @@ class TForm;
 
 namespace kvn {
 
+namespace report {
+class TStatistics;
+}
 class TResultList;
 class UserLists;
 
@@ -44,6 +47,8 @@ public:
     // statistics and the activity report.
     virtual void AddStatistics(int slot, std::int64_t items, std::int64_t bytes) = 0;
     virtual void AddLogLine(const std::wstring& line) = 0;
+    // Both of the above, for the activity report.
+    virtual report::TStatistics& Statistics() = 0;
 };
 
 // One tool module's window side, made once from its row of the tool table
@@ -61,6 +66,8 @@ public:
     virtual void Enter(TScanMode) {}
     // The main notebook now shows this page.
     virtual void PageShown(TPage) {}
+    // The main window is closing; no job runs any more.
+    virtual void Closing() {}
 };
 
 using TToolFactory = std::unique_ptr<TTool> (*)(TToolHost& host);

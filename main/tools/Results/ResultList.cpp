@@ -122,4 +122,10 @@ void TResultList::UpdateCounters() {
     wasting_->SetCaption(kv::FormatFileSize(bytes));
 }
 
+void TResultList::DeleteRow(int index) {
+    const TFile* file = list_->Rows().Row(index).Data<TFile>();
+    std::erase_if(findings_.Rows, [file](const TResultRow& r) { return r.File == file; });
+    list_->Rows().DeleteRow(index);
+}
+
 } // namespace kvn

@@ -34,6 +34,8 @@ public:
     void Show(TScanMode mode);
     // Found-files count and the space the shown rows take.
     void UpdateCounters();
+    // A row whose finding was acted on: the row and its finding go.
+    void DeleteRow(int index);
 
 private:
     kv::ui::TTreeList* list_ = nullptr;

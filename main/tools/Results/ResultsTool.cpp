@@ -1,15 +1,29 @@
-// The results module's window side: for now the statistics page, four
-// picture bars with their labels.
+// The results module's window side: the actions on the result page, the
+// statistics page (four picture bars with their labels), the recovery
+// store's page, and the activity report offered when the window closes.
 #include "tools/Results/ResultsTool.h"
 
 #include <array>
 #include <string>
 
 #include "core/AppDir.h"
+#include "core/Language.h"
+#include "logic/Recovery/RecoveryStore.h"
+#include "logic/Report/ActivityReport.h"
+#include "logic/Report/Statistics.h"
+#include "logic/Results/ResultCounters.h"
+#include "logic/UserLists.h"
+#include "tools/Results/RecoveryPage.h"
+#include "tools/Results/ResultActions.h"
+#include "tools/Results/ResultList.h"
+#include "tools/Results/ViewReportForm.h"
+#include "tools/ToolDialogs.h"
+#include "ui/Application.h"
 #include "ui/BitmapProgress.h"
 #include "ui/Form.h"
 #include "ui/GraphicControls.h"
 #include "ui/Layout.h"
+#include "ui/TreeList.h"
 
 using namespace kv::ui;
 
@@ -38,12 +52,55 @@ const TLayoutItem kLayout[] = {
      .top = 250, .width = 515, .height = 20},
 };
 
+// Size of a drive root; -1 when it does not answer.
+std::int64_t DiskSize(const std::wstring& root) {
+    ULARGE_INTEGER total{};
+    if (!::GetDiskFreeSpaceExW(root.c_str(), nullptr, &total, nullptr)) return -1;
+    return static_cast<std::int64_t>(total.QuadPart);
+}
+
 class TResultsTool : public TTool {
 public:
-    explicit TResultsTool(TToolHost& host) {
+    explicit TResultsTool(TToolHost& host) : host_(host), actions_(host), recovery_(host) {
         TForm& form = host.Window();
         BuildLayout(form, kLayout);
-        for (int i = 0; i < 4; ++i) bars_[i] = &form.Get<TBitmapProgress>(L"Progress" + std::to_wstring(i + 1));
+        for (int i = 0; i < 4; ++i) {
+            bars_[i] = &form.Get<TBitmapProgress>(L"Progress" + std::to_wstring(i + 1));
+            labels_[i] = &form.Get<TLabel>(L"labProgress" + std::to_wstring(i + 1));
+        }
+        drives_ = &form.Get<TTreeList>(L"DrivesList");
+    }
+
+    // The store opens with the database; moves a killed run left unsettled
+    // are settled first.
+    void Setup() override {
+        actions_.Setup();
+        store_ = std::make_unique<recovery::TRecoveryStore>(host_.Lists().RecoveryFiles);
+        store_->Reconcile();
+        actions_.SetStore(store_.get());
+        recovery_.SetStore(store_.get());
+    }
+
+    void PageShown(TPage page) override {
+        if (page == TPage::ScanStatistics) UpdateBars();
+        if (page == TPage::RecoveryFiles) recovery_.Fill();
+    }
+
+    // The report offer: once, when something was counted or logged; a
+    // report that cannot be written ends the offer quietly.
+    void Closing() override {
+        report::TStatistics& statistics = host_.Statistics();
+        if (!statistics.ActivityPending()) return;
+        statistics.ClearActivityPending();
+        if (!AskYesNo(host_.Window(), Msg(L"S_ViewReportConfirm"))) return;
+        const report::TReportOutcome written =
+            report::WriteActivityReport(AppDir(), statistics, recovery::LocalNow());
+        if (!written.Written) return;
+        struct TDone {
+            TfrmViewReport* viewer;
+            ~TDone() { viewer->Free(); }
+        } done{MakeForm<TfrmViewReport>(&Application(), AppDir())};
+        done.viewer->ShowModalFlat();
     }
 
     // One background for all four bars, a bar picture each; a picture that
@@ -61,7 +118,44 @@ public:
     }
 
 private:
+    // The bars of the statistics page from the findings and the drives the
+    // scan paths lie on.
+    void UpdateBars() {
+        std::vector<results::TCounterRow> rows;
+        const kv::TreeListModel& list = host_.Results().List().Rows();
+        rows.reserve(static_cast<size_t>(list.Count()));
+        for (int i = 0; i < list.Count(); ++i) {
+            const kv::TreeListRow& row = list.Row(i);
+            const TFile* file = row.Data<TFile>();
+            rows.push_back({.Hidden = row.Hidden(),
+                            .HasRecord = file != nullptr,
+                            .Size = file ? file->Size : 0,
+                            .Safety = file ? static_cast<int>(file->Safety) : 0});
+        }
+        std::vector<std::wstring> paths;
+        for (int i = 0; i < drives_->Rows().Count(); ++i) paths.push_back(drives_->Rows().Row(i).Text());
+        const int mode = ToolCode(host_.ScanMode());
+        const results::TResultCounters counters =
+            results::CountResults(rows, mode, results::ScannedDisksTotal(paths, DiskSize));
+        const kv::TLanguage& lang = kv::CurrentLanguage();
+        for (int i = 0; i < 4; ++i) {
+            const results::TBar& bar = counters.Bars[i];
+            bars_[i]->SetMax(bar.Max);
+            bars_[i]->SetPosition(bar.Position);
+            bars_[i]->SetVisible(bar.Visible);
+            labels_[i]->SetVisible(bar.Visible);
+            labels_[i]->SetCaption(lang.GetComponentText(L"labProgress" + std::to_wstring(i + 1), L"Caption"));
+        }
+        if (counters.OneBar) labels_[1]->SetCaption(lang.GetMessage(L"sSafeToDeleteOfTotalSpace"));
+    }
+
+    TToolHost& host_;
+    TResultActions actions_;
+    TRecoveryPage recovery_;
+    std::unique_ptr<recovery::TRecoveryStore> store_;
     std::array<TBitmapProgress*, 4> bars_{};
+    std::array<TLabel*, 4> labels_{};
+    TTreeList* drives_ = nullptr;
 };
 
 } // namespace

@@ -182,6 +182,7 @@ TEST_F(KvnCleaners, FolderCleanerAddsAFolderRefusesTheProgramFolderAndEmptiesIt)
     EXPECT_FALSE(kvtest::PathExists(folder + L"\\Old"));
 
     ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
+    Press(kvn, Caption(L"btnNo"), true);   // no activity report
     ASSERT_EQ(kvn.WaitExit(), 0u);
     const kvn::TStatisticsTotals totals = kvn::ReadStatisticsTotals(program_ / L"kv.ini");
     EXPECT_EQ(totals.items[4], 2);

@@ -98,7 +98,11 @@ KvnProcess::~KvnProcess() {
     for (HWND h : kvtest::TopLevelWindows(pid_))
         if (h != main_ && ::IsWindowVisible(h)) ::PostMessageW(h, WM_CLOSE, 0, 0);
     if (main_) ::PostMessageW(main_, WM_CLOSE, 0, 0);
-    if (::WaitForSingleObject(process_.get(), 10000) != WAIT_OBJECT_0) ::TerminateProcess(process_.get(), 99);
+    // The close may ask (the activity report): what it shows is closed too.
+    for (int i = 0; i < 50 && ::WaitForSingleObject(process_.get(), 200) != WAIT_OBJECT_0; ++i)
+        for (HWND h : TopLevelWindows(pid_))
+            if (h != main_ && ::IsWindowVisible(h)) ::PostMessageW(h, WM_CLOSE, 0, 0);
+    if (::WaitForSingleObject(process_.get(), 0) != WAIT_OBJECT_0) ::TerminateProcess(process_.get(), 99);
     ::WaitForSingleObject(process_.get(), 5000);
 }
 

@@ -1,0 +1,158 @@
+#include "tools/Results/RecoveryPage.h"
+
+#include <memory>
+#include <string>
+
+#include "core/AppDir.h"
+#include "core/Functions.h"
+#include "core/Strings.h"
+#include "core/GetFileInfo.h"
+#include "core/Language.h"
+#include "logic/DbDate.h"
+#include "logic/Recovery/RecoveryStore.h"
+#include "logic/Results/TickedRun.h"
+#include "tools/ToolDialogs.h"
+#include "ui/ControlHelpers.h"
+#include "ui/DataModule.h"
+#include "ui/Form.h"
+#include "ui/ImageExpandButton.h"
+#include "ui/JobScope.h"
+#include "ui/Layout.h"
+#include "ui/TreeList.h"
+
+using namespace kv::ui;
+using kvn::recovery::TRecoveryFile;
+
+namespace kvn {
+
+namespace {
+
+constexpr const wchar_t* kPage = L"MainNotebook/RecoveryFiles";
+
+const TLayoutItem kLayout[] = {
+    {.name = L"lvRecoveryFiles", .make = Make<TTreeList>, .parent = kPage, .left = 8, .top = 8, .width = 531,
+     .height = 366},
+    {.name = L"btnSelectAllRecoveryFiles", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 8,
+     .top = 383, .width = 110, .height = 22, .tag = 16},
+    {.name = L"btnUnselectAllRecoveryFiles", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 126,
+     .top = 383, .width = 110, .height = 22, .tag = 17},
+    {.name = L"btnRecoveryFiles", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 311, .top = 383,
+     .width = 110, .height = 22, .tag = 14},
+    {.name = L"btnDeleteRecoveryFiles", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 429,
+     .top = 383, .width = 110, .height = 22, .tag = 13},
+};
+
+// The file rows of the list, for the ticked runs (day rows have no tick).
+class TFileRows : public results::TTickedRows {
+public:
+    explicit TFileRows(kv::TreeListModel& rows) : rows_(rows) {}
+    size_t Count() const override { return static_cast<size_t>(rows_.Count()); }
+    bool IsTicked(size_t row) const override {
+        const kv::TreeListRow& r = rows_.Row(static_cast<int>(row));
+        return r.IsChild() && r.Checked() && r.Data<TRecoveryFile>();
+    }
+    void Delete(size_t row) override { rows_.DeleteRow(static_cast<int>(row)); }
+    const TRecoveryFile& File(size_t row) const { return *rows_.Row(static_cast<int>(row)).Data<TRecoveryFile>(); }
+
+private:
+    kv::TreeListModel& rows_;
+};
+
+} // namespace
+
+TRecoveryPage::TRecoveryPage(TToolHost& host) : host_(host) {
+    TForm& form = host.Window();
+    BuildLayout(form, kLayout);
+    list_ = &form.Get<TTreeList>(L"lvRecoveryFiles");
+    list_->SetCheckBoxes(true);
+    AttachSystemImageList(*list_, nullptr);
+    for (const TLayoutItem& item : kLayout) {
+        if (item.make != Make<TqeImageExpandButton>) continue;
+        auto& button = form.Get<TqeImageExpandButton>(item.name);
+        if (frmDM) button.SetImageList(&frmDM->qeILInside());
+        button.SetCursor(crHandPoint);
+    }
+    form.Get<TControl>(L"btnSelectAllRecoveryFiles").OnClick = [this](TComponent*) { SelectAll(true); };
+    form.Get<TControl>(L"btnUnselectAllRecoveryFiles").OnClick = [this](TComponent*) { SelectAll(false); };
+    form.Get<TControl>(L"btnRecoveryFiles").OnClick = [this](TComponent*) { RestoreClick(); };
+    form.Get<TControl>(L"btnDeleteRecoveryFiles").OnClick = [this](TComponent*) { ForgetClick(); };
+}
+
+void TRecoveryPage::Fill() {
+    if (list_->ColumnCount() == 0) {
+        list_->AddColumn(kv::CurrentLanguage().GetComponentText(L"lvRecoveryFilesColumnName1", L"Caption"), 500);
+        std::wstring type;
+        folderIcon_ = kv::GetShellTypeInfo(kv::ExcludeTrailingBackslash(AppDir()), type);
+    }
+    kv::TreeListModel& rows = list_->Rows();
+    rows.BeginUpdate();
+    rows.Clear();
+    if (store_) {
+        const std::vector<TRecoveryFile> files = store_->Files();
+        for (const recovery::TRecoveryDay& day : recovery::GroupByDay(files)) {
+            const int parent =
+                rows.AddRow({.texts = {db::DateDisplayText(day.Day)}, .image = folderIcon_, .checkBox = false});
+            for (size_t index : day.Files) {
+                const TRecoveryFile& file = files[index];
+                std::wstring type;
+                const int icon = kv::GetShellTypeInfo(file.OriginalFileName, type);
+                rows.AddChild(parent, {.texts = {file.OriginalFileName},
+                                       .image = icon,
+                                       .data = kv::RowData::Owned(std::make_unique<TRecoveryFile>(file))});
+            }
+        }
+    }
+    rows.EndUpdate();
+}
+
+void TRecoveryPage::SelectAll(bool tick) {
+    kv::TreeListModel& rows = list_->Rows();
+    rows.BeginUpdate();
+    for (int i = 0; i < rows.Count(); ++i)
+        if (rows.Row(i).IsChild()) rows.SetChecked(i, tick);
+    rows.EndUpdate();
+}
+
+// A file standing at the original path is replaced only when the user says
+// so; a file that cannot be restored keeps its tick, and the first such is
+// named once the run is over.
+void TRecoveryPage::RestoreClick() {
+    TForm& form = host_.Window();
+    if (!store_ || !AskYesNo(form, Msg(L"RecoverFilesConfirm"))) return;
+    std::wstring failed;
+    {
+        TJobScope job(form);
+        TFileRows rows(list_->Rows());
+        results::RunTickedRows(
+            rows,
+            [&](size_t row) {
+                const TRecoveryFile& file = rows.File(row);
+                recovery::TRestoreResult r = store_->Restore(file);
+                if (r.Status == recovery::TRestoreStatus::TargetExists &&
+                    AskYesNo(form, Msg(L"RecoverFileExists", {file.OriginalFileName})))
+                    r = store_->Restore(file, true);
+                if (!r.Restored() && failed.empty()) failed = file.OriginalFileName;
+                return r.Restored() && !r.RowKept;
+            },
+            {}, job.KeepGoing());
+    }
+    if (!failed.empty()) Notice(form, Msg(L"RecoverFileFailed", {failed}));
+}
+
+// The stored files are deleted with their rows: nothing is left in the
+// store that the program can no longer reach.
+void TRecoveryPage::ForgetClick() {
+    TForm& form = host_.Window();
+    if (!store_ || !AskYesNo(form, Msg(L"DeleteRecoveryFilesConfirm"))) return;
+    TJobScope job(form);
+    TFileRows rows(list_->Rows());
+    results::RunTickedRows(
+        rows,
+        [&](size_t row) {
+            DWORD error = ERROR_SUCCESS;
+            return store_->Forget(rows.File(row), error);
+        },
+        {}, job.KeepGoing());
+}
+
+} // namespace kvn

@@ -1,0 +1,269 @@
+#include "tools/Results/ResultActions.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/Language.h"
+#include "logic/FileUtils/SecureDelete.h"
+#include "logic/Recovery/RecoveryStore.h"
+#include "logic/Report/Statistics.h"
+#include "logic/Results/TickedRun.h"
+#include "tools/Results/ResultList.h"
+#include "tools/ToolDialogs.h"
+#include "ui/Animate.h"
+#include "ui/Application.h"
+#include "ui/DataModule.h"
+#include "ui/Form.h"
+#include "ui/GraphicControls.h"
+#include "ui/ImageExpandButton.h"
+#include "ui/ItemProp.h"
+#include "ui/JobScope.h"
+#include "ui/Layout.h"
+#include "ui/Menu.h"
+#include "ui/Notebook.h"
+#include "ui/ProgressForm.h"
+#include "ui/TreeList.h"
+
+using namespace kv::ui;
+using kvn::results::TRemoveAction;
+
+namespace kvn {
+
+namespace {
+
+constexpr const wchar_t* kPage = L"MainNotebook/ScanResults";
+
+const TLayoutItem kLayout[] = {
+    {.name = L"btnScanResultsSelectAll", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 8, .top = 383,
+     .width = 110, .height = 22, .tag = 16},
+    {.name = L"btnScanResultsUnSelectAll", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 126,
+     .top = 383, .width = 110, .height = 22, .tag = 17},
+    {.name = L"btnScanResultsCleanAll", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 244,
+     .top = 383, .width = 110, .height = 22, .tag = 5},
+};
+
+// How each way of removing asks and shows itself.
+struct TWay {
+    TRemoveAction action;
+    const wchar_t* oneItem;      // menu item of the selected finding
+    const wchar_t* oneCaption;
+    const wchar_t* oneQuestion;
+    const wchar_t* tickedItem;   // menu item of the ticked findings
+    const wchar_t* tickedCaption;
+    const wchar_t* tickedQuestion;
+    const wchar_t* progress;
+    TCommonAVI clip;
+};
+constexpr TWay kWays[] = {
+    {TRemoveAction::MoveAside, L"mnLocalScanResultsSecureDeleteFile", L"mnSecureDeleteFile",
+     L"SecureDeleteFileConfirm", L"mnLocalScanResultsSecureDeleteFiles2", L"mnSecureDeleteFiles",
+     L"SecureDeleteFilesConfirm", L"sMovingToRecoveryStore", aviRecycleFile},
+    {TRemoveAction::Delete, L"mnLocalScanResultsDeleteFile", L"mnDeleteFile", L"DeleteFileConfirm",
+     L"mnLocalScanResultsDeleteFiles2", L"mnDeleteFiles", L"DeleteFilesConfirm", L"sDeletingFiles", aviDeleteFile},
+    {TRemoveAction::Shred, L"mnLocalScanResultsSchredFile", L"mnSchredFile", L"ShredFileConfirm",
+     L"mnLocalScanResultsSchredFiles2", L"mnSchredFiles", L"ShredFilesConfirm", L"sSchredingFiles", aviDeleteFile},
+};
+
+// The result list's rows as the ticked run walks them.
+class TListRows : public results::TFindingRows {
+public:
+    explicit TListRows(TResultList& results) : results_(results) {}
+    size_t Count() const override { return static_cast<size_t>(results_.List().Rows().Count()); }
+    bool IsTicked(size_t row) const override { return Row(row).Checked() && !Row(row).Hidden(); }
+    void Delete(size_t row) override { results_.DeleteRow(static_cast<int>(row)); }
+    std::wstring Path(size_t row) const override {
+        const TFile* file = Row(row).Data<TFile>();
+        return file ? file->FullPath() : std::wstring();
+    }
+
+private:
+    const kv::TreeListRow& Row(size_t row) const { return results_.List().Rows().Row(static_cast<int>(row)); }
+    TResultList& results_;
+};
+
+// The progress window for one run: shown with the way's text and clip, its
+// Cancel as the run's Stop, closed however the run ends.
+class TRunWindow {
+public:
+    TRunWindow(const TWay& way, TJobScope& job) {
+        if (!frmProgress) return;
+        frmProgress->Get<TLabel>(L"labFile").SetCaption(Msg(way.progress));
+        bar_ = &frmProgress->Get<TFlatProgressBar>(L"ProgressBar");
+        bar_->SetPosition(0);
+        frmProgress->Get<TControl>(L"btnCancel").SetVisible(true);
+        auto& animate = frmProgress->Get<TAnimate>(L"SplitFilesAnimate");
+        animate.SetCommonAVI(way.clip);
+        animate.SetVisible(true);
+        animate.SetActive(true);
+        frmProgress->ShowFlat();
+        stop_ = frmProgress->RegisterJob([&job] { job.RequestStop(); });
+    }
+    ~TRunWindow() {
+        if (frmProgress) GuardedCall([] { frmProgress->Close(); });
+    }
+    TRunWindow(const TRunWindow&) = delete;
+    TRunWindow& operator=(const TRunWindow&) = delete;
+
+    void Show(int percent, const std::wstring& name) {
+        if (!frmProgress) return;
+        bar_->SetPosition(percent);
+        frmProgress->Get<TLabel>(L"labFile").SetCaption(name);
+    }
+
+private:
+    TFlatProgressBar* bar_ = nullptr;
+    CancelSwitch::Registration stop_;
+};
+
+std::wstring FileNameOf(const std::wstring& path) {
+    const size_t slash = path.find_last_of(L'\\');
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+TResultActions::TResultActions(TToolHost& host) : host_(host) {
+    TForm& form = host.Window();
+    BuildLayout(form, kLayout);
+    for (const TLayoutItem& item : kLayout) {
+        auto& button = form.Get<TqeImageExpandButton>(item.name);
+        if (frmDM) button.SetImageList(&frmDM->qeILInside());
+        button.SetCursor(crHandPoint);
+    }
+    form.Get<TControl>(L"btnScanResultsSelectAll").OnClick = [this](TComponent*) { SelectAll(true); };
+    form.Get<TControl>(L"btnScanResultsUnSelectAll").OnClick = [this](TComponent*) { SelectAll(false); };
+    form.Get<TControl>(L"btnScanResultsCleanAll").OnClick = [this](TComponent*) { CleanAllClick(); };
+
+    cleanMenu_ = new TPopupMenu(&form);
+    cleanMenu_->SetName(L"mnScanResultsCleanAll");
+    listMenu_ = new TPopupMenu(&form);
+    listMenu_->SetName(L"mnLocalScanResults");
+    for (const TWay& way : kWays) {
+        const TRemoveAction action = way.action;
+        cleanMenu_->Add(way.tickedItem, L"", [this, action](TComponent*) { RemoveTicked(action); });
+        listMenu_->Add(way.oneItem, L"", [this, action](TComponent*) { RemoveSelected(action); });
+    }
+    listMenu_->Add(L"N1", L"-");
+    listMenu_->Add(L"mnLocalScanResultsPropertiesFile", L"", [this](TComponent*) { PropertiesClick(); });
+    host.Results().List().SetPopupMenu(listMenu_);
+}
+
+void TResultActions::Setup() {
+    TForm& form = host_.Window();
+    for (const TWay& way : kWays) {
+        form.Get<TMenuItem>(way.oneItem).SetCaption(Msg(way.oneCaption));
+        form.Get<TMenuItem>(way.tickedItem).SetCaption(Msg(way.tickedCaption));
+    }
+    form.Get<TMenuItem>(L"mnLocalScanResultsPropertiesFile").SetCaption(Msg(L"sProperties"));
+}
+
+std::vector<TControl*> TResultActions::PageControls() const {
+    std::vector<TControl*> controls;
+    auto* notebook = &host_.Window().Get<TNotebook>(L"MainNotebook");
+    if (TWinControl* page = notebook->Page(kPageNames[static_cast<size_t>(TPage::ScanResults)]))
+        for (TControl* c : page->Controls())
+            if (!dynamic_cast<TLabel*>(c) && c->Enabled()) controls.push_back(c);
+    return controls;
+}
+
+int TResultActions::Slot() const { return report::StatisticsSlot(ToolCode(host_.ScanMode())); }
+
+results::TRemoveContext TResultActions::Context(const std::function<void()>& pump) {
+    results::TRemoveContext context;
+    context.Store = store_;
+    context.Shred = [pump](const std::wstring& path) {
+        const TShredResult r = SecureDeleteFile(path, [&pump](uint64_t, uint64_t) { pump(); });
+        results::TShredOutcome outcome;
+        outcome.Error = r.Error;
+        outcome.Status = r.Status == TShredStatus::Removed        ? results::TShredOutcome::TStatus::Removed
+                         : r.Status == TShredStatus::NothingThere ? results::TShredOutcome::TStatus::NothingThere
+                                                                  : results::TShredOutcome::TStatus::NotRemoved;
+        return outcome;
+    };
+    return context;
+}
+
+// Rows the filter hides are left as they are.
+void TResultActions::SelectAll(bool tick) {
+    kv::TreeListModel& rows = host_.Results().List().Rows();
+    rows.BeginUpdate();
+    for (int i = 0; i < rows.Count(); ++i)
+        if (!rows.Row(i).Hidden()) rows.SetChecked(i, tick);
+    rows.EndUpdate();
+}
+
+void TResultActions::CleanAllClick() {
+    if (host_.Results().List().Rows().CountChecked() == 0) {
+        Notice(host_.Window(), Msg(L"sNoSelectedFiles"));
+        return;
+    }
+    POINT at{};
+    ::GetCursorPos(&at);
+    cleanMenu_->Popup(at.x, at.y);
+}
+
+// One run in the job scope: no second run, no close and no filter change
+// until it ends; Stop (the progress window's Cancel, or a close) ends it
+// after the current file. A finding that stays keeps its tick.
+void TResultActions::RemoveTicked(TRemoveAction action) {
+    const TWay& way = *std::find_if(std::begin(kWays), std::end(kWays),
+                                    [action](const TWay& w) { return w.action == action; });
+    TForm& form = host_.Window();
+    TResultList& results = host_.Results();
+    if (!AskYesNo(form, Msg(way.tickedQuestion))) {
+        results.UpdateCounters();
+        return;
+    }
+    {
+        TJobScope job(form);
+        TBusyGuard page(form, PageControls());
+        TRunWindow window(way, job);
+        TListRows rows(results);
+        const int slot = Slot();
+        kv::TreeListModel& model = results.List().Rows();
+        model.BeginUpdate();
+        struct TEndUpdate {
+            kv::TreeListModel& model;
+            ~TEndUpdate() { model.EndUpdate(); }
+        } endUpdate{model};
+        results::RemoveTickedRows(
+            rows, Context([&job] { job.Pump(); }), action,
+            [&](size_t, const results::TRemoveResult& r) {
+                if (r.Items || r.Bytes) host_.AddStatistics(slot, r.Items, r.Bytes);
+            },
+            [&](const results::TRunProgress& p) {
+                window.Show(p.Percent, FileNameOf(rows.Path(p.Row)));
+                job.Pump();
+            },
+            job.KeepGoing());
+    }
+    results.UpdateCounters();
+}
+
+void TResultActions::RemoveSelected(TRemoveAction action) {
+    const TWay& way = *std::find_if(std::begin(kWays), std::end(kWays),
+                                    [action](const TWay& w) { return w.action == action; });
+    TResultList& results = host_.Results();
+    const int row = results.List().Selected();
+    if (row < 0) return;
+    const TFile* file = results.List().Rows().Row(row).Data<TFile>();
+    if (!file) return;
+    const std::wstring path = file->FullPath();
+    if (AskYesNo(host_.Window(), Msg(way.oneQuestion, {path}))) {
+        const results::TRemoveResult r = results::RemoveScanItem(Context([] {}), path, action);
+        if (store_) store_->ConfirmMoves();
+        if (r.Items || r.Bytes) host_.AddStatistics(Slot(), r.Items, r.Bytes);
+        if (r.Removed()) results.DeleteRow(row);
+    }
+    results.UpdateCounters();
+}
+
+void TResultActions::PropertiesClick() {
+    TResultList& results = host_.Results();
+    const int row = results.List().Selected();
+    if (row < 0) return;
+    if (const TFile* file = results.List().Rows().Row(row).Data<TFile>())
+        kv::ShowShellProperties(file->FullPath(), host_.Window().Handle());
+}
+
+} // namespace kvn

@@ -1,0 +1,48 @@
+#pragma once
+// What the result page does with its findings: tick or untick them all, and
+// remove the ticked ones (deleted, shredded or moved into the recovery store)
+// in one run in the job scope with the progress window; from the list's
+// context menu the same for the selected finding, and its Properties.
+#include <vector>
+
+#include "logic/Results/RemoveCore.h"
+#include "tools/ToolHost.h"
+
+namespace kv::ui {
+class TControl;
+class TFlatProgressBar;
+class TPopupMenu;
+}
+
+namespace kvn {
+
+namespace recovery {
+class TRecoveryStore;
+}
+
+class TResultActions {
+public:
+    explicit TResultActions(TToolHost& host);
+    // The menus' captions are messages.
+    void Setup();
+    // The store moves go to; none until the recovery database is open.
+    void SetStore(recovery::TRecoveryStore* store) { store_ = store; }
+
+private:
+    void SelectAll(bool tick);
+    void CleanAllClick();
+    void RemoveTicked(results::TRemoveAction action);
+    void RemoveSelected(results::TRemoveAction action);
+    void PropertiesClick();
+    results::TRemoveContext Context(const std::function<void()>& pump);
+    int Slot() const;
+
+    TToolHost& host_;
+    recovery::TRecoveryStore* store_ = nullptr;
+    kv::ui::TPopupMenu* cleanMenu_ = nullptr;   // the three ways, for the ticked findings
+    kv::ui::TPopupMenu* listMenu_ = nullptr;    // the selected finding
+    // Everything on the result page: a run disables it all (the filter too).
+    std::vector<kv::ui::TControl*> PageControls() const;
+};
+
+} // namespace kvn

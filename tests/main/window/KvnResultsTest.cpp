@@ -1,0 +1,268 @@
+// The result actions in the real kvn.exe, driven by clicks: a junk scan, a
+// few findings ticked, then deleted or moved into the recovery store; a file
+// moved aside restored from the "RecoveryFiles" page; and the activity report
+// offered when the window closes.
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "KvnDriver.h"
+#include "core/Functions.h"
+#include "core/Language.h"
+#include "core/Strings.h"
+#include "logic/Navigation.h"
+#include "logic/Settings.h"
+#include "support/Screenshot.h"
+#include "support/TestSupport.h"
+
+using namespace kvntest;
+using kvn::TPage;
+
+namespace {
+
+constexpr POINT kRestoreDeletedIcon{17 + 27, 431 + 27};   // the quick-navigation strip's fifth icon
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+    kv::UniqueHandle h(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(h) << kv::WideToUtf8(path);
+    DWORD n = 0;
+    ASSERT_TRUE(::WriteFile(h.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr));
+}
+
+// An edit's text (asked of the window: another process cannot read it).
+std::wstring EditText(HWND edit) {
+    std::wstring text(static_cast<size_t>(::SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+    text.resize(static_cast<size_t>(
+        ::SendMessageW(edit, WM_GETTEXT, static_cast<WPARAM>(text.size()), reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
+// A button of a window by its caption (the edits' long texts are not read).
+HWND ButtonOf(HWND window, const std::wstring& caption) {
+    struct TFind {
+        const std::wstring& caption;
+        HWND found = nullptr;
+    } find{caption};
+    ::EnumChildWindows(window, [](HWND h, LPARAM lp) -> BOOL {
+        auto& f = *reinterpret_cast<TFind*>(lp);
+        wchar_t cls[64] = {}, text[128] = {};
+        ::GetClassNameW(h, cls, 64);
+        if (::lstrcmpiW(cls, L"Edit") == 0 || !::IsWindowVisible(h)) return TRUE;
+        ::GetWindowTextW(h, text, 128);
+        if (f.caption != text) return TRUE;
+        f.found = h;
+        return FALSE;
+    }, reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
+bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool WaitFor(const std::function<bool()>& done, int tries = 500) {
+    for (int i = 0; i < tries; ++i) {
+        if (done()) return true;
+        ::Sleep(20);
+    }
+    return done();
+}
+
+class KvnResults : public ::testing::Test {
+protected:
+    const kv::TLanguage& Lang() {
+        if (!lang_.IsLoaded()) lang_.LoadLanguageFile(program_ / L"Languages\\english.lng");
+        return lang_;
+    }
+    std::wstring Caption(const wchar_t* section) { return Lang().GetComponentText(section, L"Caption"); }
+
+    // A button of the program by its caption; the click is posted when it
+    // opens a modal window or a menu.
+    void Press(const KvnProcess& kvn, const std::wstring& caption, bool wait = false) {
+        HWND button = kvn.WaitForControl(caption.c_str());
+        ASSERT_TRUE(button) << kv::WideToAnsi(caption);
+        ClickControl(button, wait);
+    }
+    // Answers the question on screen; the box goes away.
+    void Answer(const KvnProcess& kvn, bool yes) {
+        HWND button = kvn.WaitForControl(Caption(yes ? L"btnYes" : L"btnNo").c_str());
+        ASSERT_TRUE(button) << "no question";
+        ClickControl(button, false);
+        EXPECT_TRUE(WaitFor([&] { return !::IsWindow(button) || !::IsWindowVisible(button); }));
+    }
+
+    // Junk files on the fixed drives, scanned; the result page shows.
+    void ScanJunk(KvnProcess& kvn) {
+        kvn.ClickAt(Tile(40, 56).x, Tile(40, 56).y);   // clean my computer
+        kvn.ClickAt(Tile(40, 20).x, Tile(40, 20).y);   // junk files
+        kvn.ClickAt(kNext.x, kNext.y);
+        kvn.ClickAt(kNext.x, kNext.y);                 // the scan runs inside this click
+        ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::ScanResults));
+    }
+
+    // Ticks the result rows of the files (name, then folder in the second
+    // column); only the test's own findings are ticked.
+    void Tick(const KvnProcess& kvn, const std::vector<std::wstring>& paths) {
+        HWND list = FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW);
+        ASSERT_TRUE(list);
+        const auto rows = kvn.ListRows(list, 2);
+        int ticked = 0;
+        for (size_t i = 0; i < rows.size(); ++i)
+            for (const std::wstring& path : paths)
+                if (kv::SameText(kv::IncludeBackslash(rows[i][1]) + rows[i][0], path)) {
+                    kvn.ClickRowCheckBox(list, static_cast<int>(i));
+                    ++ticked;
+                }
+        ASSERT_EQ(ticked, static_cast<int>(paths.size()));
+    }
+
+    // Clean, one of its three ways (0 into the store, 1 delete, 2 shred), Yes.
+    void Clean(const KvnProcess& kvn, int way) {
+        Press(kvn, Caption(L"btnScanResultsCleanAll"));
+        HWND menu = kvn.FindOtherWindow(20000, L"#32768");
+        ASSERT_TRUE(menu) << "no menu";
+        for (int i = 0; i <= way; ++i) ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+        ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+        Answer(kvn, true);
+    }
+
+    LRESULT Rows(const KvnProcess& kvn) { return kvn.Query(kvn::TStateQuery::ResultRows); }
+
+    ProgramFolder program_;
+    kvtest::ScratchDir tree_{L"tree"};
+    kv::TLanguage lang_;
+};
+
+} // namespace
+
+TEST_F(KvnResults, TickedFindingsAreDeletedAndTheCloseOffersTheReport) {
+    const std::wstring root = tree_.path();
+    ASSERT_TRUE(::CreateDirectoryW((root + L"sub").c_str(), nullptr));
+    const std::vector<std::wstring> junk = {root + L"a.tmp", root + L"sub\\b.tmp", root + L"c.tmp"};
+    for (const std::wstring& path : junk) WriteBytes(path, std::string(1000, 'j'));
+    WriteBytes(root + L"kept.tmp", "not ticked");
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    ScanJunk(kvn);
+    const LRESULT before = Rows(kvn);
+    Tick(kvn, junk);
+    Clean(kvn, 1);
+    ASSERT_TRUE(WaitFor([&] { return Rows(kvn) == before - 3; })) << Rows(kvn) << " rows of " << before;
+    for (const std::wstring& path : junk) EXPECT_FALSE(Exists(path)) << kv::WideToAnsi(path);
+    EXPECT_TRUE(Exists(root + L"kept.tmp"));
+
+    // The close asks about the report; Yes shows the viewer with its text.
+    ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
+    Answer(kvn, true);
+    HWND save = kvn.WaitForControl(Caption(L"btnSave").c_str());
+    ASSERT_TRUE(save) << "no report viewer";
+    HWND viewer = ::GetAncestor(save, GA_ROOT);
+    HWND text = FindVisibleChild(viewer, L"Edit");
+    ASSERT_TRUE(text) << "no text rendering";
+    const std::wstring shown = EditText(text);
+    EXPECT_NE(shown.find(L"3"), std::wstring::npos) << kv::WideToAnsi(shown);
+    const std::string report = kvtest::ReadFileBytes(program_ / L"Temp\\Report.htm");
+    EXPECT_NE(report.find("<html"), std::string::npos);
+    EXPECT_EQ(report.find("%s"), std::string::npos) << "every place filled";
+    HWND close = ButtonOf(viewer, Lang().GetMessage(L"sClose"));
+    ASSERT_TRUE(close);
+    ClickControl(close, false);
+    ASSERT_EQ(kvn.WaitExit(), 0u);
+    const kvn::TStatisticsTotals totals = kvn::ReadStatisticsTotals(program_ / L"kv.ini");
+    EXPECT_EQ(totals.items[0], 3);
+    EXPECT_EQ(totals.bytes[0], 3000);
+}
+
+TEST_F(KvnResults, MovedAsideFilesComeBackFromTheRecoveryPage) {
+    const std::wstring root = tree_.path();
+    ASSERT_TRUE(::CreateDirectoryW((root + L"gone").c_str(), nullptr));
+    const std::wstring first = root + L"first.tmp", second = root + L"gone\\second.tmp";
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i) bytes += static_cast<char>(i * 7 % 256);
+    WriteBytes(first, bytes);
+    WriteBytes(second, "second " + bytes);
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    ScanJunk(kvn);
+    const LRESULT before = Rows(kvn);
+    Tick(kvn, {first, second});
+    Clean(kvn, 0);
+    ASSERT_TRUE(WaitFor([&] { return Rows(kvn) == before - 2; })) << Rows(kvn) << " rows of " << before;
+    EXPECT_FALSE(Exists(first));
+    EXPECT_FALSE(Exists(second));
+    ASSERT_TRUE(::RemoveDirectoryW((root + L"gone").c_str()));   // the folder is made again
+
+    kvn.ClickAt(kRestoreDeletedIcon.x, kRestoreDeletedIcon.y);
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::RecoveryFiles));
+    HWND list = FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW);
+    ASSERT_TRUE(list);
+    const auto rows = kvn.ListRows(list, 1);
+    int ours = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (kv::SameText(rows[i][0], first) || kv::SameText(rows[i][0], second)) {
+            kvn.ClickRowCheckBox(list, static_cast<int>(i));
+            ++ours;
+        }
+    ASSERT_EQ(ours, 2) << "both files listed under their day";
+    Press(kvn, Caption(L"btnRecoveryFiles"));
+    Answer(kvn, true);
+    ASSERT_TRUE(WaitFor([&] { return Exists(first) && Exists(second); }));
+    EXPECT_EQ(kvtest::ReadFileBytes(first), bytes);
+    EXPECT_EQ(kvtest::ReadFileBytes(second), "second " + bytes);
+    EXPECT_TRUE(WaitFor([&] { return kvn.ListRows(list, 1).size() == rows.size() - 2; }));
+
+    // Nothing was counted (moves into the store are not removals): the close
+    // asks nothing.
+    ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(kvn.WaitExit(), 0u);
+}
+
+// Pictures for review (scripts/screenshots.sh): the result page with
+// findings, the recovery page with rows, the report viewer's text, and the
+// report with its pictures copied beside the pictures for a real browser.
+TEST_F(KvnResults, DISABLED_Screenshots) {
+    const std::wstring root = tree_.path();
+    const std::vector<std::wstring> junk = {root + L"setup.tmp", root + L"old draft.old", root + L"crash.dmp",
+                                            root + L"~report.doc"};
+    for (const std::wstring& path : junk) WriteBytes(path, std::string(2048, 'j'));
+    const std::vector<std::wstring> aside = {root + L"notes.tmp", root + L"cache.tmp"};
+    for (const std::wstring& path : aside) WriteBytes(path, std::string(4096, 'n'));
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    ScanJunk(kvn);
+    Tick(kvn, aside);
+    Clean(kvn, 0);
+    ASSERT_TRUE(WaitFor([&] { return !Exists(aside[0]) && !Exists(aside[1]); }));
+    Tick(kvn, {junk[0], junk[1]});
+    ::Sleep(500);
+    kvtest::SaveWindowPicture(kvn.MainWindow(), L"results-page");
+    Clean(kvn, 1);
+    ASSERT_TRUE(WaitFor([&] { return !Exists(junk[0]) && !Exists(junk[1]); }));
+
+    kvn.ClickAt(kRestoreDeletedIcon.x, kRestoreDeletedIcon.y);
+    HWND list = FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW);
+    ASSERT_TRUE(list);
+    const auto rows = kvn.ListRows(list, 1);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (kv::SameText(rows[i][0], aside[0])) kvn.ClickRowCheckBox(list, static_cast<int>(i));
+    ::Sleep(500);
+    kvtest::SaveWindowPicture(kvn.MainWindow(), L"recovery-page");
+
+    ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
+    Answer(kvn, true);
+    HWND save = kvn.WaitForControl(Caption(L"btnSave").c_str());
+    ASSERT_TRUE(save);
+    ::Sleep(800);
+    kvtest::SaveWindowPicture(::GetAncestor(save, GA_ROOT), L"report-viewer");
+    const std::wstring copy = kvtest::ScreenshotFolder() + L"report\\";
+    ::CreateDirectoryW(copy.c_str(), nullptr);
+    ::CreateDirectoryW((copy + L"Images").c_str(), nullptr);
+    ::CopyFileW((program_ / L"Temp\\Report.htm").c_str(), (copy + L"Report.htm").c_str(), FALSE);
+    for (const wchar_t* name : {L"duplicate.jpg", L"list.jpg", L"old.jpg", L"search.jpg", L"tools.jpg", L"junk.jpg"})
+        ::CopyFileW((program_ / L"Temp\\Images\\" + name).c_str(), (copy + L"Images\\" + name).c_str(), FALSE);
+}
