@@ -1,11 +1,12 @@
-// The results module's window side: for now the statistics page, four
-// picture bars with their labels.
+// The results module's window side: the statistics page (four picture bars
+// with their labels) and the result page's filter and organize buttons.
 #include "tools/Results/ResultsTool.h"
 
 #include <array>
 #include <string>
 
 #include "core/AppDir.h"
+#include "tools/Results/FilterOrganize.h"
 #include "ui/BitmapProgress.h"
 #include "ui/Form.h"
 #include "ui/GraphicControls.h"
@@ -40,7 +41,7 @@ const TLayoutItem kLayout[] = {
 
 class TResultsTool : public TTool {
 public:
-    explicit TResultsTool(TToolHost& host) {
+    explicit TResultsTool(TToolHost& host) : filterOrganize_(host) {
         TForm& form = host.Window();
         BuildLayout(form, kLayout);
         for (int i = 0; i < 4; ++i) bars_[i] = &form.Get<TBitmapProgress>(L"Progress" + std::to_wstring(i + 1));
@@ -61,6 +62,7 @@ public:
     }
 
 private:
+    TFilterOrganize filterOrganize_;
     std::array<TBitmapProgress*, 4> bars_{};
 };
 
