@@ -1,5 +1,8 @@
 #include "Tools.h"
 
+#include "tools/FolderCleaner/FolderCleanerTool.h"
+#include "tools/Privacy/PrivacyTool.h"
+#include "tools/Registry/RegistryTool.h"
 #include "tools/Results/ResultsTool.h"
 #include "tools/Scans/ScansTool.h"
 
@@ -16,9 +19,9 @@ const TToolRow kTools[] = {
     {L"btnEmptyFolders", L"labEmptyFolders", M::EmptyFolders, P::Drives, MakeScansTool},
     {L"btnBrokenLinks", L"labBrokenLinks", M::BrokenLinks, P::Drives, MakeScansTool},
     {L"btnDuplicateFiles", L"labDuplicateFiles", M::DuplicateFiles, P::Drives, MakeScansTool},
-    {L"btnFolderCleaner", L"labFolderCleaner", M::FolderCleaner, P::FolderCleaner, nullptr},
-    {L"btnInternetPrivacy", L"labInternetPrivacy", M::InternetPrivacy, P::InternetPrivacy, nullptr},
-    {L"btnRegistryCleaner", L"labRegistryCleaner", M::RegistryCleaner, P::CleanOptions, nullptr},
+    {L"btnFolderCleaner", L"labFolderCleaner", M::FolderCleaner, P::FolderCleaner, MakeFolderCleanerTool},
+    {L"btnInternetPrivacy", L"labInternetPrivacy", M::InternetPrivacy, P::InternetPrivacy, MakePrivacyTool},
+    {L"btnRegistryCleaner", L"labRegistryCleaner", M::RegistryCleaner, P::CleanOptions, MakeRegistryTool},
     {L"btnSplitCombineFiles", L"labSplitCombineFiles", std::nullopt, P::SplitCombine, nullptr},
     {L"btnSplitFiles", L"labSplitFiles", M::SplitFiles, P::SplitFiles, nullptr},
     {L"btnCombineFiles", L"labCombineFiles", M::CombineFiles, P::UnsplitFiles, nullptr},

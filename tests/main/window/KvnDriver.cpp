@@ -1,7 +1,12 @@
 #include "KvnDriver.h"
 
-#include <gtest/gtest.h>
+#include "core/Strings.h"
 
+#include <gtest/gtest.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <algorithm>
 #include <vector>
 
 namespace kvntest {
@@ -31,6 +36,64 @@ std::vector<HWND> TopLevelWindows(DWORD pid) {
 void Sync(HWND window) {
     DWORD_PTR result = 0;
     ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+}
+
+LRESULT SendWaiting(HWND window, UINT msg, WPARAM wp, LPARAM lp, UINT timeoutMs = 10000) {
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(window, msg, wp, lp, SMTO_NORMAL, timeoutMs, &result);
+    return static_cast<LRESULT>(result);
+}
+
+// Memory in the program's process, for the messages whose arguments point
+// into the receiver's memory (list views, the folder browser).
+class RemoteMemory {
+public:
+    RemoteMemory(HANDLE process, size_t size)
+        : process_(process), at_(::VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)) {
+        EXPECT_TRUE(at_) << "no memory in the program, error " << ::GetLastError();
+    }
+    ~RemoteMemory() {
+        if (at_) ::VirtualFreeEx(process_, at_, 0, MEM_RELEASE);
+    }
+    RemoteMemory(const RemoteMemory&) = delete;
+    RemoteMemory& operator=(const RemoteMemory&) = delete;
+
+    template <typename T = void>
+    T* At(size_t offset = 0) const {
+        return reinterpret_cast<T*>(static_cast<char*>(at_) + offset);
+    }
+    LPARAM Param() const { return reinterpret_cast<LPARAM>(at_); }
+    void Write(const void* data, size_t size, size_t offset = 0) const {
+        SIZE_T done = 0;
+        ::WriteProcessMemory(process_, At(offset), data, size, &done);
+    }
+    void Read(void* data, size_t size, size_t offset = 0) const {
+        SIZE_T done = 0;
+        ::ReadProcessMemory(process_, At(offset), data, size, &done);
+    }
+
+private:
+    HANDLE process_;
+    void* at_;
+};
+
+HWND FindChild(HWND parent, const wchar_t* className, const wchar_t* text) {
+    struct Ctx {
+        const wchar_t* cls;
+        const wchar_t* text;
+        HWND found = nullptr;
+    } ctx{className, text};
+    ::EnumChildWindows(parent, [](HWND h, LPARAM lp) -> BOOL {
+        auto* c = reinterpret_cast<Ctx*>(lp);
+        if (!::IsWindowVisible(h)) return TRUE;
+        wchar_t cls[64] = {};
+        ::GetClassNameW(h, cls, 64);
+        if (c->cls && std::wstring_view(cls) != c->cls) return TRUE;
+        if (c->text && WindowText(h) != c->text) return TRUE;
+        c->found = h;
+        return FALSE;
+    }, reinterpret_cast<LPARAM>(&ctx));
+    return ctx.found;
 }
 } // namespace
 
@@ -99,33 +162,7 @@ std::wstring KvnProcess::Title() const {
     return std::wstring(buf, n);
 }
 
-void KvnProcess::ClickAt(int x, int y, bool wait) const {
-    POINT screen{x, y};
-    ::ClientToScreen(main_, &screen);
-    // The deepest visible child window under the point.
-    HWND target = main_;
-    for (;;) {
-        POINT p = screen;
-        ::ScreenToClient(target, &p);
-        HWND child = ::ChildWindowFromPointEx(target, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
-        if (!child || child == target) break;
-        target = child;
-    }
-    POINT p = screen;
-    ::ScreenToClient(target, &p);
-    LPARAM at = MAKELPARAM(p.x, p.y);
-    const std::pair<UINT, WPARAM> steps[] = {{WM_MOUSEMOVE, 0}, {WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0}};
-    for (auto [msg, keys] : steps) {
-        // Sent, not posted: a sent message is handled before anything posted,
-        // so the state read next is the one after the click.
-        if (wait) {
-            DWORD_PTR result = 0;
-            ::SendMessageTimeoutW(target, msg, keys, at, SMTO_NORMAL, 10000, &result);
-        } else {
-            ::PostMessageW(target, msg, keys, at);
-        }
-    }
-}
+void KvnProcess::ClickAt(int x, int y, bool wait) const { ClickIn(main_, POINT{x, y}, wait); }
 
 HWND KvnProcess::FindOtherWindow(DWORD timeoutMs, const wchar_t* className) const {
     DWORD start = ::GetTickCount();
@@ -144,11 +181,262 @@ HWND KvnProcess::FindOtherWindow(DWORD timeoutMs, const wchar_t* className) cons
     return nullptr;
 }
 
+HWND KvnProcess::WaitForControl(const wchar_t* text, DWORD timeoutMs) const {
+    DWORD start = ::GetTickCount();
+    do {
+        for (HWND h : TopLevelWindows(pid_)) {
+            if (!::IsWindowVisible(h)) continue;
+            if (HWND found = FindChild(h, nullptr, text)) return found;
+        }
+        ::Sleep(20);
+    } while (::GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+bool KvnProcess::WaitForPage(int page, DWORD timeoutMs) const {
+    DWORD start = ::GetTickCount();
+    do {
+        if (Page() == page) return true;
+        ::Sleep(50);
+    } while (::GetTickCount() - start < timeoutMs);
+    return Page() == page;
+}
+
+std::vector<std::vector<std::wstring>> KvnProcess::ListRows(HWND list, int columns) const {
+    std::vector<std::vector<std::wstring>> rows;
+    constexpr int kChars = 1024;
+    RemoteMemory memory(process_.get(), sizeof(LVITEMW) + kChars * sizeof(wchar_t));
+    const int count = static_cast<int>(SendWaiting(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        std::vector<std::wstring> texts;
+        for (int column = 0; column < columns; ++column) {
+            LVITEMW item{};
+            item.iSubItem = column;
+            item.pszText = memory.At<wchar_t>(sizeof(LVITEMW));
+            item.cchTextMax = kChars;
+            memory.Write(&item, sizeof(item));
+            const auto n = static_cast<size_t>(SendWaiting(list, LVM_GETITEMTEXTW, row, memory.Param()));
+            std::wstring text(std::min<size_t>(n, kChars - 1), L'\0');
+            memory.Read(text.data(), text.size() * sizeof(wchar_t), sizeof(LVITEMW));
+            texts.push_back(std::move(text));
+        }
+        rows.push_back(std::move(texts));
+    }
+    return rows;
+}
+
+void KvnProcess::ClickRowCheckBox(HWND list, int row) const {
+    SendWaiting(list, LVM_ENSUREVISIBLE, row, FALSE);
+    RemoteMemory memory(process_.get(), sizeof(LVHITTESTINFO) + sizeof(RECT));
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+    memory.Write(&bounds, sizeof(bounds));
+    SendWaiting(list, LVM_GETITEMRECT, row, memory.Param());
+    memory.Read(&bounds, sizeof(bounds));
+    const int y = (bounds.top + bounds.bottom) / 2;
+    const LRESULT before = SendWaiting(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK);
+    for (int x = bounds.left; x < bounds.left + 80; ++x) {
+        LVHITTESTINFO hit{};
+        hit.pt = {x, y};
+        memory.Write(&hit, sizeof(hit));
+        SendWaiting(list, LVM_SUBITEMHITTEST, 0, memory.Param());
+        memory.Read(&hit, sizeof(hit));
+        if (hit.iItem != row || !(hit.flags & LVHT_ONITEMSTATEICON)) continue;
+        // Posted as the system posts input; the list view's own click
+        // handling must not wait on a sent message.
+        const LPARAM at = MAKELPARAM(x + 8, y);
+        ::PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::PostMessageW(list, WM_LBUTTONUP, 0, at);
+        for (int i = 0; i < 250 && SendWaiting(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK) == before; ++i)
+            ::Sleep(20);
+        EXPECT_NE(SendWaiting(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK), before) << "row " << row;
+        return;
+    }
+    ADD_FAILURE() << "no check box in row " << row;
+}
+
+namespace {
+
+// The folder browser's tree, read and steered through the program's memory.
+class BrowserTree {
+public:
+    BrowserTree(HANDLE process, HWND tree) : tree_(tree), memory_(process, sizeof(TVITEMW) + kChars * sizeof(wchar_t)) {}
+
+    HTREEITEM Caret() const { return Next(nullptr, TVGN_CARET); }
+    HTREEITEM Next(HTREEITEM item, UINT how) const {
+        return reinterpret_cast<HTREEITEM>(SendWaiting(tree_, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(item)));
+    }
+    std::wstring Text(HTREEITEM item) const {
+        if (!item) return L"";
+        TVITEMW tv{};
+        tv.mask = TVIF_TEXT;
+        tv.hItem = item;
+        tv.pszText = memory_.At<wchar_t>(sizeof(TVITEMW));
+        tv.cchTextMax = kChars;
+        wchar_t text[kChars] = {};
+        memory_.Write(&tv, sizeof(tv));
+        memory_.Write(text, sizeof(text), sizeof(TVITEMW));
+        SendWaiting(tree_, TVM_GETITEMW, 0, memory_.Param());
+        memory_.Read(text, sizeof(text) - sizeof(wchar_t), sizeof(TVITEMW));
+        return text;
+    }
+    HTREEITEM Child(HTREEITEM parent, const std::wstring& text, bool expand) const {
+        if (expand) SendWaiting(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent), 60000);
+        for (HTREEITEM c = Next(parent, TVGN_CHILD); c; c = Next(c, TVGN_NEXT))
+            if (kv::SameText(Text(c), text)) return c;
+        return nullptr;
+    }
+    // An item of that text below an expanded item under `parent`, whose
+    // parent item is named `parentText` (any parent when empty).
+    HTREEITEM FindShown(HTREEITEM parent, const std::wstring& text, const std::wstring& parentText) const {
+        for (HTREEITEM c = Next(parent, TVGN_CHILD); c; c = Next(c, TVGN_NEXT)) {
+            if (kv::SameText(Text(c), text) && (parentText.empty() || kv::SameText(Text(parent), parentText)))
+                return c;
+            const auto state = SendWaiting(tree_, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(c), TVIS_EXPANDED);
+            if (state & TVIS_EXPANDED)
+                if (HTREEITEM found = FindShown(c, text, parentText)) return found;
+        }
+        return nullptr;
+    }
+    void Select(HTREEITEM item) const { SendWaiting(tree_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)); }
+
+private:
+    static constexpr int kChars = 260;
+    HWND tree_;
+    RemoteMemory memory_;
+};
+
+std::vector<std::wstring> PathParts(const std::wstring& path) {
+    std::vector<std::wstring> parts;
+    for (size_t at = 0; at <= path.size();) {
+        size_t end = path.find(L'\\', at);
+        if (end == std::wstring::npos) end = path.size();
+        if (end > at) parts.push_back(path.substr(at, end - at));
+        at = end + 1;
+    }
+    return parts;
+}
+
+} // namespace
+
+bool KvnProcess::ChooseInFolderBrowser(const std::wstring& folder, DWORD timeoutMs) const {
+    HWND browser = FindOtherWindow(timeoutMs, L"#32770");
+    HWND treeWindow = browser ? FindChild(browser, WC_TREEVIEWW, nullptr) : nullptr;
+    if (!treeWindow) {
+        ADD_FAILURE() << (browser ? "no tree in the folder browser" : "no folder browser");
+        return false;
+    }
+    const BrowserTree tree(process_.get(), treeWindow);
+    const std::vector<std::wstring> parts = PathParts(folder);
+    // The browser is asked to open the path; it gets as far as it can (Wine
+    // stops at a folder whose name begins with a sibling's), and the rest is
+    // opened in the tree by hand, as a user would.
+    const size_t bytes = (folder.size() + 1) * sizeof(wchar_t);
+    RemoteMemory path(process_.get(), bytes);
+    path.Write(folder.c_str(), bytes);
+    SendWaiting(browser, BFFM_SETSELECTIONW, TRUE, path.Param(), timeoutMs);
+    if (!kv::SameText(tree.Text(tree.Caret()), parts.back())) {
+        HTREEITEM item = nullptr;
+        size_t next = parts.size();
+        for (size_t i = parts.size() - 1; i >= 1 && !item; --i) {
+            item = tree.FindShown(TVI_ROOT, parts[i], i >= 2 ? parts[i - 1] : L"");
+            next = i + 1;
+        }
+        for (; item && next < parts.size(); ++next) item = tree.Child(item, parts[next], true);
+        if (item) tree.Select(item);
+    }
+    const std::wstring caret = tree.Text(tree.Caret());
+    if (!kv::SameText(caret, parts.back())) {
+        ADD_FAILURE() << "the folder browser shows \"" << kv::WideToAnsi(caret) << "\" selected, not \""
+                      << kv::WideToAnsi(parts.back()) << "\"";
+        return false;
+    }
+    ClickControl(::GetDlgItem(browser, IDOK), false);
+    for (int i = 0; i < 500 && ::IsWindow(browser) && ::IsWindowVisible(browser); ++i) ::Sleep(20);
+    return !::IsWindowVisible(browser);
+}
+
 int CountMainWindows() {
     int n = 0;
     for (HWND h : TopLevelWindows(0))
         if (::GetPropW(h, kvn::kMainWindowMark)) ++n;
     return n;
+}
+
+void SetUserValue(const std::wstring& key, const wchar_t* name, const std::wstring& text, DWORD type) {
+    kv::RegKey k;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, k.put(),
+                                nullptr),
+              ERROR_SUCCESS);
+    ::RegSetValueExW(k.get(), *name ? name : nullptr, 0, type, reinterpret_cast<const BYTE*>(text.c_str()),
+                     static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+}
+
+bool HasUserValue(const std::wstring& key, const wchar_t* name) {
+    return ::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), *name ? name : nullptr, RRF_RT_ANY, nullptr, nullptr,
+                          nullptr) == ERROR_SUCCESS;
+}
+
+namespace {
+// Where the shell looks up the user's folders: the first names them, the
+// second keeps what the shell answered last.
+constexpr const wchar_t* kShellFolderKeys[] = {
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"};
+} // namespace
+
+ShellFolderRedirect::ShellFolderRedirect(const wchar_t* name, const std::wstring& folder) : name_(name) {
+    for (const wchar_t* key : kShellFolderKeys) {
+        Saved saved;
+        wchar_t old[MAX_PATH] = {};
+        DWORD bytes = sizeof(old);
+        saved.had = ::RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
+                                   &saved.type, old, &bytes) == ERROR_SUCCESS;
+        saved.text = old;
+        saved_.push_back(saved);
+        SetUserValue(key, name, folder, saved.had ? saved.type : REG_SZ);
+    }
+}
+
+ShellFolderRedirect::~ShellFolderRedirect() {
+    for (size_t i = 0; i < saved_.size(); ++i) {
+        if (saved_[i].had) SetUserValue(kShellFolderKeys[i], name_, saved_[i].text, saved_[i].type);
+        else ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kShellFolderKeys[i], name_);
+    }
+}
+
+void ClickIn(HWND window, POINT client, bool wait) {
+    POINT screen = client;
+    ::ClientToScreen(window, &screen);
+    // The deepest visible child window under the point.
+    HWND target = window;
+    for (;;) {
+        POINT p = screen;
+        ::ScreenToClient(target, &p);
+        HWND child = ::ChildWindowFromPointEx(target, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        if (!child || child == target) break;
+        target = child;
+    }
+    POINT p = screen;
+    ::ScreenToClient(target, &p);
+    LPARAM at = MAKELPARAM(p.x, p.y);
+    const std::pair<UINT, WPARAM> steps[] = {{WM_MOUSEMOVE, 0}, {WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0}};
+    for (auto [msg, keys] : steps) {
+        // Sent, not posted: a sent message is handled before anything posted,
+        // so the state read next is the one after the click.
+        if (wait) SendWaiting(target, msg, keys, at);
+        else ::PostMessageW(target, msg, keys, at);
+    }
+}
+
+void ClickControl(HWND control, bool wait) {
+    ASSERT_TRUE(control);
+    RECT r;
+    ::GetClientRect(control, &r);
+    ClickIn(control, POINT{r.right / 2, r.bottom / 2}, wait);
+}
+
+HWND FindVisibleChild(HWND parent, const wchar_t* className, const wchar_t* text) {
+    return FindChild(parent, className, text);
 }
 
 std::wstring WindowText(HWND window) {

@@ -5,12 +5,20 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "MainQuery.h"
 #include "core/Handles.h"
 #include "support/TestSupport.h"
 
 namespace kvntest {
+
+// Client places of the controls the tests click (see main/MainLayout.cpp).
+constexpr POINT kPageOrigin{174, 89};
+// A tile's picture on a menu page, by its place on the page.
+constexpr POINT Tile(int left, int top) { return {kPageOrigin.x + left + 32, kPageOrigin.y + top + 32}; }
+constexpr POINT kBack{492 + 49, 505 + 12};
+constexpr POINT kNext{593 + 49, 505 + 12};
 
 // A copy of the built program folder below the test's scratch folder.
 class ProgramFolder {
@@ -51,6 +59,22 @@ public:
     // A visible top-level window of the process other than the main window
     // (a message box, the about box), of the class when one is given.
     HWND FindOtherWindow(DWORD timeoutMs, const wchar_t* className = nullptr) const;
+    // A visible control captioned `text` (a picture button's caption is its
+    // window text) in any visible window of the process; nullptr when none
+    // came in time.
+    HWND WaitForControl(const wchar_t* text, DWORD timeoutMs = 20000) const;
+    // Waits until the main window shows the page (index), or the time is up.
+    bool WaitForPage(int page, DWORD timeoutMs) const;
+
+    // The rows of a list view of the program: the texts of the first
+    // `columns` columns of each row (read through the program's memory, as
+    // the list lives in its process).
+    std::vector<std::vector<std::wstring>> ListRows(HWND list, int columns) const;
+    // A click on the check box of a row of such a list.
+    void ClickRowCheckBox(HWND list, int row) const;
+    // Has the shell folder browser, once it is up, select `folder` and
+    // answers OK; false when no browser came.
+    bool ChooseInFolderBrowser(const std::wstring& folder, DWORD timeoutMs = 60000) const;
 
 private:
     kv::UniqueHandle process_;
@@ -58,8 +82,41 @@ private:
     HWND main_ = nullptr;
 };
 
+// A string value below HKEY_CURRENT_USER, the key made when missing ("" names
+// the default value); whether such a value is there.
+void SetUserValue(const std::wstring& key, const wchar_t* name, const std::wstring& text, DWORD type = REG_SZ);
+bool HasUserValue(const std::wstring& key, const wchar_t* name);
+
+// Points one of the user's shell folders ("Cookies", "History"...) at a
+// sandbox folder while it lives, so what the program does there stays in
+// the sandbox.
+class ShellFolderRedirect {
+public:
+    ShellFolderRedirect(const wchar_t* name, const std::wstring& folder);
+    ~ShellFolderRedirect();
+    ShellFolderRedirect(const ShellFolderRedirect&) = delete;
+    ShellFolderRedirect& operator=(const ShellFolderRedirect&) = delete;
+
+private:
+    struct Saved {
+        bool had = false;
+        DWORD type = REG_SZ;
+        std::wstring text;
+    };
+    const wchar_t* name_;
+    std::vector<Saved> saved_;
+};
+
 // Top-level windows carrying the main window's mark, of any process.
 int CountMainWindows();
 std::wstring WindowText(HWND window);
+
+// A left click at a point of a window's client area, sent (or, for a click
+// that opens a modal window, posted) to the deepest visible child there.
+void ClickIn(HWND window, POINT client, bool wait = true);
+// A click in the middle of a control.
+void ClickControl(HWND control, bool wait = true);
+// A visible child (any depth) of the class, and with the text when given.
+HWND FindVisibleChild(HWND parent, const wchar_t* className, const wchar_t* text = nullptr);
 
 } // namespace kvntest

@@ -16,10 +16,6 @@ using kvn::TPage;
 
 namespace {
 
-constexpr POINT kPageOrigin{174, 89};
-POINT Tile(int left, int top) { return {kPageOrigin.x + left + 32, kPageOrigin.y + top + 32}; }
-constexpr POINT kNext{593 + 49, 505 + 12};
-
 void WriteFile(const std::wstring& path, const char* text = "x") {
     kv::UniqueHandle h(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     ASSERT_TRUE(h) << kv::WideToUtf8(path);

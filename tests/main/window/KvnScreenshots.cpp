@@ -6,6 +6,8 @@
 
 #include "KvnDriver.h"
 #include "support/Screenshot.h"
+#include "core/Language.h"
+#include "core/Strings.h"
 
 using namespace kvntest;
 using kvtest::SaveScreenPicture;
@@ -64,4 +66,75 @@ TEST(KvnScreenshots, DISABLED_MainMenuPagesToolbarAndAboutBox) {
     Settle();
     SaveWindowPicture(about, L"about");
     ::PostMessageW(about, WM_CLOSE, 0, 0);
+}
+
+// The registry findings (advanced scan, planted entries ticked), the folder
+// cleaner with two folders, the privacy page and the cookie list.
+TEST(KvnScreenshots, DISABLED_CleanerPages) {
+    ProgramFolder program;
+    kvtest::ScratchKey scratch;
+    kvtest::ScratchDir sandbox(L"Shots");
+    kv::TLanguage lang;
+    lang.LoadLanguageFile(program / L"Languages\\english.lng");
+    auto caption = [&](const wchar_t* section) { return lang.GetComponentText(section, L"Caption"); };
+
+    const std::wstring gone = sandbox / L"Program Files\\Old Tool\\";
+    SetUserValue(scratch.subkey() + L"\\Old Tool", L"Path", gone + L"oldtool.exe");
+    SetUserValue(scratch.subkey() + L"\\Old Tool\\Plugins", L"Spell", gone + L"spell.dll");
+    SetUserValue(scratch.subkey() + L"\\Old Tool\\Recent", L"", gone + L"Letters\\report.txt");
+    SetUserValue(scratch.subkey() + L"\\Old Tool\\Recent", L"Cache", gone + L"cache.tmp");
+    const std::wstring cookies = kv::ExcludeTrailingBackslash(sandbox.mkdir(L"Cookies"));
+    sandbox.write(L"Cookies\\user@news.example.txt", "id\n42\nnews.example.com/\n1\n");
+    sandbox.write(L"Cookies\\user@shop.example.txt", "cart\n7\nshop.example.org/basket/\n1\n");
+    sandbox.write(L"Cookies\\user@mail.example.txt", "sid\nx\nmail.example.net/\n1\n");
+    ShellFolderRedirect redirect(L"Cookies", cookies);
+
+    KvnProcess kvn(program.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    kvn.ClickAt(Tile(292, 166).x, Tile(292, 166).y);   // advanced features
+    kvn.ClickAt(Tile(292, 40).x, Tile(292, 40).y);     // registry cleaner
+    ClickControl(kvn.WaitForControl(caption(L"rdRegistryCleanerAdvanced").c_str()));
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"registry-options");
+    kvn.ClickAt(kNext.x, kNext.y, false);
+    ASSERT_TRUE(kvn.WaitForPage(8, 240000));   // the findings page
+    HWND list = FindVisibleChild(kvn.MainWindow(), L"SysListView32");
+    ASSERT_TRUE(list);
+    const std::wstring ours = L"HKEY_CURRENT_USER\\" + scratch.subkey();
+    const auto rows = kvn.ListRows(list, 1);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (kv::SameText(rows[i][0].substr(0, ours.size()), ours) && rows[i][0].find(L"Plugins") == std::wstring::npos)
+            kvn.ClickRowCheckBox(list, static_cast<int>(i));
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"registry-results");
+
+    kvn.ClickAt(44, 175 + 27);                         // clean my computer, from the strip
+    kvn.ClickAt(Tile(292, 208).x, Tile(292, 208).y);   // folder cleaner
+    HWND folders = FindVisibleChild(kvn.MainWindow(), L"SysListView32");
+    ASSERT_TRUE(folders);
+    size_t count = 0;
+    for (const wchar_t* name : {L"Browser cache", L"Build output"}) {
+        const std::wstring path = kv::ExcludeTrailingBackslash(sandbox.mkdir(name));
+        ClickControl(kvn.WaitForControl(caption(L"btnFolderCleanerAddFolder").c_str()), false);
+        ASSERT_TRUE(kvn.ChooseInFolderBrowser(path));
+        ++count;
+        for (int i = 0; i < 250 && kvn.ListRows(folders, 1).size() < count; ++i) ::Sleep(20);
+    }
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"folder-cleaner");
+
+    kvn.ClickAt(44, 175 + 27);
+    kvn.ClickAt(Tile(40, 302).x, Tile(40, 302).y);     // internet privacy
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"privacy-page");
+    kvn.ClickAt(Tile(292, 20).x, Tile(292, 20).y, false);   // cookies
+    HWND remove = kvn.WaitForControl(caption(L"btnCookiesListRemove").c_str());
+    ASSERT_TRUE(remove);
+    HWND dialog = ::GetAncestor(remove, GA_ROOT);
+    HWND cookieList = FindVisibleChild(dialog, L"SysListView32");
+    ASSERT_TRUE(cookieList);
+    kvn.ClickRowCheckBox(cookieList, 0);
+    Settle();
+    SaveWindowPicture(dialog, L"cookie-list");
+    ::PostMessageW(dialog, WM_CLOSE, 0, 0);
 }

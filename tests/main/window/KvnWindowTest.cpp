@@ -18,12 +18,7 @@ using kvn::TPage;
 
 namespace {
 
-// Client places of the controls the tests click (see main/MainLayout.cpp).
-constexpr POINT kPageOrigin{174, 89};
-POINT Tile(int left, int top) { return {kPageOrigin.x + left + 32, kPageOrigin.y + top + 32}; }
 POINT StripIcon(int area) { return {17 + 27, 175 + 64 * area + 27}; }
-constexpr POINT kBack{492 + 49, 505 + 12};
-constexpr POINT kNext{593 + 49, 505 + 12};
 constexpr POINT kAbout{624 + 27, 31 + 11};
 constexpr POINT kScheduler{428 + 54, 6 + 11};
 

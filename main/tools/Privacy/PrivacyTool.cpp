@@ -1,0 +1,121 @@
+// The privacy page's steps act at once: the wait window while the step
+// works, then a notice that says what was really deleted (and what was left
+// and why), a line for the activity log, and for the cache the statistics of
+// the files that went.
+#include "tools/Privacy/PrivacyTool.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "logic/Privacy/CookieList.h"
+#include "logic/Privacy/PrivacySteps.h"
+#include "tools/Privacy/CookieListForm.h"
+#include "tools/ToolDialogs.h"
+#include "ui/Application.h"
+#include "ui/Form.h"
+#include "ui/JobScope.h"
+
+using namespace kv::ui;
+
+namespace kvn {
+
+namespace {
+
+struct TStep {
+    const wchar_t* picture;
+    const wchar_t* label;
+    const wchar_t* waitKey;
+    const wchar_t* doneKey;
+    const wchar_t* logItem;   // fixed English text, the log line's argument
+    privacy::StepResult (*run)(const privacy::Places&);
+    int statisticsSlot = 0;   // the files it deleted count here; 0: nowhere
+};
+
+const TStep kSteps[] = {
+    {L"btnCleanInternetCache", L"labCleanInternetCache", L"sCleaningInternetCache", L"InternetCacheCleaned",
+     L"Internet Cache", privacy::CleanInternetCache, 6},
+    {L"btnCleanInternetRecentURL", L"labCleanInternetRecentURL", L"sCleaningRecentURLs", L"InternetRecentURLCleaned",
+     L"Recent URLs", privacy::CleanTypedUrls},
+    {L"btnCleanInternetHistory", L"labCleanInternetHistory", L"sCleaningInternetHistory", L"InternetHistoryCleaned",
+     L"Internet History", privacy::CleanHistory},
+    {L"btnCleanRecentDocuments", L"labCleanRecentDocuments", L"sCleaningRecentDocuments", L"RecentDocumentsCleaned",
+     L"Recent Documents", privacy::CleanRecentDocuments},
+};
+const TStep kCookies = {L"btnCleanInternetCookieFiles", L"labCleanInternetCookieFiles", L"sCleaningInternetCookies",
+                        L"InternetCookiesCleaned", L"Internet Cookies", nullptr};
+
+std::wstring HexCode(HRESULT hr) {
+    wchar_t text[16];
+    std::swprintf(text, 16, L"0x%08lX", static_cast<unsigned long>(hr));
+    return text;
+}
+
+// The done message only when nothing was left and nothing failed.
+std::wstring StepNotice(const TStep& step, const privacy::StepResult& r) {
+    if (r.Complete()) return Msg(step.doneKey);
+    std::wstring text;
+    auto add = [&text](const std::wstring& line) {
+        if (!text.empty()) text += L"\r\r";
+        text += line;
+    };
+    if (!r.folderKnown) add(Msg(L"PrivacyFolderUnknown"));
+    if (FAILED(r.historyResult)) add(Msg(L"InternetHistoryNotCleared", {HexCode(r.historyResult)}));
+    const uint64_t deleted = r.FilesDeleted() + r.valuesDeleted + r.entriesDeleted;
+    const uint64_t left = r.folder.filesLeft + r.valuesLeft + r.entriesLeft;
+    if (left > 0) add(Msg(L"PrivacyItemsLeft", {std::to_wstring(deleted), std::to_wstring(left)}));
+    return text.empty() ? Msg(step.doneKey) : text;
+}
+
+class TPrivacyTool : public TTool {
+public:
+    explicit TPrivacyTool(TToolHost& host) : host_(host) {
+        for (const TStep& step : kSteps) Bind(step, [this, &step] { Run(step, step.run); });
+        Bind(kCookies, [this] { CleanCookies(); });
+    }
+
+private:
+    void Bind(const TStep& step, std::function<void()> action) {
+        for (const wchar_t* name : {step.picture, step.label})
+            host_.Window().Get<TControl>(name).OnClick = [action](TComponent*) { action(); };
+    }
+
+    void Run(const TStep& step, const std::function<privacy::StepResult(const privacy::Places&)>& work) {
+        privacy::StepResult result;
+        {
+            TJobScope job(host_.Window());
+            TWaitWindow wait(Msg(step.waitKey));
+            result = work(places_);
+        }
+        if (step.statisticsSlot)
+            host_.AddStatistics(step.statisticsSlot, static_cast<std::int64_t>(result.FilesDeleted()),
+                                static_cast<std::int64_t>(result.folder.BytesDeleted()));
+        Notice(host_.Window(), StepNotice(step, result));
+        host_.AddLogLine(Msg(L"S_Log_Privacy_DeleteItem", {step.logItem}));
+    }
+
+    // Only the files the user ticks in the pick list go; Close deletes
+    // nothing and says nothing.
+    void CleanCookies() {
+        std::vector<privacy::CookieFile> files;
+        {
+            TCursorGuard hourglass;
+            files = privacy::ListCookieFiles(places_);
+        }
+        TfrmCookieList& list = CookieList();
+        list.Fill(files);
+        if (list.ShowModalFlat() != mrOk) return;
+        const std::vector<std::wstring> ticked = list.TickedFiles();
+        Run(kCookies, [&ticked](const privacy::Places& places) { return privacy::DeleteCookieFiles(places, ticked); });
+    }
+
+    TToolHost& host_;
+    privacy::Places places_;
+};
+
+} // namespace
+
+std::unique_ptr<TTool> MakePrivacyTool(TToolHost& host) { return std::make_unique<TPrivacyTool>(host); }
+
+} // namespace kvn

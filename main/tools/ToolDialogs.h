@@ -1,0 +1,33 @@
+#pragma once
+// What the tools' pages ask and tell through the program's dialogs: the
+// Yes/No question titled with the application's caption, the notice, the
+// language file's messages, and the please-wait window for one step.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace kv::ui {
+class TComponent;
+}
+
+namespace kvn {
+
+// The message of the language file, each "%s" filled in turn.
+std::wstring Msg(std::wstring_view key, std::initializer_list<std::wstring_view> args = {});
+// The question picture with Yes and No; true only for Yes.
+bool AskYesNo(kv::ui::TComponent& owner, const std::wstring& text);
+// A notice with the application's title and OK.
+void Notice(kv::ui::TComponent& owner, const std::wstring& text);
+
+// The please-wait window with the delete animation and no Cancel, shown for
+// the life of the object and closed however the step ends. It pumps nothing:
+// the job scope around the step does.
+class TWaitWindow {
+public:
+    explicit TWaitWindow(const std::wstring& text);
+    ~TWaitWindow();
+    TWaitWindow(const TWaitWindow&) = delete;
+    TWaitWindow& operator=(const TWaitWindow&) = delete;
+};
+
+} // namespace kvn
