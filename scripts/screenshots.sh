@@ -2,7 +2,8 @@
 # Screenshots for review: the real kvn.exe (splash, main menu page, an area
 # page, a tool's first page, the backup page, the toolbar with a hint, the
 # about box; the registry cleaner's options and findings, the folder cleaner,
-# the privacy page and its cookie list) and the work windows (progress window
+# the privacy page and its cookie list; the duplicate finder's options and
+# groups, the result filter and the organize window) and the work windows (progress window
 # at two moments of its animation, please-wait window), taken under a virtual
 # display in a throw-away sandbox and written to build/screenshots/*.png.
 set -euo pipefail

@@ -1,5 +1,7 @@
 #include "logic/Results/Organize.h"
 
+#include <shellapi.h>
+
 #include "core/Functions.h"
 
 namespace kvn::results {
@@ -55,6 +57,25 @@ TMoveResult MoveFileToFolder(const std::wstring& source, const std::wstring& fol
     const DWORD error = ::GetLastError();
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return {TMoveOutcome::AlreadyThere, error};
     return {TMoveOutcome::Failed, error};
+}
+
+TMoveResult ShellMoveFileToFolder(const std::wstring& source, const std::wstring& folder, HWND owner) {
+    const size_t slash = source.find_last_of(L'\\');
+    const std::wstring target = kv::IncludeBackslash(folder) + source.substr(slash == std::wstring::npos ? 0 : slash + 1);
+    // Lists of names ending in two zero characters.
+    std::wstring from = source + L'\0', to = target + L'\0';
+    SHFILEOPSTRUCTW op{};
+    op.hwnd = owner;
+    op.wFunc = FO_MOVE;
+    op.pFrom = from.c_str();
+    op.pTo = to.c_str();
+    const int code = ::SHFileOperationW(&op);
+    // A question answered with Cancel may still report success: the file
+    // must really have gone from its place and be at the target.
+    const bool gone = ::GetFileAttributesW(source.c_str()) == INVALID_FILE_ATTRIBUTES;
+    const bool there = ::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (code == 0 && !op.fAnyOperationsAborted && gone && there) return {TMoveOutcome::Moved, ERROR_SUCCESS};
+    return {TMoveOutcome::Failed, code ? static_cast<DWORD>(code) : ERROR_CANCELLED};
 }
 
 TOrganizeSummary OrganizeTickedRows(TFindingRows& rows, const std::wstring& folder,

@@ -41,6 +41,12 @@ struct TMoveResult {
 // drives too, never replacing.
 TMoveResult MoveFileToFolder(const std::wstring& source, const std::wstring& folder);
 
+// Moves one file into the folder through the shell's file operation, which
+// shows its own progress and asks before making a missing folder or replacing
+// a file. Moved only when the file really left its place: a refusal, a
+// failure or an answer of Cancel in the shell's questions keeps it.
+TMoveResult ShellMoveFileToFolder(const std::wstring& source, const std::wstring& folder, HWND owner = nullptr);
+
 struct TOrganizeSummary {
     TRunSummary Run;
     size_t NotMoved() const { return Run.Done - Run.Deleted; }

@@ -35,4 +35,25 @@ bool TResultFilter::Hides(const TFile& file, kv::TDateTime d) const {
     return false;
 }
 
+size_t ApplyFilter(TFilterRows& rows, const TResultFilter& filter) {
+    size_t hidden = 0;
+    for (size_t i = 0; i < rows.Count(); ++i) {
+        const TFile* file = rows.File(i);
+        const bool hide = file && filter.Hides(*file);
+        if (hide) {
+            rows.Untick(i);
+            ++hidden;
+        }
+        rows.SetHidden(i, hide);
+    }
+    return hidden;
+}
+
+void ClearFilter(TFilterRows& rows) {
+    for (size_t i = 0; i < rows.Count(); ++i) {
+        rows.SetHidden(i, false);
+        rows.Untick(i);
+    }
+}
+
 } // namespace kvn::results

@@ -43,4 +43,21 @@ private:
     kv::TMatch names_;
 };
 
+// What the filter needs of the result list's rows.
+class TFilterRows {
+public:
+    virtual ~TFilterRows() = default;
+    virtual size_t Count() const = 0;
+    virtual const TFile* File(size_t row) const = 0;   // nullptr: a row without a finding
+    virtual void SetHidden(size_t row, bool hidden) = 0;
+    virtual void Untick(size_t row) = 0;
+};
+
+// Marks every row again (never on top of an earlier filter): a row the
+// filter hides is hidden and unticked, so no action on the ticked rows
+// reaches it. The number of rows hidden.
+size_t ApplyFilter(TFilterRows& rows, const TResultFilter& filter);
+// Every row shown again, and every row unticked, shown or not.
+void ClearFilter(TFilterRows& rows);
+
 } // namespace kvn::results

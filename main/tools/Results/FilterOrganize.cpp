@@ -50,6 +50,18 @@ private:
     TreeListModel& rows_;
 };
 
+class TListFilterRows : public results::TFilterRows {
+public:
+    explicit TListFilterRows(TreeListModel& rows) : rows_(rows) {}
+    size_t Count() const override { return static_cast<size_t>(rows_.Count()); }
+    const TFile* File(size_t i) const override { return rows_.Row(static_cast<int>(i)).Data<TFile>(); }
+    void SetHidden(size_t i, bool hidden) override { rows_.SetHidden(static_cast<int>(i), hidden); }
+    void Untick(size_t i) override { rows_.SetChecked(static_cast<int>(i), false); }
+
+private:
+    TreeListModel& rows_;
+};
+
 std::wstring AppCaption() { return kv::CurrentLanguage().GetComponentText(L"Application", L"Caption"); }
 
 } // namespace
@@ -74,13 +86,9 @@ void TFilterOrganize::Filter() {
     const results::TResultFilter filter(filter_->Criteria());
     TResultList& results = host_.Results();
     TreeListModel& rows = results.List().Rows();
+    TListFilterRows filtered(rows);
     rows.BeginUpdate();
-    for (int i = 0; i < rows.Count(); ++i) {
-        const TFile* file = rows.Row(i).Data<TFile>();
-        const bool hide = file && filter.Hides(*file);
-        if (hide) rows.SetChecked(i, false);
-        rows.SetHidden(i, hide);
-    }
+    results::ApplyFilter(filtered, filter);
     rows.EndUpdate();
     results.UpdateCounters();
 }
@@ -88,12 +96,23 @@ void TFilterOrganize::Filter() {
 void TFilterOrganize::ClearFilter() {
     TResultList& results = host_.Results();
     TreeListModel& rows = results.List().Rows();
+    TListFilterRows filtered(rows);
     rows.BeginUpdate();
-    for (int i = 0; i < rows.Count(); ++i) {
-        rows.SetHidden(i, false);
-        rows.SetChecked(i, false);
-    }
+    results::ClearFilter(filtered);
     rows.EndUpdate();
+    results.UpdateCounters();
+}
+
+void TFilterOrganize::MoveSelected() {
+    TResultList& results = host_.Results();
+    TreeListModel& rows = results.List().Rows();
+    const int row = rows.Selected();
+    const TFile* file = row >= 0 ? rows.Row(row).Data<TFile>() : nullptr;
+    if (!file) return;
+    if (!organize_) organize_ = MakeForm<TfrmOrganize>(&Application(), host_.Lists());
+    if (organize_->ShowModalFlat() == mrOk &&
+        results::ShellMoveFileToFolder(file->FullPath(), organize_->SelectedFolder()).Moved())
+        rows.DeleteRow(row);
     results.UpdateCounters();
 }
 

@@ -16,6 +16,11 @@ public:
     explicit TFilterOrganize(TToolHost& host);
     ~TFilterOrganize();
 
+    // The selected finding moved into a folder of the organize window's list
+    // by the shell (for the list's "Move File" item): its row goes only when
+    // the file left its place.
+    void MoveSelected();
+
 private:
     void Filter();
     void ClearFilter();

@@ -254,6 +254,21 @@ void KvnProcess::ClickRowCheckBox(HWND list, int row) const {
     ADD_FAILURE() << "no check box in row " << row;
 }
 
+void KvnProcess::ClickRow(HWND list, int row) const {
+    SendWaiting(list, LVM_ENSUREVISIBLE, row, FALSE);
+    RemoteMemory memory(process_.get(), sizeof(RECT));
+    RECT label{LVIR_LABEL, 0, 0, 0};
+    memory.Write(&label, sizeof(label));
+    SendWaiting(list, LVM_GETITEMRECT, row, memory.Param());
+    memory.Read(&label, sizeof(label));
+    const LPARAM at = MAKELPARAM((label.left + label.right) / 2, (label.top + label.bottom) / 2);
+    ::PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(list, WM_LBUTTONUP, 0, at);
+    for (int i = 0; i < 250 && !(SendWaiting(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED); ++i)
+        ::Sleep(20);
+    EXPECT_TRUE(SendWaiting(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) << "row " << row;
+}
+
 namespace {
 
 // The folder browser's tree, read and steered through the program's memory.

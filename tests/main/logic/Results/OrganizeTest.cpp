@@ -27,7 +27,7 @@ public:
     std::vector<Row> rows;
 };
 
-struct ListsFixture : ::testing::Test {
+struct OrganizeLists : ::testing::Test {
     kvtest::ScratchDir dir;
     std::wstring data = dir.mkdir(L"Data");
     std::wstring recycled = dir.mkdir(L"Recycled");
@@ -108,7 +108,7 @@ TEST(Organize, MoveOutcomes) {
     EXPECT_EQ(kvtest::ReadFileBytes(b), "other b");
 }
 
-TEST_F(ListsFixture, OrganizeFoldersAddedTwiceLeaveOneRowAtATime) {
+TEST_F(OrganizeLists, OrganizeFoldersAddedTwiceLeaveOneRowAtATime) {
     ASSERT_TRUE(AddOrganizeFolder(lists.OrganizeToFolders, L"C:\\kvtest\\Sorted"));
     ASSERT_TRUE(AddOrganizeFolder(lists.OrganizeToFolders, L"C:\\kvtest\\other"));
     ASSERT_TRUE(AddOrganizeFolder(lists.OrganizeToFolders, L"C:\\kvtest\\Sorted\\"));
@@ -118,7 +118,7 @@ TEST_F(ListsFixture, OrganizeFoldersAddedTwiceLeaveOneRowAtATime) {
     EXPECT_FALSE(RemoveOrganizeFolder(lists.OrganizeToFolders, L"C:\\kvtest\\none"));
 }
 
-TEST_F(ListsFixture, AllowedDuplicatesAreAddedAsTypedAndDeletedExactly) {
+TEST_F(OrganizeLists, AllowedDuplicatesAreAddedAsTypedAndDeletedExactly) {
     db::Table& t = lists.Duplicates;
     for (const std::wstring& n : LoadAllowedDuplicates(t)) DeleteAllowedDuplicate(t, n);   // the shipped rows
     EXPECT_TRUE(AddAllowedDuplicate(t, L"Desktop.ini"));
@@ -128,4 +128,14 @@ TEST_F(ListsFixture, AllowedDuplicatesAreAddedAsTypedAndDeletedExactly) {
     EXPECT_FALSE(DeleteAllowedDuplicate(t, L"desktop.ini"));   // letter case counts
     EXPECT_TRUE(DeleteAllowedDuplicate(t, L"Desktop.ini"));
     EXPECT_EQ(LoadAllowedDuplicates(t), std::vector<std::wstring>{L"*.url"});
+}
+
+TEST(Organize, ShellMoveCountsOnlyAFileThatLeftItsPlace) {
+    kvtest::ScratchDir dir;
+    const std::wstring into = dir.mkdir(L"sorted");
+    const std::wstring a = dir.write(L"a.txt", "a");
+    EXPECT_EQ(ShellMoveFileToFolder(a, into).Outcome, TMoveOutcome::Moved);
+    EXPECT_EQ(kvtest::ReadFileBytes(into + L"\\a.txt"), "a");
+    EXPECT_FALSE(kvtest::PathExists(a));
+    EXPECT_EQ(ShellMoveFileToFolder(dir / L"missing.txt", into).Outcome, TMoveOutcome::Failed);
 }

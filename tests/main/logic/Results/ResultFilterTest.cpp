@@ -4,6 +4,8 @@
 
 #include "core/Strings.h"
 #include "logic/Results/ResultFilter.h"
+#include "logic/Results/TickedRun.h"
+#include "support/TestSupport.h"
 
 using namespace kvn;
 using namespace kvn::results;
@@ -105,7 +107,7 @@ const TFilterCase kCases[] = {
     {"name mask matches", Names(L"*.log; *.tmp"), {L"Setup.LOG", 1, S, 0}, false},
     {"name mask does not match", Names(L"*.log; *.tmp"), {L"setup.txt", 1, S, 0}, true},
     {"a bare word is a contains-test", Names(L"cache"), {L"webcache01.dat", 1, S, 0}, false},
-    {"a nameless finding matches no mask", Names(L"*.log"), {L"", 1, S, 0}, true},
+    {"a nameless finding (a folder) stays: the matcher takes an empty name", Names(L"*.log"), {L"", 1, S, 0}, false},
 };
 
 } // namespace
@@ -131,4 +133,58 @@ TEST(ResultFilter, TheFileTimeIsReadAsLocalTime) {
     f.LastWrite = (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
     EXPECT_FALSE(TResultFilter(Before(EncodeDateTime(2024, 2, 15, 12, 0, 1))).Hides(f));
     EXPECT_TRUE(TResultFilter(Before(EncodeDateTime(2024, 2, 15, 12))).Hides(f));
+}
+
+namespace {
+
+struct TListRow {
+    TFile file;
+    bool ticked = true, hidden = false;
+};
+
+// The result list's rows, also as the ticked rows an action walks.
+class ListRows : public TFilterRows, public TFindingRows {
+public:
+    size_t Count() const override { return rows.size(); }
+    const TFile* File(size_t i) const override { return &rows[i].file; }
+    void SetHidden(size_t i, bool hidden) override { rows[i].hidden = hidden; }
+    void Untick(size_t i) override { rows[i].ticked = false; }
+    bool IsTicked(size_t i) const override { return rows[i].ticked; }
+    void Delete(size_t i) override { rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i)); }
+    std::wstring Path(size_t i) const override { return rows[i].file.FullPath(); }
+    std::vector<TListRow> rows;
+};
+
+} // namespace
+
+TEST(ResultFilter, HiddenRowsAreUntickedNeverActedOnAndAppliedAfresh) {
+    kvtest::ScratchDir dir;
+    ListRows list;
+    for (const wchar_t* name : {L"keep.log", L"hide.txt", L"keep2.log", L"hide2.dat"}) {
+        dir.write(name, "x");
+        TListRow row;
+        row.file.Path = dir.path();
+        row.file.Name = name;
+        row.file.Size = 1;
+        list.rows.push_back(row);
+    }
+    EXPECT_EQ(ApplyFilter(list, TResultFilter(Names(L"*.log"))), 2u);
+    EXPECT_FALSE(list.rows[0].hidden);
+    EXPECT_TRUE(list.rows[1].hidden);
+    EXPECT_FALSE(list.rows[1].ticked);
+    EXPECT_TRUE(list.rows[2].ticked);
+    // Deleting the ticked rows reaches the shown ones only.
+    const TRunSummary run = RemoveTickedRows(list, {}, TRemoveAction::Delete);
+    EXPECT_EQ(run.Deleted, 2u);
+    EXPECT_FALSE(kvtest::PathExists(dir / L"keep.log"));
+    EXPECT_TRUE(kvtest::PathExists(dir / L"hide.txt"));
+    EXPECT_TRUE(kvtest::PathExists(dir / L"hide2.dat"));
+    // A new filter starts from every row; clearing shows all and unticks all.
+    ASSERT_EQ(list.rows.size(), 2u);
+    list.rows[0].ticked = true;
+    EXPECT_EQ(ApplyFilter(list, TResultFilter(Names(L"*.txt"))), 1u);
+    EXPECT_FALSE(list.rows[0].hidden);
+    EXPECT_TRUE(list.rows[1].hidden);
+    ClearFilter(list);
+    for (const TListRow& r : list.rows) EXPECT_FALSE(r.hidden || r.ticked);
 }
