@@ -125,24 +125,30 @@ TEST_F(KvnDuplicates, TwoGroupsAndAMemberTakenAwayLeavesTheViewAndItsPlace) {
     EXPECT_FALSE(Listed(kvn, two[0]));
 
     // The second member ticked and organized into a folder of the list.
+    const Rows view = kvn.ListRows(lists[1], 2);
+    const std::wstring moved = view[1][1] + view[1][0];
+    std::vector<std::wstring> kept;
+    for (const std::wstring& f : three)
+        if (!kv::SameText(f, moved)) kept.push_back(f);
+    ASSERT_EQ(kept.size(), 2u) << kv::WideToAnsi(moved);
     kvn.ClickRowCheckBox(lists[1], 1);
     Press(kvn, Caption(L"btnScanResultsOrganize"));
     Press(kvn, Caption(L"btnAdd"));
     ASSERT_TRUE(kvn.ChooseInFolderBrowser(sorted));
     Press(kvn, Caption(L"btnOK"));
     ASSERT_EQ(WaitForRows(kvn, lists[1], 2, 2).size(), 2u);
-    EXPECT_FALSE(kvtest::PathExists(three[1]));
+    EXPECT_FALSE(kvtest::PathExists(moved));
     EXPECT_EQ(kvtest::ReadFileBytes(sorted + L"\\report.doc"), "same report");
-    EXPECT_TRUE(kvtest::PathExists(three[0]));
-    EXPECT_TRUE(kvtest::PathExists(three[2]));
-    EXPECT_FALSE(Listed(kvn, three[1]));
-    EXPECT_TRUE(Listed(kvn, three[0]));
-    EXPECT_TRUE(Listed(kvn, three[2]));
+    EXPECT_FALSE(Listed(kvn, moved));
+    for (const std::wstring& f : kept) {
+        EXPECT_TRUE(kvtest::PathExists(f)) << kv::WideToAnsi(f);
+        EXPECT_TRUE(Listed(kvn, f)) << kv::WideToAnsi(f);
+    }
 
     // Shown again, the group holds what is left of it.
     kvn.ClickRow(lists[0], 0);
     kvn.ClickRow(lists[0], 1);
     ASSERT_EQ(WaitForRows(kvn, lists[1], 2, 2).size(), 2u);
     EXPECT_EQ(kvn.ListRows(lists[0], 3)[1][1], L"2");
-    EXPECT_FALSE(Listed(kvn, three[1]));
+    EXPECT_FALSE(Listed(kvn, moved));
 }
