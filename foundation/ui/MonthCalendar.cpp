@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv::ui {
@@ -20,9 +21,18 @@ void TMonthCalendar::CreateParams(TCreateParams& p) {
 }
 
 void TMonthCalendar::HandleCreated() {
+    HWND h = HandleIfAllocated();
+    if (!h) return;
     SYSTEMTIME st{};
-    if (HWND h = HandleIfAllocated(); h && DateTimeToSystemTime(date_, st))
-        ::SendMessageW(h, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&st));
+    if (DateTimeToSystemTime(date_, st)) ::SendMessageW(h, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&st));
+    // A whole month at the least, whatever the font makes of it.
+    RECT need{};
+    if (::SendMessageW(h, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&need)) && need.right > 0) {
+        RECT client{};
+        ::GetClientRect(h, &client);
+        const int growX = std::max(0L, need.right - client.right), growY = std::max(0L, need.bottom - client.bottom);
+        if (growX || growY) SetBounds(Left(), Top(), Width() + growX, Height() + growY);
+    }
 }
 
 void TMonthCalendar::SaveWindowState() {

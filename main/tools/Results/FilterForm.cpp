@@ -1,5 +1,7 @@
 #include "tools/Results/FilterForm.h"
 
+#include <algorithm>
+
 #include "core/Language.h"
 #include "logic/Scans/Classify.h"
 #include "ui/Buttons.h"
@@ -20,21 +22,21 @@ constexpr TColor kText = RGBColor(180, 202, 220);
 
 const TLayoutItem kLayout[] = {
     {.name = L"labKeepFiles", .make = Make<TLabel>, .left = 24, .top = 36, .width = 400, .height = 14},
-    {.name = L"grpByName", .make = Make<TGroupBox>, .left = 24, .top = 58, .width = 420, .height = 52},
+    {.name = L"grpByName", .make = Make<TGroupBox>, .left = 24, .top = 58, .width = 572, .height = 52},
     {.name = L"chkName", .make = Make<TFlatCheckBox>, .parent = L"grpByName", .left = 10, .top = 22, .width = 110,
      .height = 17},
-    {.name = L"edName", .make = Make<TEdit>, .parent = L"grpByName", .left = 128, .top = 20, .width = 280,
+    {.name = L"edName", .make = Make<TEdit>, .parent = L"grpByName", .left = 128, .top = 20, .width = 432,
      .height = 19},
-    {.name = L"grpByDate", .make = Make<TGroupBox>, .left = 24, .top = 118, .width = 420, .height = 200},
+    {.name = L"grpByDate", .make = Make<TGroupBox>, .left = 24, .top = 118, .width = 572, .height = 204},
     {.name = L"chkNotOlderThan", .make = Make<TFlatCheckBox>, .parent = L"grpByDate", .left = 10, .top = 20,
-     .width = 190, .height = 17},
+     .width = 230, .height = 17},
     {.name = L"MonthCalendar1", .make = Make<TMonthCalendar>, .parent = L"grpByDate", .left = 10, .top = 40,
-     .width = 191, .height = 154},
-    {.name = L"chkNewerThan", .make = Make<TFlatCheckBox>, .parent = L"grpByDate", .left = 218, .top = 20,
-     .width = 190, .height = 17},
-    {.name = L"MonthCalendar2", .make = Make<TMonthCalendar>, .parent = L"grpByDate", .left = 218, .top = 40,
-     .width = 191, .height = 154},
-    {.name = L"grpBySize", .make = Make<TGroupBox>, .left = 24, .top = 326, .width = 420, .height = 76},
+     .width = 270, .height = 154},
+    {.name = L"chkNewerThan", .make = Make<TFlatCheckBox>, .parent = L"grpByDate", .left = 292, .top = 20,
+     .width = 230, .height = 17},
+    {.name = L"MonthCalendar2", .make = Make<TMonthCalendar>, .parent = L"grpByDate", .left = 292, .top = 40,
+     .width = 270, .height = 154},
+    {.name = L"grpBySize", .make = Make<TGroupBox>, .left = 24, .top = 326, .width = 572, .height = 76},
     {.name = L"chkSmallerThan", .make = Make<TFlatCheckBox>, .parent = L"grpBySize", .left = 10, .top = 22,
      .width = 150, .height = 17},
     {.name = L"edSmallerThan", .make = Make<TSpinEdit>, .parent = L"grpBySize", .left = 168, .top = 20, .width = 110,
@@ -47,15 +49,15 @@ const TLayoutItem kLayout[] = {
      .height = 21},
     {.name = L"cmbLargenThan", .make = Make<TComboBox>, .parent = L"grpBySize", .left = 286, .top = 46, .width = 80,
      .height = 21},
-    {.name = L"grpBySecurity", .make = Make<TGroupBox>, .left = 24, .top = 410, .width = 420, .height = 48},
+    {.name = L"grpBySecurity", .make = Make<TGroupBox>, .left = 24, .top = 410, .width = 572, .height = 48},
     {.name = L"chkSafe", .make = Make<TFlatCheckBox>, .parent = L"grpBySecurity", .left = 10, .top = 22, .width = 120,
      .height = 17},
-    {.name = L"chkWarning", .make = Make<TFlatCheckBox>, .parent = L"grpBySecurity", .left = 140, .top = 22,
+    {.name = L"chkWarning", .make = Make<TFlatCheckBox>, .parent = L"grpBySecurity", .left = 170, .top = 22,
      .width = 120, .height = 17},
-    {.name = L"chkCritical", .make = Make<TFlatCheckBox>, .parent = L"grpBySecurity", .left = 270, .top = 22,
+    {.name = L"chkCritical", .make = Make<TFlatCheckBox>, .parent = L"grpBySecurity", .left = 330, .top = 22,
      .width = 120, .height = 17},
-    {.name = L"btnOK", .make = Make<TFlatButton>, .left = 272, .top = 470, .width = 81, .height = 25},
-    {.name = L"btnCancel", .make = Make<TFlatButton>, .left = 363, .top = 470, .width = 81, .height = 25},
+    {.name = L"btnOK", .make = Make<TFlatButton>, .left = 424, .top = 470, .width = 81, .height = 25},
+    {.name = L"btnCancel", .make = Make<TFlatButton>, .left = 515, .top = 470, .width = 81, .height = 25},
 };
 
 constexpr const wchar_t* kCaptioned[] = {L"labKeepFiles",    L"grpByName",      L"chkName",       L"grpByDate",
@@ -72,7 +74,7 @@ TfrmFilter::TfrmFilter(TComponent* owner) : TFlatForm(owner) {
     Font().SetSize(8);
     Font().SetColor(kText);
     SetPosition(poMainFormCenter);
-    SetBounds(0, 0, 468, 510);
+    SetBounds(0, 0, 620, 510);
     BuildLayout(*this, kLayout);
     Get<TLabel>(L"labKeepFiles").SetTransparent(true);
     Get<TLabel>(L"labKeepFiles").Font().SetStyle(kv::ui::fsBold);
@@ -87,12 +89,14 @@ TfrmFilter::TfrmFilter(TComponent* owner) : TFlatForm(owner) {
         box.SetColorCheck(kText);
     }
     for (const wchar_t* name : {L"chkSafe", L"chkWarning", L"chkCritical"}) Get<TFlatCheckBox>(name).SetChecked(true);
-    auto& edName = Get<TEdit>(L"edName");
-    edName.SetBorder(ebFlat);
-    edName.SetFlatBorderColor(kText);
-    edName.SetColor(kFace);
-    edName.SetFocusedColor(kFace);
-    edName.OnChange = [this](TComponent*) {
+    auto flatEdit = [](TEdit& edit) {
+        edit.SetBorder(ebFlat);
+        edit.SetFlatBorderColor(kText);
+        edit.SetColor(kFace);
+        edit.SetFocusedColor(kFace);
+    };
+    flatEdit(Get<TEdit>(L"edName"));
+    Get<TEdit>(L"edName").OnChange = [this](TComponent*) {
         Get<TFlatCheckBox>(L"chkName").SetChecked(!Get<TEdit>(L"edName").Text().empty());
     };
     for (const wchar_t* name : {L"edSmallerThan", L"edLargenThan"}) {
@@ -100,6 +104,7 @@ TfrmFilter::TfrmFilter(TComponent* owner) : TFlatForm(owner) {
         spin.SetDecimals(1);
         spin.SetRange(0, 10000000);
         spin.SetIncrement(0.5);
+        flatEdit(spin.Editor());
     }
     for (const wchar_t* name : {L"cmbSmallerThan", L"cmbLargenThan"}) {
         auto& units = Get<TComboBox>(name);
@@ -130,6 +135,13 @@ void TfrmFilter::FormCreate() {
 }
 
 void TfrmFilter::FormShow() {
+    // A calendar grows to a whole month in the font it got: the second one
+    // keeps clear of the first.
+    const auto& first = Get<TMonthCalendar>(L"MonthCalendar1");
+    auto& second = Get<TMonthCalendar>(L"MonthCalendar2");
+    const int left = std::max(second.Left(), first.Left() + first.Width() + 12);
+    second.SetBounds(left, second.Top(), second.Width(), second.Height());
+    Get<TFlatCheckBox>(L"chkNewerThan").SetLeft(left);
     for (const wchar_t* name : {L"chkName", L"chkNotOlderThan", L"chkNewerThan", L"chkSmallerThan", L"chkLargerThan"})
         Get<TFlatCheckBox>(name).SetChecked(false);
     Get<TEdit>(L"edName").SetText(L"");

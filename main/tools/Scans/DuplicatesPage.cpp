@@ -20,9 +20,9 @@ namespace {
 
 const TLayoutItem kLayout[] = {
     {.name = L"chkDupFileNameOnly", .make = Make<TRadioButton>, .parent = L"CleanOptionsNoteBook/DuplicatesFiles",
-     .left = 8, .top = 8, .width = 200, .height = 17},
+     .left = 8, .top = 8, .width = 300, .height = 17},
     {.name = L"chkDupFileNameAndSize", .make = Make<TRadioButton>, .parent = L"CleanOptionsNoteBook/DuplicatesFiles",
-     .left = 8, .top = 30, .width = 200, .height = 17},
+     .left = 8, .top = 30, .width = 300, .height = 17},
     {.name = L"lvDuplicatesOptions", .make = Make<TTreeList>, .parent = L"CleanOptionsNoteBook/DuplicatesFiles",
      .left = 8, .top = 56, .width = 515, .height = 262},
     {.name = L"btnAddAllowedDuplicates", .make = Make<TqeImageExpandButton>,
@@ -43,6 +43,8 @@ TDuplicatesPage::TDuplicatesPage(TForm& form, UserLists& lists) : form_(form), l
     nameOnly_ = &form.Get<TRadioButton>(L"chkDupFileNameOnly");
     nameAndSize_ = &form.Get<TRadioButton>(L"chkDupFileNameAndSize");
     nameAndSize_->SetChecked(true);
+    // The localize walk passes radio buttons by.
+    for (TRadioButton* r : {nameOnly_, nameAndSize_}) r->SetCaption(lang.GetComponentText(r->Name(), L"Caption"));
     for (const wchar_t* name : {L"btnAddAllowedDuplicates", L"btnDeleteAllowedDuplicates"})
         if (frmDM) form.Get<TqeImageExpandButton>(name).SetImageList(&frmDM->qeILInside());
     form.Get<TqeImageExpandButton>(L"btnAddAllowedDuplicates").OnClick = [this](TComponent*) { AddAllowed(); };
