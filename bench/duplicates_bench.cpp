@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchTree.h"
+#include "core/TreeSearchEngine.h"
 #include "logic/Scans/DuplicateGroups.h"
 #include "logic/Scans/FileScan.h"
 
@@ -66,7 +67,10 @@ int wmain() {
         for (const std::wstring& root : roots) BareWalk(root, bareFiles);
     };
     bare();   // warm the caches before timing
-    double bestBare = 1e9, bestScan = 1e9;
+    double bestBare = 1e9, bestScan = 1e9, bestEmpty = 1e9;
+    kvn::TScanSettings nothing;
+    nothing.Mode = kvn::TScanMode::DuplicateFiles;   // the classifier finds nothing in this mode
+    kvn::TFileClassifier none(nothing, rules);
     uint64_t met = 0;
     size_t groups = 0;
     int biggest = 0;
@@ -78,13 +82,46 @@ int wmain() {
             met = scanner.RunDuplicates(roots, grouper, rules, callbacks, result).EntriesMet;
         }));
         groups = result.Groups.size();
+        kvn::TScanResult empty;
+        bestEmpty = std::min(bestEmpty, Seconds([&] { scanner.Run(roots, none, callbacks, empty); }));
         for (const kvn::TFile* g : result.Groups) biggest = std::max(biggest, g->Count());
+    }
+
+    // The grouping alone, over the entries kept in memory.
+    struct Entry {
+        int folder;
+        std::wstring name;
+        uint64_t size, write;
+    };
+    std::vector<std::wstring> folders;
+    std::vector<Entry> entries;
+    kv::TTreeSearchEngine collect;
+    collect.OnFileFound = [&](const std::wstring& folder, const std::wstring& name, kv::TreeRow&,
+                              WIN32_FIND_DATAW fd) {
+        if (folders.empty() || folders.back() != folder) folders.push_back(folder);
+        entries.push_back({static_cast<int>(folders.size()) - 1, name, kvn::EntrySize(fd),
+                           kvn::FileTimeValue(fd.ftLastWriteTime)});
+    };
+    for (const std::wstring& root : roots) collect.Search(root, nullptr, true);
+    double bestGrouping = 1e9, firstGrouping = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        kvn::TFileStore store;
+        kvn::TDuplicateGrouper grouper(kvn::TDuplicateMode::NameAndSize, kvn::TAllowedDuplicates(), store);
+        const double t = Seconds([&] {
+            for (const Entry& e : entries) grouper.Add(folders[e.folder], e.name, e.size, e.write);
+            grouper.Finish();
+        });
+        if (run == 0) firstGrouping = t;
+        bestGrouping = std::min(bestGrouping, t);
     }
 
     std::printf("files: bare walk %ld, duplicate scan met %llu, groups %zu (largest %d files)\n", bareFiles,
                 static_cast<unsigned long long>(met), groups, biggest);
     std::printf("bare FindFirstFileExW walk:       best of %d %8.1f ms\n", kRuns, bestBare * 1000);
     std::printf("duplicate scan (name and size):   best of %d %8.1f ms\n", kRuns, bestScan * 1000);
+    std::printf("  (the scan's walk finding nothing: %.1f ms)\n", bestEmpty * 1000);
+    std::printf("  (the grouping alone, entries in memory: %.1f ms, the first time %.1f ms)\n", bestGrouping * 1000,
+                firstGrouping * 1000);
     const double ratio = bestScan / bestBare;
     std::printf("ratio %.2fx (target at most 1.35x): %s\n", ratio, ratio <= 1.35 ? "met" : "NOT met");
     return bareFiles == static_cast<long>(met) && groups == static_cast<size_t>(kPlantedNames) && biggest == 3 ? 0

@@ -4,10 +4,10 @@
 // size, become one group. Groups live in the scan's record store; the group
 // record is the first file met, its further files are its members.
 #include <cstdint>
+#include <memory>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/Match.h"
@@ -57,26 +57,31 @@ public:
     std::vector<TFile*> Finish();
 
 private:
-    struct Key {
-        std::wstring name;   // case-folded
-        uint64_t size;       // 0 in name-only mode
-        bool operator==(const Key&) const = default;
+    // A name met first. Most names are met once: they get no record, only
+    // this, so a scan of many files keeps little memory (which costs time).
+    struct Seen {
+        std::wstring_view name;   // as met (a text of the store)
+        uint32_t folder;          // index in folders_
+        uint64_t keySize;         // the size in name-and-size mode, else 0
+        uint64_t size, lastWrite;
+        uint64_t hash;            // of the case-folded name and keySize
+        TFile* group;             // its record, once a second file came
     };
-    struct KeyHash {
-        size_t operator()(const Key& k) const noexcept {
-            return std::hash<std::wstring>()(k.name) ^ (std::hash<uint64_t>()(k.size) * 0x9E3779B97F4A7C15ull);
-        }
-    };
-    struct Group {
-        TFile* file;
-        size_t order;   // when it was made
-    };
+    uint64_t HashOf(std::wstring_view name, uint64_t keySize);
+    void Grow();
+    Seen& At(size_t i) { return blocks_[i / kBlockSeen][i % kBlockSeen]; }
+
+    static constexpr size_t kBlockSeen = 4096;
 
     TDuplicateMode mode_;
     TAllowedDuplicates allowed_;
     TFileStore& store_;
-    std::unordered_map<Key, Group, KeyHash> groups_;
-    Key probe_;   // reused for every lookup
+    // In the order met, in blocks: no allocation per file.
+    std::vector<std::unique_ptr<Seen[]>> blocks_;
+    size_t seen_ = 0;
+    std::vector<uint32_t> table_;     // open addressing: index in seen_ + 1, 0 for free
+    std::vector<std::wstring_view> folders_;
+    std::wstring folded_;             // reused for names beyond ASCII
 };
 
 // The character a group is ordered by: the first of its name, case-folded;

@@ -111,6 +111,7 @@ TfrmFilter::TfrmFilter(TComponent* owner) : TFlatForm(owner) {
         units.SetStyle(csDropDownList);
         units.SetItems({L"Bytes", L"KB", L"MB", L"GB"});
         units.SetItemIndex(2);
+        units.SetColor(kFace);
     }
     auto& ok = Get<TFlatButton>(L"btnOK");
     auto& cancel = Get<TFlatButton>(L"btnCancel");

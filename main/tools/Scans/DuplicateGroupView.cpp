@@ -42,7 +42,9 @@ TDuplicateGroupView::TDuplicateGroupView(TForm& form, TResultList& results) : re
     groups_->SetShowHeader(true);
     groups_->SetSortOnHeaderClick(true);
     AttachSystemImageList(*groups_, nullptr);
-    groups_->OnSelectionChanged = [this](TComponent*, int row) { ShowGroup(row); };
+    groups_->OnSelectionChanged = [this](TComponent*, int row) {
+        if (row >= 0) ShowGroup(row);
+    };
 }
 
 void TDuplicateGroupView::Clear() { groups_->Rows().Clear(); }
@@ -80,8 +82,6 @@ void TDuplicateGroupView::Show(TScanMode mode) {
     if (groups_->Rows().Count() > 0) {
         groups_->SelectRow(0);   // its files go to the finding list
         groups_->MakeVisible(0);
-    } else {
-        ShowGroup(-1);
     }
 }
 
@@ -90,8 +90,7 @@ void TDuplicateGroupView::Show(TScanMode mode) {
 void TDuplicateGroupView::ShowGroup(int row) {
     TScanResult& findings = results_.Findings();
     findings.Rows.clear();
-    TFile* group = row >= 0 ? groups_->Rows().Row(row).Data<TFile>() : nullptr;
-    if (group) {
+    if (TFile* group = groups_->Rows().Row(row).Data<TFile>()) {
         uint64_t total = 0;
         for (TFile* f : GroupFiles(*group, FileExists)) {
             findings.AddRow(*f);
