@@ -5,6 +5,10 @@
 #include "tools/Registry/RegistryTool.h"
 #include "tools/Results/ResultsTool.h"
 #include "tools/Scans/ScansTool.h"
+#include "tools/Shutdown/ShutdownTool.h"
+#include "tools/Startup/StartupTool.h"
+#include "tools/Tweaks/TweaksTool.h"
+#include "tools/Uninstall/UninstallTool.h"
 
 namespace kvn {
 
@@ -29,10 +33,10 @@ const TToolRow kTools[] = {
     {L"btnBackupRestoreRestoreFiles", L"labBackupRestoreRestoreFiles", std::nullopt, P::Restore, nullptr},
     {L"btnBackupLocal", L"labBackupLocal", M::BackupLocal, P::BackupSelectFiles, nullptr},
     {L"btnBackupRemote", L"labBackupRemote", M::BackupRemote, P::BackupSelectFiles, nullptr},
-    {L"btnStartUpManager", L"labStartUpManager", std::nullopt, P::StartUpManager, nullptr},
-    {L"btnShutDownManager", L"labShutDownManager", std::nullopt, P::ShutdownManager, nullptr},
-    {L"btnSystemTweak", L"labSystemTweak", std::nullopt, P::SystemTweak, nullptr},
-    {L"btnAddRemovePrograms", L"labAddRemovePrograms", std::nullopt, P::AddRemovePrograms, nullptr},
+    {L"btnStartUpManager", L"labStartUpManager", std::nullopt, P::StartUpManager, MakeStartupTool},
+    {L"btnShutDownManager", L"labShutDownManager", std::nullopt, P::ShutdownManager, MakeShutdownTool},
+    {L"btnSystemTweak", L"labSystemTweak", std::nullopt, P::SystemTweak, MakeTweaksTool},
+    {L"btnAddRemovePrograms", L"labAddRemovePrograms", std::nullopt, P::AddRemovePrograms, MakeUninstallTool},
     {nullptr, nullptr, std::nullopt, P::ScanResults, MakeResultsTool},
 };
 } // namespace

@@ -2,10 +2,14 @@
 # Screenshots for review: the real kvn.exe (splash, main menu page, an area
 # page, a tool's first page, the backup page, the toolbar with a hint, the
 # about box; the registry cleaner's options and findings, the folder cleaner,
-# the privacy page and its cookie list; the duplicate finder's options and
-# groups, the result filter and the organize window) and the work windows (progress window
-# at two moments of its animation, please-wait window), taken under a virtual
-# display in a throw-away sandbox and written to build/screenshots/*.png.
+# the privacy page and its cookie list; the startup manager with its entry
+# editor and the uninstall list with planted rows; the shutdown manager and
+# every system-tweak page; the duplicate finder's options and groups, the
+# result filter and the organize window) and the work windows (progress window at two
+# moments of its animation, please-wait window), taken under a virtual display
+# in a throw-away sandbox and written to build/screenshots/*.png. Argument: a
+# gtest filter of the KvnScreenshots tests to take (default: all; the work
+# windows are taken only then).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -16,9 +20,11 @@ trap 'scripts/sandbox.sh down "$sandbox"' EXIT
 scripts/sandbox.sh up "$sandbox" "$BUILD"
 rm -rf "$BUILD/screenshots"
 KVN_SANDBOX=$sandbox scripts/wine-run.sh "$BUILD" 'D:\tests-bin\kvn_window_tests.exe' \
-  --gtest_also_run_disabled_tests --gtest_filter='KvnScreenshots.*'
-KVN_SANDBOX=$sandbox scripts/wine-run.sh "$BUILD" 'D:\tests-bin\kv_ui_tests.exe' \
-  --gtest_also_run_disabled_tests --gtest_filter='WorkWindowsScreenshots.*'
+  --gtest_also_run_disabled_tests --gtest_filter="KvnScreenshots.${1:-*}"
+if [ -z "${1:-}" ]; then
+  KVN_SANDBOX=$sandbox scripts/wine-run.sh "$BUILD" 'D:\tests-bin\kv_ui_tests.exe' \
+    --gtest_also_run_disabled_tests --gtest_filter='WorkWindowsScreenshots.*'
+fi
 for bmp in "$BUILD"/screenshots/*.bmp; do
   convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"
 done

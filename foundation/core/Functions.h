@@ -95,6 +95,16 @@ bool ListFilesByMask(const std::wstring& folder, const std::wstring& mask, std::
 // not open, or an empty key path, deletes nothing.
 void DeleteAllRegistryValues(HKEY root, const std::wstring& keyPath);
 
+// The existing file a program name stands for, or empty. A bare name is
+// searched where the system searches for programs; ".exe" is tried next for
+// a name without extension, as the system does.
+std::wstring FindProgramFile(const std::wstring& name);
+// How far the text names an existing folder: the length of its longest
+// part, ending before a backslash, a blank or the end (within `limit`
+// characters), that is a folder; 0 for none. A program part of a command
+// line never ends at a blank before this, so "C:\Program Files\App\gone.exe"
+// cannot fall back to "C:\Program.exe".
+size_t ExistingFolderPrefix(const std::wstring& text, size_t limit);
 // The program file a command line starts: the quoted first part, or else the
 // shortest part ending at a blank that names an existing file (bare names
 // searched as the system would; ".exe" tried where no extension is given) -

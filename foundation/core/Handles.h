@@ -51,6 +51,11 @@ struct RegKeyTraits {
     static bool valid(HKEY h) noexcept { return h != nullptr; }
     static void close(HKEY h) noexcept { ::RegCloseKey(h); }
 };
+struct ServiceHandleTraits {   // service manager and service handles
+    static SC_HANDLE invalid() noexcept { return nullptr; }
+    static bool valid(SC_HANDLE h) noexcept { return h != nullptr; }
+    static void close(SC_HANDLE h) noexcept { ::CloseServiceHandle(h); }
+};
 struct ModuleTraits {
     static HMODULE invalid() noexcept { return nullptr; }
     static bool valid(HMODULE h) noexcept { return h != nullptr; }
@@ -83,6 +88,7 @@ using RegKey = UniqueResource<HKEY, RegKeyTraits>;
 using Library = UniqueResource<HMODULE, ModuleTraits>;
 using LocalMemory = UniqueResource<HLOCAL, LocalMemoryTraits>;
 using LocalSecret = UniqueResource<LocalSecretBlock, LocalSecretTraits>;
+using ServiceHandle = UniqueResource<SC_HANDLE, ServiceHandleTraits>;
 
 // Restores the process error mode on scope exit (no critical-error boxes meanwhile).
 class ErrorModeGuard {

@@ -26,10 +26,9 @@ std::wstring FullPath(const std::wstring& path) {
     return full;
 }
 
-// The existing file a program name stands for, or empty. A bare name is
-// searched where the system searches for programs; ".exe" is tried next for
-// a name without extension, as the system does.
-std::wstring ExistingProgram(const std::wstring& name) {
+} // namespace
+
+std::wstring FindProgramFile(const std::wstring& name) {
     if (name.empty()) return {};
     const bool canAddExe = ExtractFileExt(name).empty();
     if (name.find_first_of(L"\\/:") == std::wstring::npos) {
@@ -46,10 +45,7 @@ std::wstring ExistingProgram(const std::wstring& name) {
     return {};
 }
 
-// How far the text names an existing folder (up to a backslash, a blank or
-// its end, within `limit`). Without this, "C:\Program Files\App\gone.exe"
-// would fall back to "C:\Program.exe" once gone.exe is missing.
-size_t FolderPartEnd(const std::wstring& text, size_t limit) {
+size_t ExistingFolderPrefix(const std::wstring& text, size_t limit) {
     size_t end = 0;
     for (size_t i = 1; i <= limit; ++i) {
         if (i < text.size() && text[i] != L'\\' && !IsBlank(text[i])) continue;
@@ -57,6 +53,8 @@ size_t FolderPartEnd(const std::wstring& text, size_t limit) {
     }
     return end;
 }
+
+namespace {
 
 struct ResolvedCommand {
     std::wstring program;       // full path of the program file
@@ -72,19 +70,19 @@ ResolvedCommand Resolve(const std::wstring& commandLine) {
     if (text[0] == L'"') {
         const size_t close = text.find(L'"', 1);
         if (close == std::wstring::npos) return {};   // malformed
-        return {ExistingProgram(text.substr(1, close - 1)), text};
+        return {FindProgramFile(text.substr(1, close - 1)), text};
     }
     // Unquoted: the program part ends at one of the blanks (or at the end),
     // but never at a blank inside the name of an existing folder.
     const size_t limit = std::min(text.size(), size_t{MAX_PATH - 1});
-    const size_t folderEnd = FolderPartEnd(text, limit);
+    const size_t folderEnd = ExistingFolderPrefix(text, limit);
     std::vector<size_t> ends;
     for (size_t i = folderEnd + 1; i <= limit; ++i)
         if ((i == text.size() || IsBlank(text[i])) && !IsBlank(text[i - 1])) ends.push_back(i);
     // Shortest first, as the system reads it; ".exe" added where it would add it.
     for (size_t end : ends) {
         const std::wstring name = text.substr(0, end);
-        if (std::wstring program = ExistingProgram(name); !program.empty()) return {program, L"\"" + name + L"\"" + text.substr(end)};
+        if (std::wstring program = FindProgramFile(name); !program.empty()) return {program, L"\"" + name + L"\"" + text.substr(end)};
     }
     return {};
 }

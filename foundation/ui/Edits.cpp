@@ -103,7 +103,9 @@ bool TEdit::Reflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     if (msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORSTATIC) {
         TColor back = focusedColor_ != clNone && Focused() ? focusedColor_ : Color();
         HDC dc = reinterpret_cast<HDC>(wp);
-        ::SetTextColor(dc, ColorToRGB(Font().Color()));
+        // Greyed also when a parent is disabled (the system greys only a
+        // disabled edit itself).
+        ::SetTextColor(dc, ColorToRGB(EnabledInTree() ? Font().Color() : clGrayText));
         ::SetBkColor(dc, ColorToRGB(back));
         result = reinterpret_cast<LRESULT>(ControlBrush(back));
         return true;

@@ -54,6 +54,7 @@ int TreeListModel::Insert(int at, TreeListNewRow init, int parent) {
     row->checked_ = init.checked;
     row->checkBox_ = init.checkBox;
     row->child_ = child;
+    row->tag_ = init.tag;
     row->data_ = std::move(init.data);
     // Appending a shown row keeps the visible map; anything else rebuilds it.
     const bool appendShown = at == Count() && !visibleStale_ && (!child || IsShown(parent));
@@ -152,6 +153,9 @@ void TreeListModel::SetData(int index, RowData data) {
     RowData old = std::exchange(At(index).data_, std::move(data));
     RowChanged(index);
 }
+
+// Not shown, so nothing is reported.
+void TreeListModel::SetTag(int index, int tag) { At(index).tag_ = tag; }
 
 int TreeListModel::ParentOf(int index) const {
     if (!Row(index).child_) return -1;

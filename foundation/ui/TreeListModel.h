@@ -1,6 +1,6 @@
 #pragma once
 // Rows of a tree list: texts per column, picture, check mark, safety picture,
-// row data, two levels (parent rows with child rows) and hidden rows. Every
+// a Tag number, row data, two levels (parent rows with child rows) and hidden rows. Every
 // walk and deletion runs here, by model index (hidden rows included); the
 // window only shows the rows that are not hidden.
 #include <functional>
@@ -78,6 +78,8 @@ public:
     bool CheckBoxVisible() const noexcept { return checkBox_; }
     bool Hidden() const noexcept { return hidden_; }
     bool IsChild() const noexcept { return child_; }
+    // The caller's number for the row (a selector row's page, for instance).
+    int Tag() const noexcept { return tag_; }
     template <typename T>
     T* Data() const noexcept { return data_.Get<T>(); }
     bool OwnsData() const noexcept { return data_.Owns(); }
@@ -91,6 +93,7 @@ private:
     bool checkBox_ = true;
     bool hidden_ = false;
     bool child_ = false;
+    int tag_ = 0;
     RowData data_;
 };
 
@@ -101,6 +104,7 @@ struct TreeListNewRow {
     TreeListSafety safety = TreeListSafety::None;
     bool checked = false;
     bool checkBox = true;
+    int tag = 0;
     RowData data;
 };
 
@@ -156,6 +160,7 @@ public:
     // the children of a hidden parent are not shown either.
     void SetHidden(int index, bool hidden);
     void SetData(int index, RowData data);
+    void SetTag(int index, int tag);
 
     int ParentOf(int index) const;   // -1 for a top-level row
     int ChildCount(int index) const;

@@ -1,6 +1,10 @@
-// Test helper program: "kvhelper [exit N] [marker PATH] [send HWND] [sleep MS]".
+// Test helper program:
+// "kvhelper [exit N] [marker PATH] [send HWND] [sleep MS] [spawn CMDLINE] [delete PATH]".
 // Acts on its arguments in order, then exits with N. "send" sends a message to
 // the window and waits for the answer (at most 5 s; no answer: exit 99).
+// "spawn" starts the command line and does not wait for it (not started:
+// exit 98). "delete" deletes the file, trying for up to 5 s while it is in
+// use (an uninstaller's copy removing the program that started it).
 // With KVHELPER_ARGS set to a path, first writes its arguments there (UTF-8),
 // for tests of programs started under another name with fixed arguments.
 #include <windows.h>
@@ -44,6 +48,22 @@ int wmain(int argc, wchar_t** argv) {
             if (!SendMessageTimeoutW(target, WM_APP + 1, 0, 0, SMTO_NORMAL, 5000, &answer)) return 99;
         } else if (wcscmp(argv[i], L"sleep") == 0) {
             Sleep(static_cast<DWORD>(_wtoi(argv[i + 1])));
+        } else if (wcscmp(argv[i], L"spawn") == 0) {
+            wchar_t cmd[2048];
+            wcsncpy(cmd, argv[i + 1], 2047);
+            cmd[2047] = 0;
+            STARTUPINFOW si{};
+            si.cb = sizeof si;
+            PROCESS_INFORMATION pi{};
+            if (!CreateProcessW(nullptr, cmd, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 98;
+            CloseHandle(pi.hThread);
+            CloseHandle(pi.hProcess);
+        } else if (wcscmp(argv[i], L"delete") == 0) {
+            for (int tries = 0; tries < 100 && !DeleteFileW(argv[i + 1]); ++tries) {
+                const DWORD error = GetLastError();
+                if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) break;
+                Sleep(50);
+            }
         }
     }
     return code;

@@ -81,6 +81,27 @@ TEST_F(TreeListModelTest, RowDataIsReadAsTheTypeItWasStoredAs) {
     EXPECT_THROW(m.DeleteRow(-1), std::out_of_range);
 }
 
+// A selector row's Tag names the page it shows; it travels with its row.
+TEST_F(TreeListModelTest, TagStaysWithItsRowAndChangesQuietly) {
+    TreeListModel m;
+    Recorder rec;
+    m.AddRow({.texts = {L"c"}, .tag = 7});
+    m.AddRow({.texts = {L"a"}, .tag = 3});
+    m.InsertRow(1, {.texts = {L"b"}});
+    const int parent = m.AddRow({.texts = {L"d"}, .tag = 8});
+    m.AddChild(parent, {.texts = {L"d1"}, .tag = -1});
+    m.Sort(0, true);
+    std::vector<int> tags;
+    for (int i = 0; i < m.Count(); ++i) tags.push_back(m.Row(i).Tag());
+    EXPECT_EQ(tags, (std::vector<int>{3, 0, 7, 8, -1})) << "a, b (none given), c, d, d1";
+    m.SetObserver(&rec);
+    m.SetTag(1, 5);
+    m.SetObserver(nullptr);
+    EXPECT_EQ(m.Row(1).Tag(), 5);
+    EXPECT_TRUE(rec.events.empty()) << "the Tag is not shown";
+    EXPECT_THROW(m.SetTag(5, 1), std::out_of_range);
+}
+
 TEST_F(TreeListModelTest, HiddenRowsStayInTheListButAreNotShown) {
     TreeListModel m;
     for (auto t : {L"a", L"b", L"c", L"d", L"e", L"f"}) m.AddRow({{t}});

@@ -162,6 +162,29 @@ std::wstring KvnProcess::Title() const {
     return std::wstring(buf, n);
 }
 
+HWND KvnProcess::WindowAt(int x, int y) const {
+    POINT screen{x, y};
+    ::ClientToScreen(main_, &screen);
+    HWND target = main_;
+    for (;;) {
+        POINT p = screen;
+        ::ScreenToClient(target, &p);
+        HWND child = ::ChildWindowFromPointEx(target, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        if (!child || child == target) break;
+        target = child;
+    }
+    return target;
+}
+
+void KvnProcess::KeyAt(int x, int y, WORD key) const {
+    HWND target = WindowAt(x, y);
+    for (UINT msg : {WM_KEYDOWN, WM_KEYUP}) {
+        DWORD_PTR result = 0;
+        const LPARAM flags = msg == WM_KEYUP ? (LPARAM(3) << 30) | 1 : 1;
+        ::SendMessageTimeoutW(target, msg, key, flags, SMTO_NORMAL, 10000, &result);
+    }
+}
+
 void KvnProcess::ClickAt(int x, int y, bool wait) const { ClickIn(main_, POINT{x, y}, wait); }
 
 HWND KvnProcess::FindOtherWindow(DWORD timeoutMs, const wchar_t* className) const {
@@ -450,8 +473,127 @@ void ClickControl(HWND control, bool wait) {
     ClickIn(control, POINT{r.right / 2, r.bottom / 2}, wait);
 }
 
-HWND FindVisibleChild(HWND parent, const wchar_t* className, const wchar_t* text) {
-    return FindChild(parent, className, text);
+std::vector<HWND> VisibleChildren(HWND parent, std::wstring_view className, std::wstring_view text) {
+    struct Ctx {
+        std::wstring_view cls, text;
+        std::vector<HWND> found;
+    } ctx{className, text, {}};
+    ::EnumChildWindows(parent, [](HWND h, LPARAM lp) -> BOOL {
+        auto* c = reinterpret_cast<Ctx*>(lp);
+        wchar_t cls[128] = {};
+        ::GetClassNameW(h, cls, 128);
+        if (::IsWindowVisible(h) && _wcsicmp(cls, std::wstring(c->cls).c_str()) == 0 &&
+            (c->text.empty() || WindowText(h) == c->text))
+            c->found.push_back(h);
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&ctx));
+    return ctx.found;
+}
+
+HWND FindVisibleChild(HWND parent, std::wstring_view className, std::wstring_view text) {
+    std::vector<HWND> found = VisibleChildren(parent, className, text);
+    return found.empty() ? nullptr : found.front();
+}
+
+void ClickWindowAt(HWND window, POINT client, bool wait) {
+    const LPARAM at = MAKELPARAM(client.x, client.y);
+    const std::pair<UINT, WPARAM> steps[] = {{WM_MOUSEMOVE, 0}, {WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0}};
+    for (auto [msg, keys] : steps) {
+        if (wait) {
+            DWORD_PTR result = 0;
+            ::SendMessageTimeoutW(window, msg, keys, at, SMTO_NORMAL, 10000, &result);
+        } else {
+            ::PostMessageW(window, msg, keys, at);
+        }
+    }
+}
+
+void ClickWindow(HWND window, bool wait) {
+    RECT r{};
+    ::GetClientRect(window, &r);
+    ClickWindowAt(window, {r.right / 2, r.bottom / 2}, wait);
+}
+
+namespace {
+// A block of memory in the process that owns a window, freed when it goes.
+class RemoteBlock {
+public:
+    RemoteBlock(HWND window, size_t size) : size_(size) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(window, &pid);
+        process_.reset(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid));
+        if (process_) address_ = ::VirtualAllocEx(process_.get(), nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+    }
+    ~RemoteBlock() {
+        if (address_) ::VirtualFreeEx(process_.get(), address_, 0, MEM_RELEASE);
+    }
+    RemoteBlock(const RemoteBlock&) = delete;
+    RemoteBlock& operator=(const RemoteBlock&) = delete;
+    explicit operator bool() const { return address_ != nullptr; }
+    char* at(size_t offset) const { return static_cast<char*>(address_) + offset; }
+    bool Write(size_t offset, const void* data, size_t n) const {
+        return ::WriteProcessMemory(process_.get(), at(offset), data, n, nullptr);
+    }
+    bool Read(size_t offset, void* data, size_t n) const {
+        return ::ReadProcessMemory(process_.get(), at(offset), data, n, nullptr);
+    }
+
+private:
+    kv::UniqueHandle process_;
+    void* address_ = nullptr;
+    size_t size_;
+};
+
+LRESULT SendWait(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(window, msg, wp, lp, SMTO_NORMAL, 10000, &result);
+    return static_cast<LRESULT>(result);
+}
+} // namespace
+
+std::vector<std::wstring> ListViewTexts(HWND list, int column) {
+    std::vector<std::wstring> texts;
+    constexpr size_t kChars = 1024, kTextAt = 256;
+    RemoteBlock block(list, kTextAt + kChars * sizeof(wchar_t));
+    if (!block) return texts;
+    const int count = static_cast<int>(SendWait(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        LVITEMW item{};
+        item.iSubItem = column;
+        item.pszText = reinterpret_cast<wchar_t*>(block.at(kTextAt));
+        item.cchTextMax = kChars;
+        wchar_t buf[kChars] = {};
+        if (!block.Write(0, &item, sizeof item)) break;
+        const LRESULT n = SendWait(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(block.at(0)));
+        block.Read(kTextAt, buf, sizeof buf);
+        texts.emplace_back(buf, static_cast<size_t>(std::max<LRESULT>(0, std::min<LRESULT>(n, kChars - 1))));
+    }
+    return texts;
+}
+
+RECT ListViewRowRect(HWND list, int row) {
+    RECT r{LVIR_LABEL, 0, 0, 0};
+    RemoteBlock block(list, sizeof r);
+    if (!block || !block.Write(0, &r, sizeof r)) return {};
+    if (!SendWait(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(block.at(0)))) return {};
+    block.Read(0, &r, sizeof r);
+    return r;
+}
+
+int ListViewRow(HWND list, std::wstring_view text) {
+    std::vector<std::wstring> texts = ListViewTexts(list);
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (texts[i] == text) return static_cast<int>(i);
+    return -1;
+}
+
+bool WaitUntil(const std::function<bool()>& holds, DWORD timeoutMs) {
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        if (holds()) return true;
+        if (::GetTickCount() - start >= timeoutMs) return false;
+        ::Sleep(50);
+    }
 }
 
 std::wstring WindowText(HWND window) {

@@ -4,7 +4,9 @@
 // state through the main window's query message and posts mouse clicks.
 #include <windows.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "MainQuery.h"
@@ -56,6 +58,10 @@ public:
     // window that lies there: it has been handled when the call returns.
     // Without wait it is posted (for a click that opens a modal window).
     void ClickAt(int x, int y, bool wait = true) const;
+    // The deepest visible child window at a point of the client area.
+    HWND WindowAt(int x, int y) const;
+    // A key pressed and let go in that window, handled when the call returns.
+    void KeyAt(int x, int y, WORD key) const;
     // A visible top-level window of the process other than the main window
     // (a message box, the about box), of the class when one is given.
     HWND FindOtherWindow(DWORD timeoutMs, const wchar_t* className = nullptr) const;
@@ -118,7 +124,24 @@ std::wstring WindowText(HWND window);
 void ClickIn(HWND window, POINT client, bool wait = true);
 // A click in the middle of a control.
 void ClickControl(HWND control, bool wait = true);
-// A visible child (any depth) of the class, and with the text when given.
-HWND FindVisibleChild(HWND parent, const wchar_t* className, const wchar_t* text = nullptr);
+// Visible descendants of a window of that class (and text, when one is
+// given), in the order the system lists them; the first one, or nullptr.
+std::vector<HWND> VisibleChildren(HWND parent, std::wstring_view className, std::wstring_view text = {});
+HWND FindVisibleChild(HWND parent, std::wstring_view className, std::wstring_view text = {});
+// A left click at a client point of a window of any process, sent to the
+// window (handled when the call returns) or, without wait, posted (for a
+// click that opens a modal window). ClickWindow clicks its middle.
+void ClickWindowAt(HWND window, POINT client, bool wait = true);
+void ClickWindow(HWND window, bool wait = true);
+
+// A list view of another process: the texts of one column, and where a
+// row lies (client coordinates), read through memory lent in that process.
+std::vector<std::wstring> ListViewTexts(HWND list, int column = 0);
+RECT ListViewRowRect(HWND list, int row);
+// The index of the row whose first text is `text`, or -1.
+int ListViewRow(HWND list, std::wstring_view text);
+
+// Asks until it holds or the time is up; whether it held.
+bool WaitUntil(const std::function<bool()>& holds, DWORD timeoutMs = 20000);
 
 } // namespace kvntest

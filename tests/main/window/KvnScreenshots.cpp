@@ -4,11 +4,16 @@
 // folder (drive D:).
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include "KvnDriver.h"
+#include "PlantedEntries.h"
 #include "support/Screenshot.h"
 #include "core/Language.h"
 #include "core/Strings.h"
 #include "logic/Navigation.h"
+#include "logic/Startup/Shortcuts.h"
+
 
 using namespace kvntest;
 using kvtest::SaveScreenPicture;
@@ -24,6 +29,21 @@ RECT ClientPart(HWND main, int left, int top, int right, int bottom) {
     ::ClientToScreen(main, &a);
     ::ClientToScreen(main, &b);
     return RECT{a.x, a.y, b.x, b.y};
+}
+
+// A picture button of the window by its caption in the language file.
+void PressButton(const ProgramFolder& program, HWND window, const wchar_t* section, bool wait = true) {
+    kv::TLanguage lang;
+    lang.LoadLanguageFile(program / L"Languages\\english.lng");
+    if (HWND button = FindVisibleChild(window, L"KvUiWindow", lang.GetComponentText(section, L"Caption")))
+        ClickWindow(button, wait);
+}
+
+void SelectRow(HWND list, std::wstring_view text) {
+    const int row = ListViewRow(list, text);
+    if (row < 0) return;
+    RECT r = ListViewRowRect(list, row);
+    ClickWindowAt(list, {r.left + 8, (r.top + r.bottom) / 2});
 }
 
 } // namespace
@@ -138,6 +158,85 @@ TEST(KvnScreenshots, DISABLED_CleanerPages) {
     Settle();
     SaveWindowPicture(dialog, L"cookie-list");
     ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+}
+
+// The startup manager and the uninstall list with rows, and the entry
+// editor. The rows are planted in the throw-away prefix and removed again.
+TEST(KvnScreenshots, DISABLED_StartupAndUninstallPages) {
+    ProgramFolder program;
+    kvtest::ScratchDir files(L"files");
+    const std::wstring folder = files.mkdir(L"Tray Helper"), tool = folder + L"\\helper.exe";
+    ::CopyFileW(kvtest::HelperExe().c_str(), tool.c_str(), FALSE);
+    const std::wstring quoted = L"\"" + tool + L"\"";
+    PlantedRunValue tray{HKEY_CURRENT_USER, L"Tray Helper (KeelhavenTest)"};
+    WriteRegText(HKEY_CURRENT_USER, kRunKey, tray.name, quoted + L" /tray");
+    PlantedRunValue updater{HKEY_CURRENT_USER, L"Updater (KeelhavenTest)"};
+    WriteRegText(HKEY_CURRENT_USER, kRunKey, updater.name, files / L"Updater\\update.exe -check");
+    PlantedRunValue mixer{HKEY_LOCAL_MACHINE, L"Sound Mixer (KeelhavenTest)"};
+    WriteRegText(HKEY_LOCAL_MACHINE, kRunKey, mixer.name, tool + L" -hidden");
+    wchar_t startup[MAX_PATH] = {};
+    ASSERT_EQ(::SHGetFolderPathW(nullptr, CSIDL_STARTUP | CSIDL_FLAG_CREATE, nullptr, 0, startup), S_OK);
+    PlantedFile notes{std::wstring(startup) + L"\\Notes (KeelhavenTest).lnk"};
+    ASSERT_TRUE(kvn::SetShortcutTarget(notes.path, tool, L"-min -x"));
+    PlantedUninstallKey album(L"KeelhavenTest.PhotoAlbum", L"Photo Album 3.2 (KeelhavenTest)", quoted + L" /uninstall");
+    PlantedUninstallKey game(L"KeelhavenTest.OldGame", L"Old Game (KeelhavenTest)", files / L"Old Game\\unins000.exe");
+    PlantedUninstallKey office(L"KeelhavenTest.OfficeTools", L"Office Tools (KeelhavenTest)", quoted + L" /remove");
+
+    KvnProcess kvn(program.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    kvn.ClickAt(174 + 292 + 32, 89 + 56 + 32);   // system configuration
+    kvn.ClickAt(174 + 40 + 32, 89 + 40 + 32);    // startup manager
+    HWND list = FindVisibleChild(kvn.MainWindow(), L"SysListView32");
+    ASSERT_TRUE(list);
+    SelectRow(list, L"Tray Helper (KeelhavenTest)");
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"startup-manager");
+    PressButton(program, kvn.MainWindow(), L"btnEditStartup", false);
+    HWND editor = kvn.FindOtherWindow(20000);
+    ASSERT_TRUE(editor);
+    Settle();
+    SaveWindowPicture(editor, L"startup-edit");
+    PressButton(program, editor, L"btnCancel");
+    WaitUntil([&] { return !::IsWindowVisible(editor); });
+
+    kvn.ClickAt(492 + 49, 505 + 12);              // back to system configuration
+    kvn.ClickAt(174 + 292 + 32, 89 + 150 + 32);  // uninstall programs
+    list = FindVisibleChild(kvn.MainWindow(), L"SysListView32");
+    ASSERT_TRUE(list);
+    SelectRow(list, L"Photo Album 3.2 (KeelhavenTest)");
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"uninstall-list");
+}
+
+// The shutdown manager as it opens and with its schedule switched on, and
+// every page of the system tweaks, chosen in the selector by keyboard.
+TEST(KvnScreenshots, DISABLED_ShutdownAndTweakPages) {
+    ProgramFolder program;
+    KvnProcess kvn(program.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    const int pageX = 174, pageY = 89;
+    kvn.ClickAt(pageX + 292 + 32, pageY + 56 + 32);   // system configuration
+    kvn.ClickAt(pageX + 292 + 32, pageY + 40 + 32);   // shutdown manager
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"shutdown");
+    kvn.ClickAt(pageX + 24 + 8, pageY + 14 + 9);      // switched on
+    kvn.KeyAt(pageX + 170 + 20, pageY + 50 + 10, VK_DOWN);   // daily
+    kvn.KeyAt(pageX + 170 + 20, pageY + 50 + 10, VK_DOWN);   // weekly
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"shutdown-weekly");
+    kvn.KeyAt(pageX + 170 + 20, pageY + 50 + 10, VK_UP);
+    kvn.KeyAt(pageX + 170 + 20, pageY + 50 + 10, VK_UP);     // once: the date
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"shutdown-once");
+
+    kvn.ClickAt(492 + 49, 505 + 12);                   // back to system configuration
+    kvn.ClickAt(pageX + 40 + 32, pageY + 150 + 32);   // system tweaks
+    const wchar_t* pages[] = {L"explorer", L"interface", L"mouse", L"start-menu", L"system", L"boot-menu", L"win-nt"};
+    for (int i = 0; i < 7; ++i) {
+        if (i > 0) kvn.KeyAt(pageX + 8 + 60, pageY + 30 + 100, VK_DOWN);
+        Settle();
+        SaveWindowPicture(kvn.MainWindow(), L"tweak-" + std::to_wstring(i) + L"-" + pages[i]);
+    }
 }
 
 // The duplicate finder's groups beside the group view, the result filter

@@ -1,0 +1,44 @@
+// Startup-folder shortcuts: the command line the list shows, and an edited
+// command line split back into target and arguments.
+#include <gtest/gtest.h>
+
+#include "logic/Startup/Shortcuts.h"
+#include "support/TestSupport.h"
+
+using namespace kvn;
+
+TEST(SplitShortcutCommand, Table) {
+    struct Case {
+        const wchar_t* line;
+        const wchar_t* target;
+        const wchar_t* arguments;
+    } cases[] = {
+        {L"C:\\App\\a.exe", L"C:\\App\\a.exe", L""},
+        {L"C:\\App\\a.exe -min", L"C:\\App\\a.exe -min", L""},   // no quote: all of it
+        {L"\"C:\\My App\\a.exe\" /min", L"C:\\My App\\a.exe", L"/min"},
+        {L"\"C:\\My App\\a.exe\"", L"C:\\My App\\a.exe", L""},
+        {L"\"C:\\App\\a.exe\" \"-min -x\"", L"C:\\App\\a.exe", L"\"-min -x\""},
+        {L"C:\\App\\a.exe \"x y\"", L"C:\\App\\a.exe", L"\"x y\""},
+        {L"\"C:\\App\\a.exe", L"C:\\App\\a.exe", L""},   // never closed
+    };
+    for (const Case& c : cases) {
+        TShortcutCommand split = SplitShortcutCommand(c.line);
+        EXPECT_EQ(split.target, c.target) << c.line;
+        EXPECT_EQ(split.arguments, c.arguments) << c.line;
+    }
+}
+
+TEST(Shortcuts, WrittenTargetAndArgumentsReadBackQuoted) {
+    kvtest::ScratchDir dir;
+    const std::wstring target = dir.write(L"My App\\app.exe", "x");
+    const std::wstring lnk = dir / L"App.lnk";
+    ASSERT_TRUE(SetShortcutTarget(lnk, target, L"-min -x"));
+    EXPECT_EQ(StartupShortcutCommandLine(lnk), L"\"" + target + L"\" \"-min -x\"");
+    // Arguments that begin with a quote are shown as they are.
+    ASSERT_TRUE(SetShortcutTarget(lnk, target, L"\"a b\" c"));
+    EXPECT_EQ(StartupShortcutCommandLine(lnk), L"\"" + target + L"\" \"a b\" c");
+    ASSERT_TRUE(SetShortcutTarget(lnk, target, L""));
+    EXPECT_EQ(StartupShortcutCommandLine(lnk), L"\"" + target + L"\"");
+    EXPECT_EQ(StartupShortcutCommandLine(dir / L"missing.lnk"), L"\"\"");
+    EXPECT_FALSE(SetShortcutTarget(dir / L"no folder\\x.lnk", target, L""));
+}
