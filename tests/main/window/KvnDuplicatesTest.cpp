@@ -1,7 +1,8 @@
 // The duplicate finder of the real kvn.exe, driven by clicks: a folder with
 // three copies of one file and two of another gives two groups; the group
 // view lists a group's files, and a member taken away (moved into a folder
-// by Organize) is gone from its place and from the view, the others stay.
+// by Organize, or deleted) is gone from its place and from the view, the
+// others stay.
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -151,4 +152,22 @@ TEST_F(KvnDuplicates, TwoGroupsAndAMemberTakenAwayLeavesTheViewAndItsPlace) {
     ASSERT_EQ(WaitForRows(kvn, lists[1], 2, 2).size(), 2u);
     EXPECT_EQ(kvn.ListRows(lists[0], 3)[1][1], L"2");
     EXPECT_FALSE(Listed(kvn, moved));
+
+    // One more member ticked and deleted through Clean: gone from the disk
+    // and the view, the last copy stays.
+    const Rows left = kvn.ListRows(lists[1], 2);
+    const std::wstring deleted = left[0][1] + left[0][0];
+    kvn.ClickRowCheckBox(lists[1], 0);
+    Press(kvn, Caption(L"btnScanResultsCleanAll"));
+    HWND menu = kvn.FindOtherWindow(20000, L"#32768");
+    ASSERT_TRUE(menu) << "no menu";
+    for (int i = 0; i <= 1; ++i) ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);   // delete
+    ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    Press(kvn, Caption(L"btnYes"));
+    ASSERT_EQ(WaitForRows(kvn, lists[1], 2, 1).size(), 1u);
+    EXPECT_FALSE(kvtest::PathExists(deleted)) << kv::WideToAnsi(deleted);
+    EXPECT_FALSE(Listed(kvn, deleted));
+    const std::wstring last = kv::SameText(kept[0], deleted) ? kept[1] : kept[0];
+    EXPECT_TRUE(kvtest::PathExists(last)) << kv::WideToAnsi(last);
+    EXPECT_TRUE(Listed(kvn, last));
 }
