@@ -48,6 +48,8 @@ LRESULT TfrmMain::AnswerQuery(WPARAM what, LPARAM arg) {
         return MainImage->Picture().Empty() ? 0 : 1;
     case TStateQuery::ResultRows:
         return results_->List().Rows().Count();
+    case TStateQuery::DuplicateGroups:
+        return Get<TTreeList>(L"lvDuplicatesScanResults").Rows().Count();
     case TStateQuery::ResultHas: {
         wchar_t path[256] = {};
         const UINT n = ::GlobalGetAtomNameW(static_cast<ATOM>(arg), path, 256);

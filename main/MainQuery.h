@@ -25,6 +25,7 @@ enum class TStateQuery : WPARAM {
     // handle, 0 for the main window): bit 0 the large one, bit 1 the small
     // one. Asked of the program itself: another process cannot read them.
     WindowIcons = 9,
+    DuplicateGroups = 10,   // rows of the duplicate-group list
 };
 enum TShownFlags : LRESULT {
     sfBack = 1,

@@ -4,6 +4,7 @@
 #   scripts/bench.sh remove    -> build/bench-bin/remove_bench.exe
 #   scripts/bench.sh registry  -> build/bench-bin/registry_bench.exe
 #   scripts/bench.sh junk      -> junk scan beside a bare walk, result model, memory
+#   scripts/bench.sh duplicates -> name-and-size duplicate scan beside a bare walk
 #   scripts/bench.sh shred     -> SecureDeleteFile beside "shred -n 7 -u", 256 MiB
 #                                 each, three rounds taking turns
 #   scripts/bench.sh split -> split and combine of a 1 GiB file beside

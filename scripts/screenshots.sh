@@ -4,11 +4,12 @@
 # about box; the registry cleaner's options and findings, the folder cleaner,
 # the privacy page and its cookie list; the startup manager with its entry
 # editor and the uninstall list with planted rows; the shutdown manager and
-# every system-tweak page; the result page, the recovery page, the report
-# viewer, and the report in Debian's chromium, installed here when missing),
-# the work windows (progress window at two moments of its animation,
-# please-wait window) and kvnsched.exe's window on each of its five tasks and
-# its date dialog, taken under a virtual display
+# every system-tweak page; the duplicate finder's options and groups, the
+# result filter and the organize window; the result page, the recovery page,
+# the report viewer, and the report in Debian's chromium, installed here when
+# missing), the work windows (progress window at two moments of its
+# animation, please-wait window) and kvnsched.exe's window on each of its five
+# tasks and its date dialog, taken under a virtual display
 # in a throw-away sandbox and written to build/screenshots/*.png. Argument: a
 # gtest filter of the KvnScreenshots tests to take (default: all; the work
 # windows and the scheduler are taken only then).

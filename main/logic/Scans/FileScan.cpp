@@ -38,44 +38,73 @@ TScanSummary Guarded(bool& busy, const TScanCallbacks& callbacks, TScanResult& r
 
 } // namespace
 
+// Walks the roots, handing every file to `onFile`.
+template <typename OnFile>
+void TFileScanner::Walk(const std::vector<std::wstring>& roots, const TScanCallbacks& callbacks,
+                        const std::function<bool()>& keepGoing, TScanSummary& summary, OnFile&& onFile) {
+    auto goOn = [&] {
+        if (keepGoing()) return true;
+        engine_.Stop = true;
+        return false;
+    };
+    std::wstring reported;
+    engine_.ProcessMessages = [&] { goOn(); };
+    engine_.OnFileFound = [&](const std::wstring& folder, const std::wstring& name, kv::TreeRow&,
+                              WIN32_FIND_DATAW entry) {
+        ++summary.EntriesMet;
+        if (callbacks.CurrentPath && reported != folder) {
+            reported = folder;
+            callbacks.CurrentPath(reported);
+        }
+        onFile(folder, name, entry);
+        goOn();
+    };
+    struct Unhook {
+        kv::TTreeSearchEngine& engine;
+        ~Unhook() {
+            engine.OnFileFound = nullptr;
+            engine.ProcessMessages = nullptr;
+        }
+    } unhook{engine_};
+    for (const std::wstring& root : roots) {
+        if (!goOn()) break;
+        engine_.Search(root, nullptr, true);
+    }
+}
+
 TScanSummary TFileScanner::Run(const std::vector<std::wstring>& roots, const TFileClassifier& classifier,
                                const TScanCallbacks& callbacks, TScanResult& result) {
     if (engine_.Busy()) return {};
     return Guarded(busy_, callbacks, result, [&](auto& keepGoing, TScanSummary& summary) {
-        auto goOn = [&] {
-            if (keepGoing()) return true;
-            engine_.Stop = true;
-            return false;
-        };
-        std::wstring reported;
-        engine_.ProcessMessages = [&] { goOn(); };
-        engine_.OnFileFound = [&](const std::wstring& folder, const std::wstring& name, kv::TreeRow&,
-                                  WIN32_FIND_DATAW entry) {
-            ++summary.EntriesMet;
-            if (callbacks.CurrentPath && reported != folder) {
-                reported = folder;
-                callbacks.CurrentPath(reported);
-            }
-            if (std::optional<TVerdict> verdict = classifier.Classify(folder, name, entry)) {
-                TFile& file = MakeFinding(result.Files, folder, name, entry, verdict->Safety);
-                if (!verdict->Target.empty()) result.Files.SetTarget(file, verdict->Target);
-                TResultRow& row = result.AddRow(file);
-                if (callbacks.Found) callbacks.Found(row);
-            }
-            goOn();
-        };
-        struct Unhook {
-            kv::TTreeSearchEngine& engine;
-            ~Unhook() {
-                engine.OnFileFound = nullptr;
-                engine.ProcessMessages = nullptr;
-            }
-        } unhook{engine_};
-        for (const std::wstring& root : roots) {
-            if (!goOn()) break;
-            engine_.Search(root, nullptr, true);
-        }
+        Walk(roots, callbacks, keepGoing, summary,
+             [&](const std::wstring& folder, const std::wstring& name, const WIN32_FIND_DATAW& entry) {
+                 if (std::optional<TVerdict> verdict = classifier.Classify(folder, name, entry)) {
+                     TFile& file = MakeFinding(result.Files, folder, name, entry, verdict->Safety);
+                     if (!verdict->Target.empty()) result.Files.SetTarget(file, verdict->Target);
+                     TResultRow& row = result.AddRow(file);
+                     if (callbacks.Found) callbacks.Found(row);
+                 }
+             });
     });
+}
+
+TScanSummary TFileScanner::RunDuplicates(const std::vector<std::wstring>& roots, TDuplicateGrouper& grouper,
+                                         const TSafetyRules& rules, const TScanCallbacks& callbacks,
+                                         TScanResult& result) {
+    if (engine_.Busy()) return {};
+    TScanSummary summary = Guarded(busy_, callbacks, result, [&](auto& keepGoing, TScanSummary& walked) {
+        Walk(roots, callbacks, keepGoing, walked,
+             [&](const std::wstring& folder, const std::wstring& name, const WIN32_FIND_DATAW& entry) {
+                 grouper.Add(folder, name, EntrySize(entry), FileTimeValue(entry.ftLastWriteTime));
+             });
+    });
+    // The groups met so far, however the walk ended.
+    result.Groups = grouper.Finish();
+    for (TFile* group : result.Groups) {
+        group->Safety = rules.Rate(*group);
+        for (TFile* m : group->Extra->Members) m->Safety = rules.Rate(*m);
+    }
+    return summary;
 }
 
 TFile& EmptyFolderFile(TFileStore& store, const std::wstring& folder, const TSafetyRules& rules) {

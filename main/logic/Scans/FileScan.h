@@ -10,6 +10,7 @@
 
 #include "core/TreeSearchEngine.h"
 #include "logic/Scans/Classify.h"
+#include "logic/Scans/DuplicateGroups.h"
 #include "logic/Scans/ScanResult.h"
 
 namespace kvn {
@@ -39,6 +40,13 @@ public:
     TScanSummary Run(const std::vector<std::wstring>& roots, const TFileClassifier& classifier,
                      const TScanCallbacks& callbacks, TScanResult& result);
 
+    // The duplicate finder: clears `result`, hands every file below the roots
+    // to `grouper`, then keeps its groups (result.Groups, in group order)
+    // with every file of them rated. The rows stay empty: the group view
+    // fills them.
+    TScanSummary RunDuplicates(const std::vector<std::wstring>& roots, TDuplicateGrouper& grouper,
+                               const TSafetyRules& rules, const TScanCallbacks& callbacks, TScanResult& result);
+
     // The empty-folder scan: clears `result`, then adds a row for every folder
     // found empty below the roots (FindEmptyFolders), its record named by the
     // folder alone and rated safe, or critical in a protected folder.
@@ -46,6 +54,10 @@ public:
                                  const TScanCallbacks& callbacks, TScanResult& result);
 
 private:
+    template <typename OnFile>
+    void Walk(const std::vector<std::wstring>& roots, const TScanCallbacks& callbacks,
+              const std::function<bool()>& keepGoing, TScanSummary& summary, OnFile&& onFile);
+
     kv::TTreeSearchEngine engine_;
     bool busy_ = false;
 };

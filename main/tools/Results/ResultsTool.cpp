@@ -1,6 +1,7 @@
-// The results module's window side: the actions on the result page, the
-// statistics page (four picture bars with their labels), the recovery
-// store's page, and the activity report offered when the window closes.
+// The results module's window side: the actions on the result page and its
+// filter and organize buttons, the statistics page (four picture bars with
+// their labels), the recovery store's page, and the activity report offered
+// when the window closes.
 #include "tools/Results/ResultsTool.h"
 
 #include <array>
@@ -13,6 +14,7 @@
 #include "logic/Report/Statistics.h"
 #include "logic/Results/ResultCounters.h"
 #include "logic/UserLists.h"
+#include "tools/Results/FilterOrganize.h"
 #include "tools/Results/RecoveryPage.h"
 #include "tools/Results/ResultActions.h"
 #include "tools/Results/ResultList.h"
@@ -61,7 +63,7 @@ std::int64_t DiskSize(const std::wstring& root) {
 
 class TResultsTool : public TTool {
 public:
-    explicit TResultsTool(TToolHost& host) : host_(host), actions_(host), recovery_(host) {
+    explicit TResultsTool(TToolHost& host) : host_(host), actions_(host), recovery_(host), filterOrganize_(host) {
         TForm& form = host.Window();
         BuildLayout(form, kLayout);
         for (int i = 0; i < 4; ++i) {
@@ -153,6 +155,7 @@ private:
     TResultActions actions_;
     TRecoveryPage recovery_;
     std::unique_ptr<recovery::TRecoveryStore> store_;
+    TFilterOrganize filterOrganize_;
     std::array<TBitmapProgress*, 4> bars_{};
     std::array<TLabel*, 4> labels_{};
     TTreeList* drives_ = nullptr;

@@ -11,6 +11,8 @@
 #include "logic/Scans/FileScan.h"
 #include "tools/Results/ResultList.h"
 #include "tools/Scans/DrivesPage.h"
+#include "tools/Scans/DuplicateGroupView.h"
+#include "tools/Scans/DuplicatesPage.h"
 #include "tools/Scans/OptionsPages.h"
 #include "ui/Animate.h"
 #include "ui/Application.h"
@@ -62,7 +64,8 @@ constexpr TOptionsPage kOptionsPages[] = {
 class TScansTool : public TTool {
 public:
     explicit TScansTool(TToolHost& host)
-        : host_(host), drives_(host.Window()), options_(host.Window(), host.Lists()) {
+        : host_(host), drives_(host.Window()), options_(host.Window(), host.Lists()),
+          duplicates_(host.Window(), host.Lists()), groups_(host.Window(), host.Results()) {
         TForm& form = host.Window();
         BuildLayout(form, kLayout);
         stop_ = &form.Get<TqeImageExpandButton>(L"btnStopScan");
@@ -89,9 +92,11 @@ public:
     void Setup() override {
         drives_.ListAllDrives();
         options_.ReloadJunkList();
+        duplicates_.ReloadAllowed();
     }
 
     void Enter(TScanMode mode) override {
+        if (mode == TScanMode::DuplicateFiles) duplicates_.ReloadAllowed();
         for (const TOptionsPage& o : kOptionsPages) {
             if (o.mode != mode) continue;
             const kv::TLanguage& lang = kv::CurrentLanguage();
@@ -130,6 +135,7 @@ private:
         animate_->SetActive(true);
         timer_->SetEnabled(true);
         host_.ShowPage(TPage::Scan);
+        groups_.Clear();
         results.Clear();
         job.Pump();
 
@@ -137,7 +143,11 @@ private:
         TScanCallbacks callbacks;
         callbacks.KeepGoing = job.KeepGoing();
         callbacks.CurrentPath = [this](const std::wstring& folder) { currentPath_ = folder; };
-        if (emptyFolders) {
+        if (mode == TScanMode::DuplicateFiles) {
+            TDuplicateGrouper grouper(duplicates_.Mode(), duplicates_.Allowed(), results.Findings().Files);
+            scanner_.RunDuplicates(drives_.Roots(TRootFilter::FixedOnly), grouper, rules, callbacks,
+                                   results.Findings());
+        } else if (emptyFolders) {
             scanner_.RunEmptyFolders(drives_.Roots(TRootFilter::All), rules, callbacks, results.Findings());
         } else {
             TScanSettings settings;
@@ -152,8 +162,11 @@ private:
         timer_->SetEnabled(false);
         animate_->SetActive(false);
         results.Show(mode);
+        groups_.Show(mode);
         host_.ShowPage(TPage::ScanResults);
-        return job.StopRequested() ? -1 : static_cast<long long>(results.Findings().Count());
+        if (job.StopRequested()) return -1;
+        return static_cast<long long>(mode == TScanMode::DuplicateFiles ? results.Findings().Groups.size()
+                                                                        : results.Findings().Count());
     }
 
     void btnStopScanClick() {
@@ -165,6 +178,8 @@ private:
     TToolHost& host_;
     TDrivesPage drives_;
     TScanOptionsPages options_;
+    TDuplicatesPage duplicates_;
+    TDuplicateGroupView groups_;
     TFileScanner scanner_;
     std::wstring currentPath_;
     TTimer* timer_ = nullptr;

@@ -100,7 +100,7 @@ KvnProcess::~KvnProcess() {
     if (main_) ::PostMessageW(main_, WM_CLOSE, 0, 0);
     // The close may ask (the activity report): what it shows is closed too.
     for (int i = 0; i < 50 && ::WaitForSingleObject(process_.get(), 200) != WAIT_OBJECT_0; ++i)
-        for (HWND h : TopLevelWindows(pid_))
+        for (HWND h : kvtest::TopLevelWindows(pid_))
             if (h != main_ && ::IsWindowVisible(h)) ::PostMessageW(h, WM_CLOSE, 0, 0);
     if (::WaitForSingleObject(process_.get(), 0) != WAIT_OBJECT_0) ::TerminateProcess(process_.get(), 99);
     ::WaitForSingleObject(process_.get(), 5000);
@@ -253,6 +253,21 @@ void KvnProcess::ClickRowCheckBox(HWND list, int row) const {
         return;
     }
     ADD_FAILURE() << "no check box in row " << row;
+}
+
+void KvnProcess::ClickRow(HWND list, int row) const {
+    SendWaiting(list, LVM_ENSUREVISIBLE, row, FALSE);
+    RemoteMemory memory(process_.get(), sizeof(RECT));
+    RECT label{LVIR_LABEL, 0, 0, 0};
+    memory.Write(&label, sizeof(label));
+    SendWaiting(list, LVM_GETITEMRECT, row, memory.Param());
+    memory.Read(&label, sizeof(label));
+    const LPARAM at = MAKELPARAM((label.left + label.right) / 2, (label.top + label.bottom) / 2);
+    ::PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageW(list, WM_LBUTTONUP, 0, at);
+    for (int i = 0; i < 250 && !(SendWaiting(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED); ++i)
+        ::Sleep(20);
+    EXPECT_TRUE(SendWaiting(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) << "row " << row;
 }
 
 namespace {

@@ -82,6 +82,8 @@ public:
     std::vector<std::vector<std::wstring>> ListRows(HWND list, int columns) const;
     // A click on the check box of a row of such a list.
     void ClickRowCheckBox(HWND list, int row) const;
+    // A click on the text of a row of such a list (it becomes the selected row).
+    void ClickRow(HWND list, int row) const;
     // Has the shell folder browser, once it is up, select `folder` and
     // answers OK; false when no browser came.
     bool ChooseInFolderBrowser(const std::wstring& folder, DWORD timeoutMs = 60000) const;

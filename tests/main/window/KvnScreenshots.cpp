@@ -16,7 +16,9 @@
 #include "support/Screenshot.h"
 #include "core/Language.h"
 #include "core/Strings.h"
+#include "logic/Navigation.h"
 #include "logic/Startup/Shortcuts.h"
+
 
 using namespace kvntest;
 using kvtest::SaveScreenPicture;
@@ -325,4 +327,56 @@ TEST(KvnScreenshots, DISABLED_ShutdownAndTweakPages) {
         Settle();
         SaveWindowPicture(kvn.MainWindow(), L"tweak-" + std::to_wstring(i) + L"-" + pages[i]);
     }
+}
+
+// The duplicate finder's groups beside the group view, the result filter
+// window and the organize window with two folders.
+TEST(KvnScreenshots, DISABLED_DuplicatesFilterAndOrganize) {
+    ProgramFolder program;
+    kvtest::ScratchDir sandbox(L"Dupes");
+    kv::TLanguage lang;
+    lang.LoadLanguageFile(program / L"Languages\\english.lng");
+    auto caption = [&](const wchar_t* section) { return lang.GetComponentText(section, L"Caption"); };
+    for (const wchar_t* sub : {L"Documents\\", L"Backup\\", L"Desktop\\"}) {
+        sandbox.write(std::wstring(sub) + L"report.doc", std::string(40000, 'r'));
+        sandbox.write(std::wstring(sub) + L"budget.xls", std::string(12000, 'b'));
+    }
+    sandbox.write(L"Documents\\photo.jpg", std::string(250000, 'p'));
+    sandbox.write(L"Desktop\\photo.jpg", std::string(250000, 'p'));
+
+    KvnProcess kvn(program.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    kvn.ClickAt(Tile(292, 166).x, Tile(292, 166).y);   // advanced features
+    kvn.ClickAt(Tile(40, 40).x, Tile(40, 40).y);       // duplicate files
+    ClickControl(kvn.WaitForControl(caption(L"btnClearAllPaths").c_str()));
+    ClickControl(kvn.WaitForControl(caption(L"btnAddScanDrive").c_str()), false);
+    ASSERT_TRUE(kvn.ChooseInFolderBrowser(kv::ExcludeTrailingBackslash(sandbox.path())));
+    kvn.ClickAt(kNext.x, kNext.y);
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"duplicates-options");
+    kvn.ClickAt(kNext.x, kNext.y);
+    ASSERT_TRUE(kvn.WaitForPage(kvn::PageIndex(kvn::TPage::ScanResults), 60000));
+    Settle();
+    SaveWindowPicture(kvn.MainWindow(), L"duplicates-groups");
+
+    ClickControl(kvn.WaitForControl(caption(L"btnScaResultsFilter").c_str()), false);
+    HWND filter = kvn.FindOtherWindow(20000);
+    ASSERT_TRUE(filter);
+    Settle();
+    SaveWindowPicture(filter, L"filter");
+    ::PostMessageW(filter, WM_CLOSE, 0, 0);
+    for (int i = 0; i < 250 && ::IsWindowVisible(filter); ++i) ::Sleep(20);
+
+    ClickControl(kvn.WaitForControl(caption(L"btnScanResultsOrganize").c_str()), false);
+    for (const wchar_t* name : {L"Sorted documents", L"Old pictures"}) {
+        const std::wstring path = kv::ExcludeTrailingBackslash(sandbox.mkdir(name));
+        ClickControl(kvn.WaitForControl(caption(L"btnAdd").c_str()), false);
+        ASSERT_TRUE(kvn.ChooseInFolderBrowser(path));
+        ::Sleep(300);
+    }
+    HWND organize = ::GetAncestor(kvn.WaitForControl(caption(L"btnRemove").c_str()), GA_ROOT);
+    ASSERT_TRUE(organize);
+    Settle();
+    SaveWindowPicture(organize, L"organize");
+    ::PostMessageW(organize, WM_CLOSE, 0, 0);
 }

@@ -1,0 +1,151 @@
+#include "tools/Results/FilterOrganize.h"
+
+#include "core/Functions.h"
+#include "core/Language.h"
+#include "logic/Results/Organize.h"
+#include "logic/Results/ResultFilter.h"
+#include "logic/WindowSetup.h"
+#include "tools/Results/FilterForm.h"
+#include "tools/Results/OrganizeForm.h"
+#include "tools/Results/ResultList.h"
+#include "tools/ToolHost.h"
+#include "ui/Application.h"
+#include "ui/DataModule.h"
+#include "ui/FlatMessageBox.h"
+#include "ui/Form.h"
+#include "ui/ImageExpandButton.h"
+#include "ui/JobScope.h"
+#include "ui/Layout.h"
+#include "ui/TreeList.h"
+
+using namespace kv::ui;
+using kv::TreeListModel;
+
+namespace kvn {
+
+namespace {
+
+const TLayoutItem kLayout[] = {
+    {.name = L"btnScaResultsFilter", .make = Make<TqeImageExpandButton>, .parent = L"MainNotebook/ScanResults",
+     .left = 240, .top = 342, .width = 95, .height = 22, .tag = -1},
+    {.name = L"btnScaResultsClearFilter", .make = Make<TqeImageExpandButton>, .parent = L"MainNotebook/ScanResults",
+     .left = 341, .top = 342, .width = 95, .height = 22, .tag = -1},
+    {.name = L"btnScanResultsOrganize", .make = Make<TqeImageExpandButton>, .parent = L"MainNotebook/ScanResults",
+     .left = 442, .top = 342, .width = 97, .height = 22, .tag = -1},
+};
+
+// The ticked findings the user can see: rows the filter hides are never acted on.
+class TShownTickedRows : public results::TFindingRows {
+public:
+    explicit TShownTickedRows(TreeListModel& rows) : rows_(rows) {}
+    size_t Count() const override { return static_cast<size_t>(rows_.Count()); }
+    bool IsTicked(size_t i) const override {
+        const kv::TreeListRow& row = rows_.Row(static_cast<int>(i));
+        return row.Checked() && !row.Hidden() && row.Data<TFile>();
+    }
+    void Delete(size_t i) override { rows_.DeleteRow(static_cast<int>(i)); }
+    std::wstring Path(size_t i) const override { return rows_.Row(static_cast<int>(i)).Data<TFile>()->FullPath(); }
+
+private:
+    TreeListModel& rows_;
+};
+
+class TListFilterRows : public results::TFilterRows {
+public:
+    explicit TListFilterRows(TreeListModel& rows) : rows_(rows) {}
+    size_t Count() const override { return static_cast<size_t>(rows_.Count()); }
+    const TFile* File(size_t i) const override { return rows_.Row(static_cast<int>(i)).Data<TFile>(); }
+    void SetHidden(size_t i, bool hidden) override { rows_.SetHidden(static_cast<int>(i), hidden); }
+    void Untick(size_t i) override { rows_.SetChecked(static_cast<int>(i), false); }
+
+private:
+    TreeListModel& rows_;
+};
+
+std::wstring AppCaption() { return kv::CurrentLanguage().GetComponentText(L"Application", L"Caption"); }
+
+} // namespace
+
+TFilterOrganize::TFilterOrganize(TToolHost& host) : host_(host) {
+    TForm& form = host.Window();
+    BuildLayout(form, kLayout);
+    for (const wchar_t* name : {L"btnScaResultsFilter", L"btnScaResultsClearFilter", L"btnScanResultsOrganize"})
+        if (frmDM) form.Get<TqeImageExpandButton>(name).SetImageList(&frmDM->qeILInside());
+    form.Get<TqeImageExpandButton>(L"btnScaResultsFilter").OnClick = [this](TComponent*) { Filter(); };
+    form.Get<TqeImageExpandButton>(L"btnScaResultsClearFilter").OnClick = [this](TComponent*) { ClearFilter(); };
+    form.Get<TqeImageExpandButton>(L"btnScanResultsOrganize").OnClick = [this](TComponent*) { Organize(); };
+}
+
+TFilterOrganize::~TFilterOrganize() = default;   // the windows belong to the application
+
+// Every application starts from all rows: marks are worked out again, never
+// added up.
+void TFilterOrganize::Filter() {
+    if (!filter_) filter_ = MakeForm<TfrmFilter>(&Application());
+    if (filter_->ShowModalFlat() != mrOk) return;
+    const results::TResultFilter filter(filter_->Criteria());
+    TResultList& results = host_.Results();
+    TreeListModel& rows = results.List().Rows();
+    TListFilterRows filtered(rows);
+    rows.BeginUpdate();
+    results::ApplyFilter(filtered, filter);
+    rows.EndUpdate();
+    results.UpdateCounters();
+}
+
+void TFilterOrganize::ClearFilter() {
+    TResultList& results = host_.Results();
+    TreeListModel& rows = results.List().Rows();
+    TListFilterRows filtered(rows);
+    rows.BeginUpdate();
+    results::ClearFilter(filtered);
+    rows.EndUpdate();
+    results.UpdateCounters();
+}
+
+void TFilterOrganize::MoveSelected() {
+    TResultList& results = host_.Results();
+    TreeListModel& rows = results.List().Rows();
+    const int row = rows.Selected();
+    const TFile* file = row >= 0 ? rows.Row(row).Data<TFile>() : nullptr;
+    if (!file) return;
+    if (!organize_) organize_ = MakeForm<TfrmOrganize>(&Application(), host_.Lists());
+    if (organize_->ShowModalFlat() == mrOk &&
+        results::ShellMoveFileToFolder(file->FullPath(), organize_->SelectedFolder()).Moved())
+        rows.DeleteRow(row);
+    results.UpdateCounters();
+}
+
+// A row goes only when its file moved; the user hears how many stayed.
+void TFilterOrganize::Organize() {
+    const kv::TLanguage& lang = kv::CurrentLanguage();
+    TForm& window = host_.Window();
+    if (!organize_) organize_ = MakeForm<TfrmOrganize>(&Application(), host_.Lists());
+    if (organize_->ShowModalFlat() != mrOk) return;
+    const std::wstring folder = organize_->SelectedFolder();
+    if (const auto error = results::CheckOrganizeFolder(folder); error != results::TOrganizeFolderError::None) {
+        FlatWarning(&window, lang.GetMessage(results::OrganizeFolderErrorKey(error)));
+        return;
+    }
+    if (!kv::IsDirectory(folder)) {
+        if (ShowFlatMessage(&window, AppCaption(), lang.GetMessage(L"CreateFolderConfirm"), 1, 4) != mrYes) return;
+        if (!ForceDirectories(folder)) {
+            FlatWarning(&window, kv::FormatMsg(lang.GetMessage(L"sOrganizeFolderNotMade"), {folder}));
+            return;
+        }
+    }
+    TResultList& results = host_.Results();
+    results::TOrganizeSummary summary;
+    {
+        TJobScope job(window);
+        TShownTickedRows rows(results.List().Rows());
+        summary = results::OrganizeTickedRows(rows, folder, {}, job.KeepGoing());
+    }
+    results.UpdateCounters();
+    if (summary.NotMoved() > 0)
+        ShowFlatMessage(&window, AppCaption(),
+                        kv::FormatMsg(lang.GetMessage(L"sOrganizeNotMoved"), {std::to_wstring(summary.NotMoved())}), 3,
+                        0);
+}
+
+} // namespace kvn

@@ -1,0 +1,154 @@
+// The duplicate finder of the real kvn.exe, driven by clicks: a folder with
+// three copies of one file and two of another gives two groups; the group
+// view lists a group's files, and a member taken away (moved into a folder
+// by Organize) is gone from its place and from the view, the others stay.
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "KvnDriver.h"
+#include "core/Language.h"
+#include "core/Strings.h"
+#include "logic/Navigation.h"
+
+using namespace kvntest;
+using kvn::TPage;
+
+namespace {
+
+using Rows = std::vector<std::vector<std::wstring>>;
+
+bool Listed(const KvnProcess& kvn, const std::wstring& path) {
+    ATOM atom = ::GlobalAddAtomW(path.c_str());
+    const LRESULT found = kvn.Query(kvn::TStateQuery::ResultHas, atom);
+    ::GlobalDeleteAtom(atom);
+    return found == 1;
+}
+
+// The two lists of the result page, left to right: the groups, the findings.
+std::vector<HWND> ResultLists(HWND main) {
+    struct Found {
+        static BOOL CALLBACK Add(HWND w, LPARAM p) {
+            wchar_t cls[64] = {};
+            ::GetClassNameW(w, cls, 64);
+            if (std::wstring_view(cls) == WC_LISTVIEWW && ::IsWindowVisible(w))
+                reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+            return TRUE;
+        }
+    };
+    std::vector<HWND> lists;
+    ::EnumChildWindows(main, Found::Add, reinterpret_cast<LPARAM>(&lists));
+    std::sort(lists.begin(), lists.end(), [](HWND a, HWND b) {
+        RECT ra, rb;
+        ::GetWindowRect(a, &ra);
+        ::GetWindowRect(b, &rb);
+        return ra.left < rb.left;
+    });
+    return lists;
+}
+
+Rows WaitForRows(const KvnProcess& kvn, HWND list, int columns, size_t count) {
+    Rows rows;
+    for (int i = 0; i < 250; ++i) {
+        rows = kvn.ListRows(list, columns);
+        if (rows.size() == count) break;
+        ::Sleep(20);
+    }
+    return rows;
+}
+
+class KvnDuplicates : public ::testing::Test {
+protected:
+    const kv::TLanguage& Lang() {
+        if (!lang_.IsLoaded()) lang_.LoadLanguageFile(program_ / L"Languages\\english.lng");
+        return lang_;
+    }
+    std::wstring Caption(const wchar_t* section) { return Lang().GetComponentText(section, L"Caption"); }
+    void Click(KvnProcess& kvn, POINT p) { kvn.ClickAt(p.x, p.y); }
+    void Press(KvnProcess& kvn, const std::wstring& caption, bool wait = false) {
+        HWND button = kvn.WaitForControl(caption.c_str());
+        ASSERT_TRUE(button) << kv::WideToAnsi(caption);
+        ClickControl(button, wait);
+    }
+
+    ProgramFolder program_;
+    kv::TLanguage lang_;
+    kvtest::ScratchDir tree_{L"tree"};
+};
+
+} // namespace
+
+TEST_F(KvnDuplicates, TwoGroupsAndAMemberTakenAwayLeavesTheViewAndItsPlace) {
+    const std::wstring root = tree_.path();
+    std::vector<std::wstring> three, two;
+    for (const wchar_t* sub : {L"one\\", L"two\\", L"three\\"})
+        three.push_back(tree_.write(std::wstring(sub) + L"report.doc", "same report"));
+    for (const wchar_t* sub : {L"one\\", L"three\\"}) two.push_back(tree_.write(std::wstring(sub) + L"photo.jpg", "pic"));
+    tree_.write(L"two\\photo.jpg", "a different size");   // same name, other size: not a copy
+    tree_.write(L"one\\alone.txt", "alone");
+    const std::wstring sorted = kv::ExcludeTrailingBackslash(tree_.mkdir(L"sorted"));
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    Click(kvn, Tile(292, 166));   // advanced features
+    Click(kvn, Tile(40, 40));     // duplicate files
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::Drives));
+    Press(kvn, Caption(L"btnClearAllPaths"), true);
+    Press(kvn, Caption(L"btnAddScanDrive"));
+    ASSERT_TRUE(kvn.ChooseInFolderBrowser(kv::ExcludeTrailingBackslash(root)));
+    Click(kvn, kNext);
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::CleanOptions));
+    Click(kvn, kNext);   // the scan runs inside this click
+    ASSERT_TRUE(kvn.WaitForPage(kvn::PageIndex(TPage::ScanResults), 60000));
+    EXPECT_EQ(kvn.Query(kvn::TStateQuery::DuplicateGroups), 2);
+
+    const std::vector<HWND> lists = ResultLists(kvn.MainWindow());
+    ASSERT_EQ(lists.size(), 2u);
+    Rows groups = kvn.ListRows(lists[0], 3);
+    ASSERT_EQ(groups.size(), 2u);
+    // Bucket order: "p" before "r".
+    EXPECT_EQ(groups[0][0], L"photo.jpg");
+    EXPECT_EQ(groups[0][1], L"2");
+    EXPECT_EQ(groups[1][0], L"report.doc");
+    EXPECT_EQ(groups[1][1], L"3");
+    // The first group is shown at once.
+    for (const std::wstring& f : two) EXPECT_TRUE(Listed(kvn, f)) << kv::WideToAnsi(f);
+    EXPECT_FALSE(Listed(kvn, root + L"two\\photo.jpg"));
+
+    kvn.ClickRow(lists[0], 1);
+    ASSERT_EQ(WaitForRows(kvn, lists[1], 2, 3).size(), 3u);
+    for (const std::wstring& f : three) EXPECT_TRUE(Listed(kvn, f)) << kv::WideToAnsi(f);
+    EXPECT_FALSE(Listed(kvn, two[0]));
+
+    // The second member ticked and organized into a folder of the list.
+    const Rows view = kvn.ListRows(lists[1], 2);
+    const std::wstring moved = view[1][1] + view[1][0];
+    std::vector<std::wstring> kept;
+    for (const std::wstring& f : three)
+        if (!kv::SameText(f, moved)) kept.push_back(f);
+    ASSERT_EQ(kept.size(), 2u) << kv::WideToAnsi(moved);
+    kvn.ClickRowCheckBox(lists[1], 1);
+    Press(kvn, Caption(L"btnScanResultsOrganize"));
+    Press(kvn, Caption(L"btnAdd"));
+    ASSERT_TRUE(kvn.ChooseInFolderBrowser(sorted));
+    Press(kvn, Caption(L"btnOK"));
+    ASSERT_EQ(WaitForRows(kvn, lists[1], 2, 2).size(), 2u);
+    EXPECT_FALSE(kvtest::PathExists(moved));
+    EXPECT_EQ(kvtest::ReadFileBytes(sorted + L"\\report.doc"), "same report");
+    EXPECT_FALSE(Listed(kvn, moved));
+    for (const std::wstring& f : kept) {
+        EXPECT_TRUE(kvtest::PathExists(f)) << kv::WideToAnsi(f);
+        EXPECT_TRUE(Listed(kvn, f)) << kv::WideToAnsi(f);
+    }
+
+    // Shown again, the group holds what is left of it.
+    kvn.ClickRow(lists[0], 0);
+    kvn.ClickRow(lists[0], 1);
+    ASSERT_EQ(WaitForRows(kvn, lists[1], 2, 2).size(), 2u);
+    EXPECT_EQ(kvn.ListRows(lists[0], 3)[1][1], L"2");
+    EXPECT_FALSE(Listed(kvn, moved));
+}
