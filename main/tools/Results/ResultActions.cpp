@@ -1,18 +1,25 @@
 #include "tools/Results/ResultActions.h"
 
+#include <windows.h>
+#include <commdlg.h>
+
 #include <algorithm>
 #include <string>
 
 #include "core/Language.h"
+#include "logic/Backup/BackupArchive.h"
+#include "logic/Backup/LocalBackups.h"
 #include "logic/FileUtils/SecureDelete.h"
 #include "logic/Recovery/RecoveryStore.h"
 #include "logic/Report/Statistics.h"
 #include "logic/Results/TickedRun.h"
+#include "logic/UserLists.h"
 #include "tools/Results/ResultList.h"
 #include "tools/ToolDialogs.h"
 #include "ui/Animate.h"
 #include "ui/Application.h"
 #include "ui/DataModule.h"
+#include "ui/FlatMessageBox.h"
 #include "ui/Form.h"
 #include "ui/GraphicControls.h"
 #include "ui/ImageExpandButton.h"
@@ -81,20 +88,22 @@ private:
     TResultList& results_;
 };
 
-// The progress window for one run: shown with the way's text and clip, its
-// Cancel as the run's Stop, closed however the run ends.
+// The progress window for one run: shown with the way's text and clip (an
+// archive shows none), its Cancel as the run's Stop, closed however the run
+// ends.
 class TRunWindow {
 public:
-    TRunWindow(const TWay& way, TJobScope& job) {
+    TRunWindow(const TWay& way, TJobScope& job) : TRunWindow(Msg(way.progress), &way.clip, job) {}
+    TRunWindow(const std::wstring& text, const TCommonAVI* clip, TJobScope& job) {
         if (!frmProgress) return;
-        frmProgress->Get<TLabel>(L"labFile").SetCaption(Msg(way.progress));
+        frmProgress->Get<TLabel>(L"labFile").SetCaption(text);
         bar_ = &frmProgress->Get<TFlatProgressBar>(L"ProgressBar");
         bar_->SetPosition(0);
         frmProgress->Get<TControl>(L"btnCancel").SetVisible(true);
         auto& animate = frmProgress->Get<TAnimate>(L"SplitFilesAnimate");
-        animate.SetCommonAVI(way.clip);
-        animate.SetVisible(true);
-        animate.SetActive(true);
+        if (clip) animate.SetCommonAVI(*clip);
+        animate.SetVisible(clip != nullptr);
+        animate.SetActive(clip != nullptr);
         frmProgress->ShowFlat();
         stop_ = frmProgress->RegisterJob([&job] { job.RequestStop(); });
     }
@@ -104,6 +113,9 @@ public:
     TRunWindow(const TRunWindow&) = delete;
     TRunWindow& operator=(const TRunWindow&) = delete;
 
+    void Show(int percent) {
+        if (bar_) bar_->SetPosition(percent);
+    }
     void Show(int percent, const std::wstring& name) {
         if (!frmProgress) return;
         bar_->SetPosition(percent);
@@ -118,6 +130,23 @@ private:
 std::wstring FileNameOf(const std::wstring& path) {
     const size_t slash = path.find_last_of(L'\\');
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// The archive's file from the save-as box; empty when cancelled. The folder
+// must exist, the file need not.
+std::wstring AskZipPath(HWND owner) {
+    wchar_t file[MAX_PATH * 4] = L"";
+    const std::wstring title = kv::CurrentLanguage().GetComponentText(L"ZipOpenDialog", L"Caption");
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = L"ZIP Files(*.zip)\0*.zip\0";
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = static_cast<DWORD>(std::size(file));
+    ofn.lpstrTitle = title.c_str();
+    ofn.lpstrDefExt = L"zip";
+    ofn.Flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
+    return ::GetOpenFileNameW(&ofn) ? std::wstring(file) : std::wstring();
 }
 
 } // namespace
@@ -144,6 +173,9 @@ TResultActions::TResultActions(TToolHost& host) : host_(host) {
         listMenu_->Add(way.oneItem, L"", [this, action](TComponent*) { RemoveSelected(action); });
     }
     listMenu_->Add(L"N1", L"-");
+    listMenu_->Add(L"mnLocalScanResultsZipFile", L"", [this](TComponent*) { ArchiveSelected(false); });
+    listMenu_->Add(L"mnLocalScanResultsBackupFile", L"", [this](TComponent*) { ArchiveSelected(true); });
+    listMenu_->Add(L"N2", L"-");
     listMenu_->Add(L"mnLocalScanResultsPropertiesFile", L"", [this](TComponent*) { PropertiesClick(); });
     host.Results().List().SetPopupMenu(listMenu_);
 }
@@ -154,6 +186,8 @@ void TResultActions::Setup() {
         form.Get<TMenuItem>(way.oneItem).SetCaption(Msg(way.oneCaption));
         form.Get<TMenuItem>(way.tickedItem).SetCaption(Msg(way.tickedCaption));
     }
+    form.Get<TMenuItem>(L"mnLocalScanResultsZipFile").SetCaption(Msg(L"mnZipFile"));
+    form.Get<TMenuItem>(L"mnLocalScanResultsBackupFile").SetCaption(Msg(L"mnBackupFile"));
     form.Get<TMenuItem>(L"mnLocalScanResultsPropertiesFile").SetCaption(Msg(L"sProperties"));
 }
 
@@ -256,6 +290,41 @@ void TResultActions::RemoveSelected(TRemoveAction action) {
         if (r.Removed()) results.DeleteRow(row);
     }
     results.UpdateCounters();
+}
+
+// The selected finding alone into a ZIP: bare name for the zip, with its
+// path list for a backup, which is also recorded on the restore page. The row
+// stays either way; a failure says why, a stop says nothing.
+void TResultActions::ArchiveSelected(bool backup) {
+    TResultList& results = host_.Results();
+    const int row = results.List().Selected();
+    if (row < 0) return;
+    const TFile* file = results.List().Rows().Row(row).Data<TFile>();
+    if (!file) return;
+    const std::wstring path = file->FullPath();
+    TForm& form = host_.Window();
+    const std::wstring zipPath = AskZipPath(form.Handle());
+    if (zipPath.empty()) return;
+    backup::TArchiveResult r;
+    {
+        TJobScope job(form);
+        TBusyGuard page(form, PageControls());
+        TRunWindow window(Msg(backup ? L"sCreatingBackup" : L"sCreatingZip"), nullptr, job);
+        r = backup::WriteBackupArchive({path}, zipPath, {.level = 9, .withPathList = backup}, job.KeepGoing(),
+                                       [&](std::uint64_t done, std::uint64_t total) {
+                                           window.Show(total ? static_cast<int>(done * 100 / total) : 0);
+                                           return true;
+                                       });
+    }
+    if (r.outcome == backup::TOutcome::Cancelled) return;
+    if (r.outcome != backup::TOutcome::Done) {
+        FlatWarning(&form, Msg(backup ? L"BackupFailed" : L"sArchiveFailed") + L"\n" + r.error);
+        return;
+    }
+    if (!backup) return;
+    std::wstring notice = Msg(L"BackupOK") + L"\n" + zipPath;
+    if (!backup::RecordLocalBackup(host_.Lists().LocalBackup, zipPath)) notice += L"\n" + Msg(L"sBackupNotRecorded");
+    FlatWarning(&form, notice);
 }
 
 void TResultActions::PropertiesClick() {

@@ -2,7 +2,8 @@
 // What the result page does with its findings: tick or untick them all, and
 // remove the ticked ones (deleted, shredded or moved into the recovery store)
 // in one run in the job scope with the progress window; from the list's
-// context menu the same for the selected finding, and its Properties.
+// context menu the same for the selected finding, its zip or backup archive,
+// and its Properties.
 #include <vector>
 
 #include "logic/Results/RemoveCore.h"
@@ -33,6 +34,7 @@ private:
     void CleanAllClick();
     void RemoveTicked(results::TRemoveAction action);
     void RemoveSelected(results::TRemoveAction action);
+    void ArchiveSelected(bool backup);
     void PropertiesClick();
     results::TRemoveContext Context(const std::function<void()>& pump);
     int Slot() const;

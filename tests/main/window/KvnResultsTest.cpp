@@ -1,12 +1,14 @@
 // The result actions in the real kvn.exe, driven by clicks: a junk scan, a
 // few findings ticked, then deleted or moved into the recovery store; a file
-// moved aside restored from the "RecoveryFiles" page; and the activity report
-// offered when the window closes.
+// moved aside restored from the "RecoveryFiles" page; the selected finding
+// zipped or backed up; and the activity report offered when the window closes.
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,39 @@ protected:
 
     LRESULT Rows(const KvnProcess& kvn) { return kvn.Query(kvn::TStateQuery::ResultRows); }
 
+    // Selects the finding's row, picks the list menu's item that many steps
+    // down (the first step lights the first item; separators are skipped) and
+    // names the archive in the file box.
+    void ArchiveFinding(const KvnProcess& kvn, const std::wstring& path, int downs, const std::wstring& zipPath) {
+        HWND list = FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW);
+        ASSERT_TRUE(list);
+        const auto rows = kvn.ListRows(list, 2);
+        int row = -1;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (kv::SameText(kv::IncludeBackslash(rows[i][1]) + rows[i][0], path)) row = static_cast<int>(i);
+        ASSERT_GE(row, 0) << kv::WideToAnsi(path);
+        kvn.ClickRow(list, row);
+        ::PostMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(-1, -1));
+        HWND menu = kvn.FindOtherWindow(20000, L"#32768");
+        ASSERT_TRUE(menu) << "no menu";
+        for (int i = 0; i < downs; ++i) ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+        ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+        HWND box = kvn.WaitWindowTitled(Caption(L"ZipOpenDialog"));
+        ASSERT_TRUE(box) << "no file box";
+        HWND name = FindVisibleChild(box, L"Edit");
+        ASSERT_TRUE(name);
+        ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(zipPath.c_str()));
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitFor([&] { return !::IsWindow(box); }));
+    }
+    // The notice on screen, closed; false when none came.
+    bool CloseNotice(const KvnProcess& kvn) {
+        HWND notice = kvn.WaitWindowTitled(Caption(L"Application"), 20000);
+        if (!notice) return false;
+        ::PostMessageW(notice, WM_CLOSE, 0, 0);
+        return WaitFor([&] { return !::IsWindow(notice); });
+    }
+
     ProgramFolder program_;
     kvtest::ScratchDir tree_{L"tree"};
     kv::TLanguage lang_;
@@ -217,6 +252,50 @@ TEST_F(KvnResults, MovedAsideFilesComeBackFromTheRecoveryPage) {
 
     // Nothing was counted (moves into the store are not removals): the close
     // asks nothing.
+    ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(kvn.WaitExit(), 0u);
+}
+
+std::set<std::string> EntryNames(const std::wstring& zipPath) {
+    std::set<std::string> names;
+    int err = 0;
+    zip_t* za = zip_open(kv::WideToUtf8(zipPath).c_str(), ZIP_RDONLY, &err);
+    if (!za) return names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) names.insert(zip_get_name(za, i, 0));
+    zip_close(za);
+    return names;
+}
+
+// The list menu's zip and backup of the selected finding: the zip holds the
+// bare name and says nothing, the backup holds the path list and says it is
+// done, a file that is not a ZIP is left alone with a warning, the row stays.
+TEST_F(KvnResults, SelectedFindingIsZippedOrBackedUp) {
+    const std::wstring root = tree_.path();
+    const std::wstring file = root + L"keep.tmp";
+    WriteBytes(file, std::string(3000, 'z'));
+    WriteBytes(root + L"other.zip", "not a zip");
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    ScanJunk(kvn);
+    const LRESULT before = Rows(kvn);
+
+    ArchiveFinding(kvn, file, 4, root + L"one.zip");
+    ASSERT_TRUE(WaitFor([&] { return Exists(root + L"one.zip"); }));
+    EXPECT_EQ(EntryNames(root + L"one.zip"), std::set<std::string>{"keep.tmp"});
+
+    ArchiveFinding(kvn, file, 5, root + L"backup.zip");
+    EXPECT_TRUE(CloseNotice(kvn)) << "no notice after the backup";
+    const std::set<std::string> names = EntryNames(root + L"backup.zip");
+    EXPECT_EQ(names.count("~backupfilelist.tmp"), 1u);
+    EXPECT_EQ(names.size(), 2u);
+
+    ArchiveFinding(kvn, file, 4, root + L"other.zip");
+    EXPECT_TRUE(CloseNotice(kvn)) << "a failed zip is not silent";
+    EXPECT_EQ(kvtest::ReadFileBytes(root + L"other.zip"), "not a zip");
+
+    EXPECT_TRUE(Exists(file));
+    EXPECT_EQ(Rows(kvn), before);
     ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
     EXPECT_EQ(kvn.WaitExit(), 0u);
 }
