@@ -14,7 +14,15 @@ printed=$(mktemp "${TMPDIR:-/tmp}/kvn-run.XXXXXX") || exit 125
 trap 'rm -f "$printed"' EXIT
 /usr/lib/wine/wine64 "$@" | tee "$printed"
 status=${PIPESTATUS[0]}
+# Test programs print without a buffer, from their first line on: one that
+# printed nothing never reached its tests (Wine did not start it), so it is
+# started once more, and the first failure stays in the log.
 if [ "$status" -ne 0 ] && [ ! -s "$printed" ]; then
   echo "wine-run: $(basename "$1") ended with status $status before printing anything" >&2
+  if [ "${KVN_RUN_AGAIN:-1}" = 1 ]; then
+    echo "wine-run: starting it once more" >&2
+    /usr/lib/wine/wine64 "$@" | tee "$printed"
+    status=${PIPESTATUS[0]}
+  fi
 fi
 exit "$status"
