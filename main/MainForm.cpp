@@ -138,12 +138,6 @@ void TfrmMain::FormDestroy() {
     lists_.Close();
 }
 
-void TfrmMain::AddStatistics(int slot, std::int64_t items, std::int64_t bytes) {
-    statistics_.Add(slot, items, bytes);
-}
-
-void TfrmMain::AddLogLine(const std::wstring& line) { statistics_.AddLogLine(line); }
-
 void TfrmMain::HandleCreated() {
     TForm::HandleCreated();
     ::SetPropW(HandleIfAllocated(), kMainWindowMark, reinterpret_cast<HANDLE>(1));

@@ -80,8 +80,6 @@ public:
     UserLists& Lists() override { return lists_; }
     TResultList& Results() override { return *results_; }
     const std::vector<std::wstring>& ProtectedFolders() const override { return protectedFolders_; }
-    void AddStatistics(int slot, std::int64_t items, std::int64_t bytes) override;
-    void AddLogLine(const std::wstring& line) override;
     report::TStatistics& Statistics() override { return statistics_; }
 
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -43,11 +43,8 @@ public:
     virtual TResultList& Results() = 0;
     // Folders no scan or cleaner may touch.
     virtual const std::vector<std::wstring>& ProtectedFolders() const = 0;
-    // What a tool removed (slot 1 to 6) and what it changed, for the
-    // statistics and the activity report.
-    virtual void AddStatistics(int slot, std::int64_t items, std::int64_t bytes) = 0;
-    virtual void AddLogLine(const std::wstring& line) = 0;
-    // Both of the above, for the activity report.
+    // What a tool removed (slot 1 to 6, `Add`) and what it changed
+    // (`AddLogLine`), for the statistics and the activity report.
     virtual report::TStatistics& Statistics() = 0;
 };
 

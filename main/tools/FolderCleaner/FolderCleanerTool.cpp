@@ -11,15 +11,16 @@
 #include <string>
 
 #include "core/AppDir.h"
-#include "ui/BFolder.h"
 #include "core/Functions.h"
 #include "core/GetFileInfo.h"
 #include "core/Language.h"
 #include "core/Strings.h"
 #include "logic/FolderCleaner/FolderEmptying.h"
 #include "logic/FolderCleaner/FolderList.h"
+#include "logic/Report/Statistics.h"
 #include "logic/UserLists.h"
 #include "tools/ToolDialogs.h"
+#include "ui/BFolder.h"
 #include "ui/ControlHelpers.h"
 #include "ui/DataModule.h"
 #include "ui/Form.h"
@@ -169,12 +170,12 @@ private:
             Notice(form, Msg(L"FolderCleanerFolderMissing", {folder}));
             return;
         }
-        host_.AddStatistics(kStatisticsSlot, static_cast<std::int64_t>(counts.FilesDeleted()),
+        host_.Statistics().Add(kStatisticsSlot, static_cast<std::int64_t>(counts.FilesDeleted()),
                             static_cast<std::int64_t>(counts.BytesDeleted()));
         Notice(form, counts.Complete() ? Msg(L"FolderCleaned")
                                        : Msg(L"FolderCleanedPartly", {std::to_wstring(counts.FilesDeleted()),
                                                                       std::to_wstring(counts.filesLeft)}));
-        host_.AddLogLine(Msg(L"S_Log_FolderCleaner_DeleteFolder", {folder}));
+        host_.Statistics().AddLogLine(Msg(L"S_Log_FolderCleaner_DeleteFolder", {folder}));
     }
 
     TToolHost& host_;

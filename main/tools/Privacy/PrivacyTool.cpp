@@ -11,6 +11,7 @@
 
 #include "logic/Privacy/CookieList.h"
 #include "logic/Privacy/PrivacySteps.h"
+#include "logic/Report/Statistics.h"
 #include "tools/Privacy/CookieListForm.h"
 #include "tools/ToolDialogs.h"
 #include "ui/Application.h"
@@ -89,10 +90,10 @@ private:
             result = work(places_);
         }
         if (step.statisticsSlot)
-            host_.AddStatistics(step.statisticsSlot, static_cast<std::int64_t>(result.FilesDeleted()),
+            host_.Statistics().Add(step.statisticsSlot, static_cast<std::int64_t>(result.FilesDeleted()),
                                 static_cast<std::int64_t>(result.folder.BytesDeleted()));
         Notice(host_.Window(), StepNotice(step, result));
-        host_.AddLogLine(Msg(L"S_Log_Privacy_DeleteItem", {step.logItem}));
+        host_.Statistics().AddLogLine(Msg(L"S_Log_Privacy_DeleteItem", {step.logItem}));
     }
 
     // Only the files the user ticks in the pick list go; Close deletes

@@ -11,6 +11,7 @@
 #include "core/Strings.h"
 #include "logic/Registry/RegistryKeys.h"
 #include "logic/Registry/RegistryRemoval.h"
+#include "logic/Report/Statistics.h"
 #include "tools/ToolDialogs.h"
 #include "ui/DataModule.h"
 #include "ui/Form.h"
@@ -169,7 +170,7 @@ void TRegistryCleanerPage::btnRegistryCleanerRemoveClick() {
         for (int i = rows.Count() - 1; i >= 0; --i)
             if (gone[static_cast<size_t>(i)]) rows.DeleteRow(i);
     }
-    if (result.removed > 0) host_.AddLogLine(Msg(L"S_Log_RegistryDeleteItem"));
+    if (result.removed > 0) host_.Statistics().AddLogLine(Msg(L"S_Log_RegistryDeleteItem"));
     if (std::wstring text = RemovalNotice(result); !text.empty()) Notice(host_.Window(), text);
 }
 

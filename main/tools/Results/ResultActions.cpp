@@ -263,7 +263,7 @@ void TResultActions::RemoveTicked(TRemoveAction action) {
         results::RemoveTickedRows(
             rows, Context([&job] { job.Pump(); }), action,
             [&](size_t, const results::TRemoveResult& r) {
-                if (r.Items || r.Bytes) host_.AddStatistics(slot, r.Items, r.Bytes);
+                if (r.Items || r.Bytes) host_.Statistics().Add(slot, r.Items, r.Bytes);
             },
             [&](const results::TRunProgress& p) {
                 window.Show(p.Percent, FileNameOf(rows.Path(p.Row)));
@@ -286,7 +286,7 @@ void TResultActions::RemoveSelected(TRemoveAction action) {
     if (AskYesNo(host_.Window(), Msg(way.oneQuestion, {path}))) {
         const results::TRemoveResult r = results::RemoveScanItem(Context([] {}), path, action);
         if (store_) store_->ConfirmMoves();
-        if (r.Items || r.Bytes) host_.AddStatistics(Slot(), r.Items, r.Bytes);
+        if (r.Items || r.Bytes) host_.Statistics().Add(Slot(), r.Items, r.Bytes);
         if (r.Removed()) results.DeleteRow(row);
     }
     results.UpdateCounters();

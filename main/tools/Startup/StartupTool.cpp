@@ -9,6 +9,7 @@
 
 #include "core/Language.h"
 #include "core/Strings.h"
+#include "logic/Report/Statistics.h"
 #include "logic/Startup/StartupEntries.h"
 #include "tools/Startup/StartUpEditForm.h"
 #include "tools/ValidityList.h"
@@ -143,7 +144,7 @@ private:
     // Notes a stored change in the activity log, or says why nothing was stored.
     void Report(TStartupChange change, const wchar_t* logKey, const std::wstring& name) {
         if (change == TStartupChange::Done)
-            host_.AddLogLine(kv::FormatMsg(Message(logKey), {name}));
+            host_.Statistics().AddLogLine(kv::FormatMsg(Message(logKey), {name}));
         else
             FlatWarning(&host_.Window(), Refusal(change));
     }
@@ -198,7 +199,7 @@ private:
         const std::wstring question = kv::FormatMsg(Message(L"DeleteStartupConfirm"), {entry.name});
         if (ShowFlatMessage(&host_.Window(), AppCaption(), question, 1, 4) != mrYes) return;
         if (manager_.Delete(entry) == TStartupChange::Done)
-            host_.AddLogLine(kv::FormatMsg(Message(L"S_Log_StartUpManagerDeleteItem"), {entry.name}));
+            host_.Statistics().AddLogLine(kv::FormatMsg(Message(L"S_Log_StartUpManagerDeleteItem"), {entry.name}));
         else
             FlatWarning(&host_.Window(), Message(L"sStartupNotDeleted"));
         Fill();

@@ -6,6 +6,7 @@
 #include "tools/Uninstall/UninstallTool.h"
 
 #include "core/Language.h"
+#include "logic/Report/Statistics.h"
 #include "logic/Uninstall/UninstallEntries.h"
 #include "tools/ValidityList.h"
 #include "ui/FlatMessageBox.h"
@@ -103,7 +104,7 @@ private:
             TJobScope job(host_.Window(), {list_, uninstall_, delete_, refresh_});
             const TUninstallOutcome outcome = programs_.Uninstall(entry, job.KeepGoing());
             if (outcome.removedByUninstaller || outcome.entryDeleted)
-                host_.AddLogLine(kv::FormatMsg(Message(L"S_Log_AddRemoveUninstallItem"), {entry.displayName}));
+                host_.Statistics().AddLogLine(kv::FormatMsg(Message(L"S_Log_AddRemoveUninstallItem"), {entry.displayName}));
             // Closing or quitting while it ran: the window is going.
             if (job.StopRequested()) return;
         }
@@ -118,7 +119,7 @@ private:
         const std::wstring question = kv::FormatMsg(Message(L"DeleteUninstallConfirm"), {entry.displayName});
         if (ShowFlatMessage(&host_.Window(), AppCaption(), question, 1, 4) != mrYes) return;
         if (programs_.DeleteEntry(entry))
-            host_.AddLogLine(kv::FormatMsg(Message(L"S_Log_AddRemoveDeleteItem"), {entry.displayName}));
+            host_.Statistics().AddLogLine(kv::FormatMsg(Message(L"S_Log_AddRemoveDeleteItem"), {entry.displayName}));
         btnAddRemoveProgramsRefreshClick();
     }
 

@@ -69,7 +69,7 @@ void Put(std::string& out, T value) {
     out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-// A whole, honest file for the spec.
+// A whole file that holds just what its header says.
 std::string MakeBmp(const BmpSpec& s) {
     const bool fields = s.compression == BI_BITFIELDS;
     const DWORD masksAfter = fields && s.headerSize == 40 ? 12 : 0;
