@@ -232,7 +232,8 @@ private:
                         if (!std::exchange(connected, true)) progress.Line(Msg(L"sUploadingBackupFile"));
                         progress.Percent(Percent(done, total));
                         return job.Pump();
-                    });
+                    },
+                    job.KeepGoing());
                 denied = sent.replyCode == 550;
                 notice = UploadNotice(sent);
             }
@@ -287,7 +288,7 @@ private:
                 if (!std::exchange(connected, true)) progress.Line(Msg(L"sDownloadingBackupFile"));
                 progress.Percent(Percent(done, total));
                 return job.Pump();
-            });
+            }, job.KeepGoing());
         }
         if (got.status != ftp::TFtpStatus::Done) {
             FlatWarning(&host_.Window(), DownloadNotice(got));
