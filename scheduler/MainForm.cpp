@@ -11,7 +11,7 @@
 #include "logic/SchedulerLink.h"
 #include "scheduler/core/SchedulerSettings.h"
 #include "ui/Application.h"
-#include "ui/BusyGuard.h"
+#include "ui/JobScope.h"
 #include "ui/Buttons.h"
 #include "ui/GraphicControls.h"
 #include "ui/ImageExpandButton.h"

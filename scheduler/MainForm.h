@@ -20,7 +20,7 @@
 #include "ui/FlatForm.h"
 
 namespace kv::ui {
-class TBusyGuard;
+class TJobScope;
 class TComboBox;
 class TFlatCheckBox;
 class TGroupBox;
@@ -122,6 +122,8 @@ private:
     void SyncWaitWindow(int task);
     void ShowWaitText(const std::wstring& text);
     bool Ending();
+    // Only the program's end stops a run; the title-bar close waits for it.
+    bool CloseStopsJob() const override { return reallyClose_; }
 
     const TCommandLine commandLine_;
     const std::wstring settingsPath_;
@@ -139,7 +141,7 @@ private:
     TSchedulerTasks bodies_;
     TTaskRunner runner_;
     kv::ui::TfrmPleaseWait* waitWindow_ = nullptr;
-    std::unique_ptr<kv::ui::TBusyGuard> runGuard_;
+    std::unique_ptr<kv::ui::TJobScope> job_;   // the run under way
     bool enabledBeforeRun_ = true;
     bool waitCancelled_ = false;
     std::wstring waitText_;   // the wait window's status line

@@ -1,10 +1,9 @@
 // The rule timer and what every run does to the window: it is disabled for
 // the run, the wait window shows only while the scheduler's window is on
 // screen, and a close asked for meanwhile waits until the run returns.
-#include "JobPump.h"
 #include "MainForm.h"
 #include "ui/Application.h"
-#include "ui/BusyGuard.h"
+#include "ui/JobScope.h"
 #include "ui/GraphicControls.h"
 #include "ui/PleaseWaitForm.h"
 
@@ -27,7 +26,7 @@ void TfrmSchedulerMain::StoreLastRun(int task, TDateTime lastRun) {
 // The wait window comes with the run's first step: a body that has nothing
 // to do shows none.
 void TfrmSchedulerMain::RunStarting(int) {
-    runGuard_ = std::make_unique<TBusyGuard>(*this);
+    job_ = std::make_unique<TJobScope>(*this);
     // A modal dialog may have disabled the window already; it stays so.
     enabledBeforeRun_ = !HandleAllocated() || ::IsWindowEnabled(HandleIfAllocated());
     SetEnabled(false);
@@ -42,7 +41,7 @@ void TfrmSchedulerMain::RunEnded(int) {
     }
     SetEnabled(true);
     if (!enabledBeforeRun_ && HandleAllocated()) ::EnableWindow(HandleIfAllocated(), FALSE);
-    runGuard_.reset();   // a close held meanwhile runs now
+    job_.reset();   // a close held meanwhile runs now
 }
 
 // The wait window is on screen exactly while the scheduler's window is,
@@ -68,9 +67,9 @@ void TfrmSchedulerMain::ShowWaitText(const std::wstring& text) {
 bool TfrmSchedulerMain::Ending() { return sessionEnded_ || (reallyClose_ && BusyState().CloseHeld()); }
 
 bool TfrmSchedulerMain::KeepGoing(int task) {
-    PumpMessages();
+    const bool going = !job_ || job_->Pump();
     SyncWaitWindow(task);
-    if (Ending()) return false;
+    if (!going || Ending()) return false;
     // Only the registry walk stops on the wait window's Cancel.
     return !(task == TaskRegistryCleaner && waitCancelled_);
 }

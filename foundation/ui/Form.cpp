@@ -299,7 +299,7 @@ void TForm::DoClose(TCloseAction& action) { Fire(OnClose, this, action); }
 
 void TForm::Close() {
     if (!busy_.RequestClose()) {   // held until the running job ends
-        if (runningJob_) runningJob_->RequestStop();
+        if (runningJob_ && CloseStopsJob()) runningJob_->RequestStop();
         return;
     }
     if (modal_) {

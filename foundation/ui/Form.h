@@ -69,6 +69,9 @@ public:
 
     TBusyState& BusyState() { return busy_; }
     bool Busy() const { return busy_.Busy(); }
+    // Whether a close held during a job also stops the job; a window whose
+    // close only hides it keeps the job going and closes when it is done.
+    virtual bool CloseStopsJob() const { return true; }
     // The controls that start work or leave the page (tool entries, areas,
     // Back and Next, the toolbar): every job scope disables all of them.
     void AddNavigationControl(TControl& control);

@@ -96,6 +96,28 @@ TEST(JobScope, ACloseDuringTheJobStopsItThenCloses) {
     EXPECT_TRUE(PumpUntil([&] { return !w.form->Visible(); }));
 }
 
+// A window whose close only hides it (a tray program's) keeps the job going;
+// the close waits for the end of the job all the same.
+TEST(JobScope, ACloseThatDoesNotStopJobsWaitsForTheJob) {
+    struct HidingForm : TForm {
+        using TForm::TForm;
+        bool CloseStopsJob() const override { return false; }
+    };
+    Owned<TForm> form(new HidingForm(nullptr));
+    form->SetBounds(100, 100, 200, 100);
+    form->Show();
+    bool hiddenDuringJob = false;
+    {
+        TJobScope job(*form);
+        ::PostMessageW(form->Handle(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(JobWindow::RunUntilStopped(job, 40), 40) << "the job was stopped";
+        EXPECT_FALSE(job.StopRequested());
+        hiddenDuringJob = !form->Visible();
+    }
+    EXPECT_FALSE(hiddenDuringJob);
+    EXPECT_TRUE(PumpUntil([&] { return !form->Visible(); }));
+}
+
 TEST(JobScope, ASessionEndDuringTheJobIsRefusedStopsItThenCloses) {
     JobWindow w;
     LRESULT answer = 1;
