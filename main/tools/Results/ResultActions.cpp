@@ -317,6 +317,22 @@ void TResultActions::RemoveSelected(TRemoveAction action) {
     results.UpdateCounters();
 }
 
+// One archive at level 9 without a password, in the job scope with the
+// whole page disabled and the progress window's Cancel.
+backup::TArchiveResult TResultActions::WriteArchive(const std::vector<std::wstring>& paths,
+                                                    const std::wstring& zipPath, bool withPathList,
+                                                    const std::wstring& text) {
+    TForm& form = host_.Window();
+    TJobScope job(form);
+    TBusyGuard page(form, PageControls());
+    TRunWindow window(text, nullptr, job);
+    return backup::WriteBackupArchive(paths, zipPath, {.level = 9, .withPathList = withPathList}, job.KeepGoing(),
+                                      [&](std::uint64_t done, std::uint64_t total) {
+                                          window.Show(total ? static_cast<int>(done * 100 / total) : 0);
+                                          return true;
+                                      });
+}
+
 // The selected finding alone into a ZIP: bare name for the zip, with its
 // path list for a backup, which is also recorded on the restore page. The row
 // stays either way; a failure says why, a stop says nothing.
@@ -330,17 +346,8 @@ void TResultActions::ArchiveSelected(bool backup) {
     TForm& form = host_.Window();
     const std::wstring zipPath = AskZipPath(form.Handle());
     if (zipPath.empty()) return;
-    backup::TArchiveResult r;
-    {
-        TJobScope job(form);
-        TBusyGuard page(form, PageControls());
-        TRunWindow window(Msg(backup ? L"sCreatingBackup" : L"sCreatingZip"), nullptr, job);
-        r = backup::WriteBackupArchive({path}, zipPath, {.level = 9, .withPathList = backup}, job.KeepGoing(),
-                                       [&](std::uint64_t done, std::uint64_t total) {
-                                           window.Show(total ? static_cast<int>(done * 100 / total) : 0);
-                                           return true;
-                                       });
-    }
+    const backup::TArchiveResult r =
+        WriteArchive({path}, zipPath, backup, Msg(backup ? L"sCreatingBackup" : L"sCreatingZip"));
     if (r.outcome == backup::TOutcome::Cancelled) return;
     if (r.outcome != backup::TOutcome::Done) {
         FlatWarning(&form, Msg(backup ? L"BackupFailed" : L"sArchiveFailed") + L"\n" + r.error);
@@ -360,17 +367,7 @@ void TResultActions::PackTicked() {
     TForm& form = host_.Window();
     const std::wstring zipPath = AskZipPath(form.Handle());
     if (zipPath.empty()) return;
-    backup::TArchiveResult r;
-    {
-        TJobScope job(form);
-        TBusyGuard page(form, PageControls());
-        TRunWindow window(Msg(L"sCreatingBackup"), nullptr, job);
-        r = backup::WriteBackupArchive(paths, zipPath, {.level = 9, .withPathList = false}, job.KeepGoing(),
-                                       [&](std::uint64_t done, std::uint64_t total) {
-                                           window.Show(total ? static_cast<int>(done * 100 / total) : 0);
-                                           return true;
-                                       });
-    }
+    const backup::TArchiveResult r = WriteArchive(paths, zipPath, false, Msg(L"sCreatingBackup"));
     if (r.outcome == backup::TOutcome::Cancelled) return;
     if (r.outcome != backup::TOutcome::Done)
         FlatWarning(&form, Msg(L"sArchiveFailed") + L"\n" + r.error);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "logic/Backup/BackupArchive.h"
 #include "logic/Results/RemoveCore.h"
 #include "tools/ToolHost.h"
 
@@ -42,6 +43,8 @@ private:
     void RemoveSelected(results::TRemoveAction action);
     void ArchiveSelected(bool backup);
     void PackTicked();
+    backup::TArchiveResult WriteArchive(const std::vector<std::wstring>& paths, const std::wstring& zipPath,
+                                        bool withPathList, const std::wstring& text);
     void BackupTicked();
     void PropertiesClick();
     results::TRemoveContext Context(const std::function<void()>& pump);
