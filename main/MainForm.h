@@ -46,6 +46,8 @@ public:
     // ---- navigation (MainNavigation.cpp) ----
     TScanMode ScanMode() const override { return nav_.ScanMode(); }
     void SetScanMode(TScanMode mode) override { nav_.SetScanMode(mode); }
+    bool FromScanResults() const override { return nav_.FromScanResults(); }
+    void SetFromScanResults(bool on) override { nav_.SetFromScanResults(on); }
     TPage ActivePage() const override { return nav_.Page(); }
     void ShowPage(TPage page) override;
     void SetPageTitle(const std::wstring& text);

@@ -12,7 +12,9 @@
 #   scripts/bench.sh zip   -> backup of a generated 200 MB mixed tree at level 6
 #                                 beside "zip -6 -r", three rounds taking turns
 # Generated bench data (C:\kvbench inside the sandbox) is kept in
-# BUILD/bench-data between runs, so it is made only once.
+# BUILD-bench-data between runs, so it is made only once; it lies beside the
+# build folder, not in it, since the tests see the build folder as drive D:
+# and the file scans walk every fixed drive.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -20,14 +22,17 @@ name=${1:?usage: scripts/bench.sh NAME (for example: walk)}
 shift
 scripts/build.sh --target "${name}_bench" >/dev/null
 BUILD=${KVN_BUILD_DIR:-build}
+DATA=${BUILD%/}-bench-data
 exe=$BUILD/bench-bin/${name}_bench.exe
 [ -f "$exe" ] || { echo "no benchmark $exe" >&2; exit 2; }
 
 sandbox=$BUILD/bench-sandbox
 trap 'scripts/sandbox.sh down "$sandbox"' EXIT
 scripts/sandbox.sh up "$sandbox" "$BUILD"
-mkdir -p "$BUILD/bench-data/kvbench"
-ln -sfn "$(cd "$BUILD/bench-data/kvbench" && pwd)" "$sandbox/prefix/drive_c/kvbench"
+# Older trees lay inside the build folder.
+[ -d "$BUILD/bench-data" ] && [ ! -e "$DATA" ] && mv "$BUILD/bench-data" "$DATA"
+mkdir -p "$DATA/kvbench"
+ln -sfn "$(cd "$DATA/kvbench" && pwd)" "$sandbox/prefix/drive_c/kvbench"
 run() { KVN_SANDBOX=$sandbox scripts/wine-run.sh "$BUILD" "$exe" "$@"; }
 
 bs= bc= bhs= bhc= bo= bh= best_host= best_ours=
@@ -42,7 +47,7 @@ case $name in
 split)
   # The same 1 GiB file through our splitter and joiner and through the
   # host's split and cat, in 100 MiB volumes; the best round of each counts.
-  data=$BUILD/bench-data/kvbench/split
+  data=$DATA/kvbench/split
   big=$data/big.bin
   vol=$((100 * 1024 * 1024))
   mkdir -p "$data"
@@ -71,7 +76,7 @@ split)
   ;;
 zip)
   # A 200 MB tree of text, random bytes and many small files, made once.
-  root=$BUILD/bench-data/kvbench
+  root=$DATA/kvbench
   tree=$root/ziptree
   if [ ! -f "$root/ziptree.done" ]; then
     rm -rf "$tree"
@@ -125,7 +130,7 @@ esac
 
 # The host's shred on a file of the same size on the same disk, in turns with
 # ours, so both see the same load; the best round of each counts.
-host_file=$BUILD/bench-data/host-shred.bin
+host_file=$DATA/host-shred.bin
 
 for round in 1 2 3; do
   dd if=/dev/zero of="$host_file" bs=1M count=256 status=none

@@ -277,28 +277,4 @@ void TreeListModel::SelectionChanged() {
     else if (observer_) observer_->SelectionChanged();
 }
 
-int RunCheckedRows(TreeListModel& model, const std::function<bool(const CheckedRowStep&)>& handle) {
-    const int total = model.CountChecked();
-    int done = 0;
-    int i = 0;
-    while (i < model.Count()) {
-        const TreeListRow* row = &model.Row(i);
-        if (!row->Checked()) {
-            ++i;
-            continue;
-        }
-        const bool remove = handle({i, done, std::max(total, done + 1)});
-        ++done;
-        const int now = (i < model.Count() && &model.Row(i) == row) ? i : model.IndexOf(row);
-        if (now < 0) continue;   // gone meanwhile: the row now at i comes next
-        if (remove) {
-            model.DeleteRow(now);
-            i = now;
-        } else {
-            i = now + 1;
-        }
-    }
-    return done;
-}
-
 } // namespace kv

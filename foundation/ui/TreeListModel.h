@@ -209,18 +209,4 @@ private:
     mutable bool visibleStale_ = false;
 };
 
-// One step of a run over the ticked rows.
-struct CheckedRowStep {
-    int index;   // model index of the ticked row
-    int done;    // ticked rows handled before this one
-    int total;   // ticked rows when the run started
-};
-
-// Runs over the ticked rows the house way: walks by index, deletes a row in
-// place when `handle` returns true (the next row takes its index) and passes
-// over the rows it keeps. Safe against the list changing inside `handle`
-// (message pumping): the row handled is found again by identity. Returns the
-// number of ticked rows handled.
-int RunCheckedRows(TreeListModel& model, const std::function<bool(const CheckedRowStep&)>& handle);
-
 } // namespace kv

@@ -100,6 +100,7 @@ void TNavigationState::EnterArea(TArea area) {
     ResetMainMenu();
     marked_ = area;
     page_ = AreaInfo(area).page;
+    if (area == TArea::BackupData) fromScanResults_ = false;
 }
 
 void TNavigationState::EnterTool(TScanMode mode, TPage firstPage) {

@@ -99,6 +99,11 @@ public:
     TPage Page() const { return page_; }
     TScanMode ScanMode() const { return mode_; }
     std::optional<TArea> MarkedArea() const { return marked_; }
+    // The backup takes the result page's ticked findings instead of its
+    // selection list: set by the result page's Back up, kept through the
+    // main menu, cleared only by entering the backup area.
+    bool FromScanResults() const { return fromScanResults_; }
+    void SetFromScanResults(bool on) { fromScanResults_ = on; }
 
     void ShowPage(TPage page) { page_ = page; }
     void SetScanMode(TScanMode mode) { mode_ = mode; }
@@ -120,6 +125,7 @@ private:
     TPage page_ = TPage::MainForm;
     TScanMode mode_ = TScanMode::None;
     std::optional<TArea> marked_;
+    bool fromScanResults_ = false;
 };
 
 } // namespace kvn

@@ -34,6 +34,10 @@ public:
     virtual TPage ActivePage() const = 0;
     virtual TScanMode ScanMode() const = 0;
     virtual void SetScanMode(TScanMode mode) = 0;
+    // The backup's source is the result page's ticked findings (see
+    // TNavigationState::FromScanResults).
+    virtual bool FromScanResults() const = 0;
+    virtual void SetFromScanResults(bool on) = 0;
     // The work Next starts on the page of this action for this tool code.
     virtual void SetNextWork(TNextAction action, TScanMode mode, std::function<void()> run) = 0;
 

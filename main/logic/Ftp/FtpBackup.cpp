@@ -32,6 +32,10 @@ TFtpStatus TransferStatus(TTransfer t) {
     return t == TTransfer::Cancelled ? TFtpStatus::Cancelled : TFtpStatus::Refused;
 }
 
+TFtpStatus ConnectStatus(const TFtpSession& session) {
+    return session.Cancelled() ? TFtpStatus::Cancelled : TFtpStatus::ConnectFailed;
+}
+
 std::wstring LastErrorText() {
     return L"Error " + kv::IntToStr(static_cast<long long>(::GetLastError()));
 }
@@ -68,7 +72,7 @@ std::optional<std::wstring> FileSha256(const std::wstring& path) {
 }
 
 TFtpResult UploadBackup(const TConnectionFields& fields, const std::wstring& archive, db::Table& ftpBackup,
-                        const TTransferProgress& progress) {
+                        const TTransferProgress& progress, const std::function<bool()>& keepGoing) {
     const std::optional<TFtpLogin> login = LoginFrom(fields);
     if (!login) return {TFtpStatus::BadPort, fields.port, 0, {}};
     const std::optional<std::wstring> sha256 = FileSha256(archive);
@@ -76,7 +80,7 @@ TFtpResult UploadBackup(const TConnectionFields& fields, const std::wstring& arc
     const std::wstring name = kv::ExtractFileName(archive);
 
     TFtpSession session;
-    if (!session.Connect(*login)) return Failure(TFtpStatus::ConnectFailed, session);
+    if (!session.Connect(*login, keepGoing)) return Failure(ConnectStatus(session), session);
     const TTransfer sent = session.Upload(archive, name, progress);
     if (sent != TTransfer::Done) return Failure(TransferStatus(sent), session);
     TConnectionFields recorded = fields;
@@ -87,7 +91,7 @@ TFtpResult UploadBackup(const TConnectionFields& fields, const std::wstring& arc
 }
 
 TFtpResult DownloadBackup(const TBackupRecord& record, const std::wstring& tempFolder,
-                          const TTransferProgress& progress) {
+                          const TTransferProgress& progress, const std::function<bool()>& keepGoing) {
     const std::optional<TFtpLogin> login = LoginFrom(record.fields);
     if (!login) return {TFtpStatus::BadPort, record.fields.port, 0, {}};
     // A name the program never records is never fetched either.
@@ -105,7 +109,7 @@ TFtpResult DownloadBackup(const TBackupRecord& record, const std::wstring& tempF
     };
 
     TFtpSession session;
-    if (!session.Connect(*login)) return discard(Failure(TFtpStatus::ConnectFailed, session));
+    if (!session.Connect(*login, keepGoing)) return discard(Failure(ConnectStatus(session), session));
     const TTransfer got = session.Download(record.fileName, file, progress);
     if (got != TTransfer::Done) return discard(Failure(TransferStatus(got), session));
     session.Disconnect();

@@ -3,6 +3,7 @@
 // records the connection and the archive's SHA-256 in table FTPBackup; a
 // download lands in a fresh temporary file, which is handed over only when
 // the whole file arrived and its hash is the recorded one.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,12 +37,13 @@ struct TFtpResult {
 // Stores the archive under its own file name in the connection's folder and
 // records the upload (date now, the fields as typed, the port "21" when
 // empty, the hash).
+// keepGoing is asked while the connection is being made (Connect).
 TFtpResult UploadBackup(const TConnectionFields& fields, const std::wstring& archive, db::Table& ftpBackup,
-                        const TTransferProgress& progress);
+                        const TTransferProgress& progress, const std::function<bool()>& keepGoing = {});
 
 // Fetches the recorded archive into a new file in tempFolder. Only a whole,
 // verified file is kept (result file); otherwise nothing is left behind.
 TFtpResult DownloadBackup(const TBackupRecord& record, const std::wstring& tempFolder,
-                          const TTransferProgress& progress);
+                          const TTransferProgress& progress, const std::function<bool()>& keepGoing = {});
 
 } // namespace kvn::ftp

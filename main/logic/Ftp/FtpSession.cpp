@@ -2,6 +2,7 @@
 
 #include <cwctype>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "core/Strings.h"
@@ -62,8 +63,9 @@ std::wstring TFtpSession::Error() const {
     return system.empty() ? reply_ : system;
 }
 
-bool TFtpSession::Connect(const TFtpLogin& login) {
+bool TFtpSession::Connect(const TFtpLogin& login, const std::function<bool()>& keepGoing) {
     Disconnect();
+    cancelled_ = false;
     internet_.reset(::InternetOpenW(L"System Keelhaven 2", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
     if (!internet_) {
         TakeReply(::GetLastError());
@@ -72,20 +74,53 @@ bool TFtpSession::Connect(const TFtpLogin& login) {
     DWORD timeout = kTimeoutMs;
     for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT, INTERNET_OPTION_RECEIVE_TIMEOUT})
         ::InternetSetOptionW(internet_.get(), option, &timeout, sizeof timeout);
-    connection_.reset(::InternetConnectW(internet_.get(), login.host.c_str(), login.port, login.user.c_str(),
-                                         login.password.c_str(), INTERNET_SERVICE_FTP, INTERNET_FLAG_PASSIVE, 0));
-    if (!connection_) {
-        TakeReply(::GetLastError());
-        internet_.reset();
-        return false;
+
+    TConnectStep step;
+    kv::UniqueHandle done(keepGoing ? ::CreateEventW(nullptr, TRUE, FALSE, nullptr) : nullptr);
+    if (!done) {
+        step = ConnectBlocking(internet_.get(), login);
+    } else {
+        // The worker only makes handles and reads the reply (kept per
+        // thread); everything else happens here once it is back.
+        std::thread worker([&, internet = internet_.get()] {
+            step = ConnectBlocking(internet, login);
+            ::SetEvent(done.get());
+        });
+        while (::WaitForSingleObject(done.get(), 20) == WAIT_TIMEOUT && !cancelled_) cancelled_ = !keepGoing();
+        if (cancelled_) {
+            // Closing the session ends the worker's blocking call. A handle
+            // it still made is closed too (a no-op where it went with the
+            // session; nothing else here makes such handles meanwhile).
+            ::InternetCloseHandle(internet_.release());
+            worker.join();
+            if (step.connection) ::InternetCloseHandle(step.connection);
+            reply_.clear();
+            replyCode_ = 0;
+            systemError_ = ERROR_INTERNET_OPERATION_CANCELLED;
+            return false;
+        }
+        worker.join();
     }
-    if (!::FtpSetCurrentDirectoryW(connection_.get(), login.folder.c_str())) {
+    connection_.reset(step.connection);
+    if (!step.ok) Disconnect();
+    return step.ok;
+}
+
+TFtpSession::TConnectStep TFtpSession::ConnectBlocking(HINTERNET internet, const TFtpLogin& login) {
+    TConnectStep step;
+    step.connection = ::InternetConnectW(internet, login.host.c_str(), login.port, login.user.c_str(),
+                                         login.password.c_str(), INTERNET_SERVICE_FTP, INTERNET_FLAG_PASSIVE, 0);
+    if (!step.connection) {
         TakeReply(::GetLastError());
-        Disconnect();
-        return false;
+        return step;
+    }
+    if (!::FtpSetCurrentDirectoryW(step.connection, login.folder.c_str())) {
+        TakeReply(::GetLastError());
+        return step;
     }
     TakeReply(0);
-    return true;
+    step.ok = true;
+    return step;
 }
 
 void TFtpSession::Disconnect() {

@@ -43,8 +43,12 @@ public:
     TFtpSession(const TFtpSession&) = delete;
     TFtpSession& operator=(const TFtpSession&) = delete;
 
-    // Connects, logs in and changes to the login's folder.
-    bool Connect(const TFtpLogin& login);
+    // Connects, logs in and changes to the login's folder. With keepGoing
+    // the system's blocking calls run on a worker thread while keepGoing is
+    // asked every few milliseconds (a page pumps its window there); false
+    // from it abandons the connection at once and Cancelled() tells so.
+    bool Connect(const TFtpLogin& login, const std::function<bool()>& keepGoing = {});
+    bool Cancelled() const { return cancelled_; }
     bool Connected() const { return static_cast<bool>(connection_); }
     void Disconnect();
 
@@ -69,11 +73,20 @@ public:
 
 private:
     void TakeReply(DWORD systemError);
+    // Connection, login and folder change on the session's handle: the
+    // connection handle made (null when none) and whether all went well;
+    // the reply is taken.
+    struct TConnectStep {
+        HINTERNET connection = nullptr;
+        bool ok = false;
+    };
+    TConnectStep ConnectBlocking(HINTERNET internet, const TFtpLogin& login);
     TTransfer Finish(InternetHandle remote, TTransfer outcome, DWORD error);
     InternetHandle internet_, connection_;
     std::wstring reply_;
     int replyCode_ = 0;
     DWORD systemError_ = 0;
+    bool cancelled_ = false;
 };
 
 } // namespace kvn::ftp

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/Strings.h"
+#include "logic/FileUtils/TimeStamp.h"
 #include "logic/Recovery/StoreFolder.h"
 #include "logic/WindowSetup.h"
 
@@ -47,13 +48,6 @@ SYSTEMTIME LocalNow() {
     SYSTEMTIME st;
     ::GetLocalTime(&st);
     return st;
-}
-
-std::wstring StoredNameStamp(const SYSTEMTIME& t) {
-    wchar_t text[32];
-    std::swprintf(text, 32, L"%04u%02u%02u%02u%02u%02u%03u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
-                  t.wSecond, t.wMilliseconds);
-    return text;
 }
 
 std::vector<TRecoveryDay> GroupByDay(const std::vector<TRecoveryFile>& files) {
@@ -114,7 +108,7 @@ TMoveAsideResult TRecoveryStore::MoveAside(const std::wstring& path) {
         return result;
     }
     const SYSTEMTIME now = options_.Clock();
-    const std::wstring stamp = StoredNameStamp(now);
+    const std::wstring stamp = TimeStampString(now);
     TRecoveryFile file;
     file.Date = kv::SystemTimeToDateTime(now);
     file.OriginalFileName = path;

@@ -26,9 +26,6 @@ namespace kvn::recovery {
 using TClock = std::function<SYSTEMTIME()>;
 SYSTEMTIME LocalNow();
 
-// "yyyymmddhhnnsszzz": the moment as 17 zero-padded digits.
-std::wstring StoredNameStamp(const SYSTEMTIME& time);
-
 struct TRecoveryFile {
     long long Id = 0;            // row id in the table
     kv::TDateTime Date = 0;      // moment of the move (local time, whole seconds)

@@ -14,6 +14,7 @@
 #include "logic/Backup/BackupList.h"
 #include "logic/Backup/LocalBackups.h"
 #include "logic/UserLists.h"
+#include "tools/Backup/BackupSource.h"
 #include "tools/Backup/RestoreJob.h"
 #include "tools/JobProgress.h"
 #include "ui/BFolder.h"
@@ -136,8 +137,14 @@ public:
             host.SetNextWork(TNextAction::BackupSelectFilesBackup, mode, [this] { ShowOptions(); });
     }
 
+    // Started from the result page, the backup skips the selection: the
+    // ticked findings are what it packs.
     void Enter(TScanMode mode) override {
-        if (mode == TScanMode::BackupLocal || mode == TScanMode::BackupRemote) ShowSelection();
+        if (mode != TScanMode::BackupLocal && mode != TScanMode::BackupRemote) return;
+        if (host_.FromScanResults())
+            ShowOptions();
+        else
+            ShowSelection();
     }
 
     void PageShown(TPage page) override {
@@ -206,7 +213,8 @@ private:
     void ShowOptions() {
         const TScanMode mode = host_.ScanMode();
         if (mode != TScanMode::BackupLocal && mode != TScanMode::BackupRemote) return;
-        const std::wstring name = bk::DefaultArchiveName(rows_.empty() ? std::wstring() : rows_.front().path);
+        const std::vector<bk::TSelection> source = BackupSource(host_, rows_);
+        const std::wstring name = bk::DefaultArchiveName(source.empty() ? std::wstring() : source.front().path);
         if (mode == TScanMode::BackupLocal) {
             destination_->SetActivePage(L"Local");
             zipName_->SetText(name);
@@ -243,7 +251,7 @@ private:
         {
             TJobScope job(host_.Window());
             TProgressShown progress(job, Msg(L"sBuildingList"));
-            const std::vector<std::wstring> list = bk::BuildBackupList(rows_, job.KeepGoing());
+            const std::vector<std::wstring> list = bk::BuildBackupList(BackupSource(host_, rows_), job.KeepGoing());
             listStopped = job.StopRequested();
             if (!listStopped) {
                 progress.Line(Msg(L"sCreatingBackup"));
@@ -267,7 +275,7 @@ private:
         default: notice = Msg(L"BackupFailed") + L"\n" + r.error; break;
         }
         FlatWarning(&host_.Window(), notice);
-        host_.ShowPage(TPage::BackupRestore);
+        host_.ShowPage(PageAfterBackup(host_));
     }
 
     // ---- Restore ----

@@ -11,6 +11,7 @@
 #include "logic/Backup/BackupList.h"
 #include "logic/Ftp/FtpBackup.h"
 #include "logic/UserLists.h"
+#include "tools/Backup/BackupSource.h"
 #include "tools/Backup/RestoreJob.h"
 #include "tools/Ftp/FtpConnectionsForm.h"
 #include "tools/JobProgress.h"
@@ -132,8 +133,9 @@ private:
         return dynamic_cast<T*>(host_.Window().FindComponent(name));
     }
 
-    // The backup tool's selection: folder rows (the folder picture) are
-    // walked, file rows taken.
+    // The backup tool's selection (folder rows, with the folder picture, are
+    // walked, file rows taken), or the ticked findings when the backup was
+    // started from the result page.
     std::vector<backup::TSelection> Selection() const {
         constexpr int kFolderPicture = 3;
         std::vector<backup::TSelection> rows;
@@ -143,7 +145,7 @@ private:
                 rows.push_back({row.Text(0), row.Image() == kFolderPicture ? backup::TSelectionKind::Folder
                                                                            : backup::TSelectionKind::File});
             }
-        return rows;
+        return BackupSource(host_, std::move(rows));
     }
 
     backup::TArchiveOptions ArchiveOptions() const {
@@ -230,14 +232,15 @@ private:
                         if (!std::exchange(connected, true)) progress.Line(Msg(L"sUploadingBackupFile"));
                         progress.Percent(Percent(done, total));
                         return job.Pump();
-                    });
+                    },
+                    job.KeepGoing());
                 denied = sent.replyCode == 550;
                 notice = UploadNotice(sent);
             }
         }
         if (denied) FlatWarning(&host_.Window(), Msg(L"FTPAccessDenied"));
         FlatWarning(&host_.Window(), notice);
-        host_.ShowPage(TPage::BackupRestore);
+        host_.ShowPage(PageAfterBackup(host_));
     }
 
     static std::wstring WithReason(const wchar_t* key, const std::wstring& reason) {
@@ -285,7 +288,7 @@ private:
                 if (!std::exchange(connected, true)) progress.Line(Msg(L"sDownloadingBackupFile"));
                 progress.Percent(Percent(done, total));
                 return job.Pump();
-            });
+            }, job.KeepGoing());
         }
         if (got.status != ftp::TFtpStatus::Done) {
             FlatWarning(&host_.Window(), DownloadNotice(got));

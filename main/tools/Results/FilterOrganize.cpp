@@ -27,9 +27,9 @@ namespace {
 
 const TLayoutItem kLayout[] = {
     {.name = L"btnScaResultsFilter", .make = Make<TqeImageExpandButton>, .parent = L"MainNotebook/ScanResults",
-     .left = 240, .top = 342, .width = 95, .height = 22, .tag = -1},
+     .left = 341, .top = 312, .width = 95, .height = 22, .tag = -1},
     {.name = L"btnScaResultsClearFilter", .make = Make<TqeImageExpandButton>, .parent = L"MainNotebook/ScanResults",
-     .left = 341, .top = 342, .width = 95, .height = 22, .tag = -1},
+     .left = 442, .top = 312, .width = 97, .height = 22, .tag = -1},
     {.name = L"btnScanResultsOrganize", .make = Make<TqeImageExpandButton>, .parent = L"MainNotebook/ScanResults",
      .left = 442, .top = 342, .width = 97, .height = 22, .tag = -1},
 };
@@ -110,9 +110,13 @@ void TFilterOrganize::MoveSelected() {
     const TFile* file = row >= 0 ? rows.Row(row).Data<TFile>() : nullptr;
     if (!file) return;
     if (!organize_) organize_ = MakeForm<TfrmOrganize>(&Application(), host_.Lists());
-    if (organize_->ShowModalFlat() == mrOk &&
-        results::ShellMoveFileToFolder(file->FullPath(), organize_->SelectedFolder()).Moved())
-        rows.DeleteRow(row);
+    if (organize_->ShowModalFlat() == mrOk) {
+        const std::wstring folder = organize_->SelectedFolder();
+        if (const auto error = results::CheckOrganizeFolder(folder); error != results::TOrganizeFolderError::None)
+            FlatWarning(&host_.Window(), kv::CurrentLanguage().GetMessage(results::OrganizeFolderErrorKey(error)));
+        else if (results::ShellMoveFileToFolder(file->FullPath(), folder).Moved())
+            results.DeleteRow(row);
+    }
     results.UpdateCounters();
 }
 

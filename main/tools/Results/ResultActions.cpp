@@ -47,7 +47,17 @@ const TLayoutItem kLayout[] = {
      .top = 383, .width = 110, .height = 22, .tag = 17},
     {.name = L"btnScanResultsCleanAll", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 244,
      .top = 383, .width = 110, .height = 22, .tag = 5},
+    {.name = L"btnScanResultsBackup", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 240, .top = 342,
+     .width = 95, .height = 22, .tag = 3},
+    {.name = L"btnScanResultsPack", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 341, .top = 342,
+     .width = 95, .height = 22, .tag = 18},
 };
+
+// What a found folder cannot have: archive and move.
+constexpr const wchar_t* kFileOnly[] = {L"btnScanResultsBackup",        L"btnScanResultsPack",
+                                        L"btnScanResultsOrganize",      L"N1",
+                                        L"mnLocalScanResultsZipFile",   L"mnLocalScanResultsBackupFile",
+                                        L"N2",                          L"mnLocalScanResultsMoveFile"};
 
 // How each way of removing asks and shows itself.
 struct TWay {
@@ -151,7 +161,7 @@ std::wstring AskZipPath(HWND owner) {
 
 } // namespace
 
-TResultActions::TResultActions(TToolHost& host) : host_(host) {
+TResultActions::TResultActions(TToolHost& host, std::function<void()> moveSelected) : host_(host) {
     TForm& form = host.Window();
     BuildLayout(form, kLayout);
     for (const TLayoutItem& item : kLayout) {
@@ -162,6 +172,8 @@ TResultActions::TResultActions(TToolHost& host) : host_(host) {
     form.Get<TControl>(L"btnScanResultsSelectAll").OnClick = [this](TComponent*) { SelectAll(true); };
     form.Get<TControl>(L"btnScanResultsUnSelectAll").OnClick = [this](TComponent*) { SelectAll(false); };
     form.Get<TControl>(L"btnScanResultsCleanAll").OnClick = [this](TComponent*) { CleanAllClick(); };
+    form.Get<TControl>(L"btnScanResultsBackup").OnClick = [this](TComponent*) { BackupTicked(); };
+    form.Get<TControl>(L"btnScanResultsPack").OnClick = [this](TComponent*) { PackTicked(); };
 
     cleanMenu_ = new TPopupMenu(&form);
     cleanMenu_->SetName(L"mnScanResultsCleanAll");
@@ -176,6 +188,9 @@ TResultActions::TResultActions(TToolHost& host) : host_(host) {
     listMenu_->Add(L"mnLocalScanResultsZipFile", L"", [this](TComponent*) { ArchiveSelected(false); });
     listMenu_->Add(L"mnLocalScanResultsBackupFile", L"", [this](TComponent*) { ArchiveSelected(true); });
     listMenu_->Add(L"N2", L"-");
+    listMenu_->Add(L"mnLocalScanResultsMoveFile", L"",
+                   [move = std::move(moveSelected)](TComponent*) { if (move) move(); });
+    listMenu_->Add(L"N3", L"-");
     listMenu_->Add(L"mnLocalScanResultsPropertiesFile", L"", [this](TComponent*) { PropertiesClick(); });
     host.Results().List().SetPopupMenu(listMenu_);
 }
@@ -188,7 +203,17 @@ void TResultActions::Setup() {
     }
     form.Get<TMenuItem>(L"mnLocalScanResultsZipFile").SetCaption(Msg(L"mnZipFile"));
     form.Get<TMenuItem>(L"mnLocalScanResultsBackupFile").SetCaption(Msg(L"mnBackupFile"));
+    form.Get<TMenuItem>(L"mnLocalScanResultsMoveFile").SetCaption(Msg(L"mnMoveFile"));
     form.Get<TMenuItem>(L"mnLocalScanResultsPropertiesFile").SetCaption(Msg(L"sProperties"));
+}
+
+void TResultActions::ShowActionsFor(TScanMode mode) {
+    const bool files = mode != TScanMode::EmptyFolders;
+    for (const wchar_t* name : kFileOnly) {
+        TComponent* c = host_.Window().FindComponent(name);
+        if (auto* control = dynamic_cast<TControl*>(c)) control->SetVisible(files);
+        if (auto* item = dynamic_cast<TMenuItem*>(c)) item->SetVisible(files);
+    }
 }
 
 std::vector<TControl*> TResultActions::PageControls() const {
@@ -200,7 +225,7 @@ std::vector<TControl*> TResultActions::PageControls() const {
     return controls;
 }
 
-int TResultActions::Slot() const { return report::StatisticsSlot(ToolCode(host_.ScanMode())); }
+int TResultActions::Slot() const { return report::StatisticsSlot(ToolCode(host_.Results().Mode())); }
 
 results::TRemoveContext TResultActions::Context(const std::function<void()>& pump) {
     results::TRemoveContext context;
@@ -325,6 +350,40 @@ void TResultActions::ArchiveSelected(bool backup) {
     std::wstring notice = Msg(L"BackupOK") + L"\n" + zipPath;
     if (!backup::RecordLocalBackup(host_.Lists().LocalBackup, zipPath)) notice += L"\n" + Msg(L"sBackupNotRecorded");
     FlatWarning(&form, notice);
+}
+
+// The ticked findings into one ZIP under their bare names (two files of one
+// name are refused, nothing written). The rows stay.
+void TResultActions::PackTicked() {
+    const std::vector<std::wstring> paths = host_.Results().TickedPaths();
+    if (paths.empty()) return;
+    TForm& form = host_.Window();
+    const std::wstring zipPath = AskZipPath(form.Handle());
+    if (zipPath.empty()) return;
+    backup::TArchiveResult r;
+    {
+        TJobScope job(form);
+        TBusyGuard page(form, PageControls());
+        TRunWindow window(Msg(L"sCreatingBackup"), nullptr, job);
+        r = backup::WriteBackupArchive(paths, zipPath, {.level = 9, .withPathList = false}, job.KeepGoing(),
+                                       [&](std::uint64_t done, std::uint64_t total) {
+                                           window.Show(total ? static_cast<int>(done * 100 / total) : 0);
+                                           return true;
+                                       });
+    }
+    if (r.outcome == backup::TOutcome::Cancelled) return;
+    if (r.outcome != backup::TOutcome::Done)
+        FlatWarning(&form, Msg(L"sArchiveFailed") + L"\n" + r.error);
+    else
+        FlatWarning(&form, Msg(L"BackupOK") + L"\n" + zipPath);
+}
+
+// The backup pages take the ticked findings from here on, until the backup
+// area is entered again.
+void TResultActions::BackupTicked() {
+    if (host_.Results().TickedPaths().empty()) return;
+    host_.SetFromScanResults(true);
+    host_.ShowPage(TPage::Backup);
 }
 
 void TResultActions::PropertiesClick() {

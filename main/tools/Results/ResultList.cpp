@@ -25,15 +25,15 @@ namespace {
 
 const TLayoutItem kLayout[] = {
     {.name = L"lvScanResults", .make = Make<TTreeList>, .parent = L"MainNotebook/ScanResults", .left = 8, .top = 8,
-     .width = 531, .height = 330},
+     .width = 531, .height = 300},
     {.name = L"labScanResultsFilesFound", .make = Make<TLabel>, .parent = L"MainNotebook/ScanResults", .left = 8,
-     .top = 346, .width = 120, .height = 14},
+     .top = 316, .width = 120, .height = 14},
     {.name = L"labScanResultsFilesFoundValue", .make = Make<TLabel>, .parent = L"MainNotebook/ScanResults",
-     .left = 130, .top = 346, .width = 100, .height = 14},
+     .left = 130, .top = 316, .width = 100, .height = 14},
     {.name = L"labScanResultsWasting", .make = Make<TLabel>, .parent = L"MainNotebook/ScanResults", .left = 8,
-     .top = 364, .width = 120, .height = 14},
+     .top = 334, .width = 120, .height = 14},
     {.name = L"labScanResultsWastingValue", .make = Make<TLabel>, .parent = L"MainNotebook/ScanResults", .left = 130,
-     .top = 364, .width = 100, .height = 14},
+     .top = 334, .width = 100, .height = 14},
 };
 
 TreeListSafety SafetyPicture(TSafety s) {
@@ -77,6 +77,7 @@ void TResultList::Clear() {
 }
 
 void TResultList::Show(TScanMode mode) {
+    mode_ = mode;
     const TResultView view = ResultViewFor(mode);
     list_->BeginUpdate();
     list_->Rows().Clear();
@@ -126,6 +127,17 @@ void TResultList::DeleteRow(int index) {
     const TFile* file = list_->Rows().Row(index).Data<TFile>();
     std::erase_if(findings_.Rows, [file](const TResultRow& r) { return r.File == file; });
     list_->Rows().DeleteRow(index);
+}
+
+std::vector<std::wstring> TResultList::TickedPaths() const {
+    std::vector<std::wstring> paths;
+    const TreeListModel& rows = list_->Rows();
+    for (int i = 0; i < rows.Count(); ++i) {
+        const TreeListRow& row = rows.Row(i);
+        if (!row.Checked() || row.Hidden()) continue;
+        if (const TFile* f = row.Data<TFile>()) paths.push_back(f->FullPath());
+    }
+    return paths;
 }
 
 } // namespace kvn

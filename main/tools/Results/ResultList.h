@@ -4,6 +4,8 @@
 // `lvScanResults`, its counters, and the findings behind its rows. The rows
 // show records the findings own; a row and its finding go together.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "logic/Navigation.h"
 #include "logic/Scans/ScanResult.h"
@@ -29,6 +31,9 @@ public:
 
     // Empties the list and the findings.
     void Clear();
+    // The tool whose findings the list shows (the last Show); it stays when
+    // the window goes on to another tool, e.g. a backup of the findings.
+    TScanMode Mode() const { return mode_; }
     // Columns and labels of the tool's result view, then a row for every
     // finding, then the counters.
     void Show(TScanMode mode);
@@ -36,6 +41,8 @@ public:
     void UpdateCounters();
     // A row whose finding was acted on: the row and its finding go.
     void DeleteRow(int index);
+    // Full paths of the ticked findings the filter shows, in list order.
+    std::vector<std::wstring> TickedPaths() const;
 
 private:
     kv::ui::TTreeList* list_ = nullptr;
@@ -44,6 +51,7 @@ private:
     kv::ui::TLabel* wastingCaption_ = nullptr;
     std::unique_ptr<kv::ui::TImageList> safety_;
     TScanResult findings_;
+    TScanMode mode_ = TScanMode::None;
 };
 
 } // namespace kvn

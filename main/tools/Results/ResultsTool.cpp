@@ -63,7 +63,9 @@ std::int64_t DiskSize(const std::wstring& root) {
 
 class TResultsTool : public TTool {
 public:
-    explicit TResultsTool(TToolHost& host) : host_(host), actions_(host), recovery_(host), filterOrganize_(host) {
+    explicit TResultsTool(TToolHost& host)
+        : host_(host), actions_(host, [this] { filterOrganize_.MoveSelected(); }), recovery_(host),
+          filterOrganize_(host) {
         TForm& form = host.Window();
         BuildLayout(form, kLayout);
         for (int i = 0; i < 4; ++i) {
@@ -84,6 +86,7 @@ public:
     }
 
     void PageShown(TPage page) override {
+        if (page == TPage::ScanResults) actions_.ShowActionsFor(host_.Results().Mode());
         if (page == TPage::ScanStatistics) UpdateBars();
         if (page == TPage::RecoveryFiles) recovery_.Fill();
     }
@@ -136,7 +139,7 @@ private:
         }
         std::vector<std::wstring> paths;
         for (int i = 0; i < drives_->Rows().Count(); ++i) paths.push_back(drives_->Rows().Row(i).Text());
-        const int mode = ToolCode(host_.ScanMode());
+        const int mode = ToolCode(host_.Results().Mode());
         const results::TResultCounters counters =
             results::CountResults(rows, mode, results::ScannedDisksTotal(paths, DiskSize));
         const kv::TLanguage& lang = kv::CurrentLanguage();

@@ -23,11 +23,11 @@ namespace {
 
 const TLayoutItem kLayout[] = {
     {.name = L"lvDuplicatesScanResults", .make = Make<TTreeList>, .parent = L"MainNotebook/ScanResults", .left = 8,
-     .top = 8, .width = 226, .height = 330, .flags = lfHidden},
+     .top = 8, .width = 226, .height = 300, .flags = lfHidden},
 };
 
 // The finding list's place: the whole width, or right of the group list.
-constexpr RECT kWide{8, 8, 531, 330}, kBeside{240, 8, 299, 330};
+constexpr RECT kWide{8, 8, 531, 300}, kBeside{240, 8, 299, 300};
 
 bool FileExists(const std::wstring& path) {
     const DWORD a = ::GetFileAttributesW(path.c_str());

@@ -159,42 +159,6 @@ TEST_F(TreeListModelTest, ChildrenFollowTheirParentAndGoWithIt) {
     EXPECT_EQ(Texts(m), L"between,day2,g1");
 }
 
-TEST_F(TreeListModelTest, TickedRunDeletesInPlaceAndPassesOverKeptRows) {
-    // Ticked a, c, d, f; the handler fails on d (kept), the rest go.
-    TreeListModel m;
-    const std::wstring ticked = L"acdf";
-    for (auto t : {L"a", L"b", L"c", L"d", L"e", L"f"}) AddOwned(m, t, 0, ticked.find(t[0]) != std::wstring::npos);
-    std::vector<int> progress;
-    std::wstring seen;
-    const int handled = RunCheckedRows(m, [&](const CheckedRowStep& s) {
-        progress.push_back(s.done * 100 / s.total);
-        seen += m.Row(s.index).Text();
-        return m.Row(s.index).Text() != L"d";
-    });
-    EXPECT_EQ(handled, 4);
-    EXPECT_EQ(seen, L"acdf");
-    EXPECT_EQ(progress, (std::vector<int>{0, 25, 50, 75}));
-    EXPECT_EQ(Texts(m), L"b,d,e");
-    EXPECT_TRUE(m.Row(1).Checked());        // the failed one stays ticked
-    EXPECT_EQ(Counted::freed, 3);
-    EXPECT_EQ(m.CountChecked(), 1);
-}
-
-TEST_F(TreeListModelTest, TickedRunFindsItsRowAgainWhenTheListChangesUnderIt) {
-    // Re-entrance: while row "c" is handled, row "a" above it disappears.
-    TreeListModel m;
-    for (auto t : {L"a", L"b", L"c", L"d"}) m.AddRow({.texts = {t}, .checked = std::wstring(t) != L"a"});
-    std::wstring seen;
-    RunCheckedRows(m, [&](const CheckedRowStep& s) {
-        const std::wstring text = m.Row(s.index).Text();
-        seen += text;
-        if (text == L"c") m.DeleteRow(0);
-        return text != L"b";
-    });
-    EXPECT_EQ(seen, L"bcd");                // each ticked row handled once
-    EXPECT_EQ(Texts(m), L"b");
-}
-
 TEST_F(TreeListModelTest, SortIsStableInBothDirectionsAndKeepsGroupsTogether) {
     TreeListModel m;
     // Column 1 holds a size; equal sizes must keep their order both ways,

@@ -241,6 +241,22 @@ TEST(Navigation, DuplicatesRegistryAndBackupBackTargets) {
     EXPECT_EQ(nav.ScanMode(), M::None);
 }
 
+// The result page's Back up leaves the flag set through the main menu and
+// any other area; only entering the backup area clears it.
+TEST(Navigation, BackupFromScanResultsLastsUntilTheBackupAreaIsEntered) {
+    TNavigationState nav;
+    nav.EnterArea(TArea::CleanMyComputer);
+    nav.EnterTool(M::JunkFiles, P::ScanResults);
+    nav.SetFromScanResults(true);
+    nav.ShowPage(P::Backup);
+    nav.EnterTool(M::BackupLocal, P::BackupSelectFiles);
+    nav.ResetMainMenu();
+    nav.EnterArea(TArea::SystemConfiguration);
+    EXPECT_TRUE(nav.FromScanResults());
+    nav.EnterArea(TArea::BackupData);
+    EXPECT_FALSE(nav.FromScanResults());
+}
+
 TEST_F(TitlesFixture, PagesTakeTheirOwnTitleElseTheTools) {
     struct Case {
         P page;

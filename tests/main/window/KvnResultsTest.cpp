@@ -16,6 +16,8 @@
 #include "core/Functions.h"
 #include "core/Language.h"
 #include "core/Strings.h"
+#include "logic/Backup/BackupArchive.h"
+#include "logic/Backup/BackupList.h"
 #include "logic/Navigation.h"
 #include "logic/Settings.h"
 #include "support/Screenshot.h"
@@ -132,10 +134,10 @@ protected:
 
     LRESULT Rows(const KvnProcess& kvn) { return kvn.Query(kvn::TStateQuery::ResultRows); }
 
-    // Selects the finding's row, picks the list menu's item that many steps
-    // down (the first step lights the first item; separators are skipped) and
-    // names the archive in the file box.
-    void ArchiveFinding(const KvnProcess& kvn, const std::wstring& path, int downs, const std::wstring& zipPath) {
+    // Selects the finding's row and picks the list menu's item that many
+    // steps down (the first step lights the first item; separators are
+    // skipped).
+    void PickFromListMenu(const KvnProcess& kvn, const std::wstring& path, int downs) {
         HWND list = FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW);
         ASSERT_TRUE(list);
         const auto rows = kvn.ListRows(list, 2);
@@ -149,6 +151,9 @@ protected:
         ASSERT_TRUE(menu) << "no menu";
         for (int i = 0; i < downs; ++i) ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
         ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    }
+    // Names the archive in the file box on screen.
+    void NameArchive(const KvnProcess& kvn, const std::wstring& zipPath) {
         HWND box = kvn.WaitWindowTitled(Caption(L"ZipOpenDialog"));
         ASSERT_TRUE(box) << "no file box";
         HWND name = FindVisibleChild(box, L"Edit");
@@ -156,6 +161,10 @@ protected:
         ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(zipPath.c_str()));
         ::PostMessageW(box, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(WaitFor([&] { return !::IsWindow(box); }));
+    }
+    void ArchiveFinding(const KvnProcess& kvn, const std::wstring& path, int downs, const std::wstring& zipPath) {
+        PickFromListMenu(kvn, path, downs);
+        NameArchive(kvn, zipPath);
     }
     // The notice on screen, closed; false when none came.
     bool CloseNotice(const KvnProcess& kvn) {
@@ -296,6 +305,83 @@ TEST_F(KvnResults, SelectedFindingIsZippedOrBackedUp) {
 
     EXPECT_TRUE(Exists(file));
     EXPECT_EQ(Rows(kvn), before);
+    ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(kvn.WaitExit(), 0u);
+}
+
+// The ticked findings packed under their bare names (two of one name are
+// refused and nothing is written), then handed to the backup pages: the
+// options page comes at once and the archive holds the ticked files with
+// their path list; back on the result page every row is still there.
+TEST_F(KvnResults, TickedFindingsArePackedOrBackedUp) {
+    const std::wstring root = tree_.path();
+    ASSERT_TRUE(::CreateDirectoryW((root + L"sub").c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW((root + L"twin").c_str(), nullptr));
+    const std::wstring a = root + L"a.tmp", b = root + L"sub\\b.tmp", twin = root + L"twin\\a.tmp";
+    WriteBytes(a, std::string(2000, 'a'));
+    WriteBytes(b, std::string(2000, 'b'));
+    WriteBytes(twin, "twin");
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    ScanJunk(kvn);
+    const LRESULT before = Rows(kvn);
+    Tick(kvn, {a, b});
+    Press(kvn, Caption(L"btnScanResultsPack"), false);
+    NameArchive(kvn, root + L"pack.zip");
+    EXPECT_TRUE(CloseNotice(kvn)) << "no notice after the pack";
+    EXPECT_EQ(EntryNames(root + L"pack.zip"), (std::set<std::string>{"a.tmp", "b.tmp"}));
+
+    Tick(kvn, {twin});
+    Press(kvn, Caption(L"btnScanResultsPack"), false);
+    NameArchive(kvn, root + L"twins.zip");
+    EXPECT_TRUE(CloseNotice(kvn)) << "a refused pack is not silent";
+    EXPECT_FALSE(Exists(root + L"twins.zip"));
+    Tick(kvn, {twin});   // unticked again
+
+    Press(kvn, Caption(L"btnScanResultsBackup"));
+    ASSERT_TRUE(kvn.WaitForPage(kvn::PageIndex(TPage::Backup), 20000));
+    kvn.ClickAt(Tile(40, 40).x, Tile(40, 40).y);   // on this computer
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::BackupOptions));
+    const POINT name{kPageOrigin.x + 8 + 16 + 200, kPageOrigin.y + 8 + 38 + 10};
+    HWND edit = kvn.WindowAt(name.x, name.y);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(EditText(edit), kvn::backup::DrivePart(a) + L"\\a.zip") << "named after the first ticked finding";
+    kvn.TypeAt(name.x, name.y, root + L"ticked.zip");
+    Press(kvn, Caption(L"btnBackup"), false);
+    EXPECT_TRUE(CloseNotice(kvn)) << "no notice after the backup";
+    const std::set<std::string> names = EntryNames(root + L"ticked.zip");
+    EXPECT_EQ(names.size(), 3u);
+    EXPECT_EQ(names.count("~backupfilelist.tmp"), 1u);
+    EXPECT_EQ(names.count(kv::WideToUtf8(kvn::backup::StoredName(twin))), 0u);
+    ASSERT_TRUE(WaitFor([&] { return kvn.Page() == kvn::PageIndex(TPage::ScanResults); }));
+    EXPECT_EQ(Rows(kvn), before);
+    ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(kvn.WaitExit(), 0u);
+}
+
+// The list menu's move: the organize window's folder takes the file and its
+// row goes; the other findings stay.
+TEST_F(KvnResults, SelectedFindingMovesIntoAFolderOfTheOrganizeList) {
+    const std::wstring root = tree_.path();
+    const std::wstring sorted = root + L"sorted";
+    ASSERT_TRUE(::CreateDirectoryW(sorted.c_str(), nullptr));
+    const std::wstring file = root + L"move.tmp";
+    WriteBytes(file, "moved");
+    WriteBytes(root + L"stay.tmp", "stays");
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    ScanJunk(kvn);
+    const LRESULT before = Rows(kvn);
+    PickFromListMenu(kvn, file, 6);
+    Press(kvn, Caption(L"btnAdd"), false);
+    ASSERT_TRUE(kvn.ChooseInFolderBrowser(sorted));
+    Press(kvn, Caption(L"btnOK"), false);
+    ASSERT_TRUE(WaitFor([&] { return Rows(kvn) == before - 1; })) << Rows(kvn) << " rows of " << before;
+    EXPECT_FALSE(Exists(file));
+    EXPECT_EQ(kvtest::ReadFileBytes(sorted + L"\\move.tmp"), "moved");
+    EXPECT_TRUE(Exists(root + L"stay.tmp"));
     ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
     EXPECT_EQ(kvn.WaitExit(), 0u);
 }

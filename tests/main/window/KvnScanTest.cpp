@@ -8,6 +8,7 @@
 
 #include "KvnDriver.h"
 #include "logic/Navigation.h"
+#include "core/Language.h"
 #include "core/Strings.h"
 #include "support/TestSupport.h"
 
@@ -90,4 +91,39 @@ TEST_F(KvnScan, ACloseDuringTheScanWaitsForItThenEndsTheProgram) {
     EXPECT_EQ(kvn.WaitExit(60000), 0u);
     // The scan only read: every file is still there.
     EXPECT_NE(::GetFileAttributesW((root + L"d39\\f49.tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// A found folder can only be removed: after the empty-folder scan the page
+// offers no back up, pack or organize; the next file scan offers them again.
+TEST_F(KvnScan, EmptyFolderFindingsOfferOnlyRemoval) {
+    const std::wstring root = tree_.path();
+    ASSERT_TRUE(::CreateDirectoryW((root + L"hollow").c_str(), nullptr));
+    WriteFile(root + L"a.tmp");
+    kv::TLanguage lang;
+    lang.LoadLanguageFile(program_ / L"Languages\\english.lng");
+    ASSERT_TRUE(lang.IsLoaded());
+    auto shown = [&](const KvnProcess& kvn, const wchar_t* button) {
+        return kvn.WaitForControl(lang.GetComponentText(button, L"Caption").c_str(), 300) != nullptr;
+    };
+    const wchar_t* const archiveButtons[] = {L"btnScanResultsBackup", L"btnScanResultsPack",
+                                             L"btnScanResultsOrganize"};
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    Click(kvn, Tile(40, 56));    // clean my computer
+    Click(kvn, Tile(292, 114));  // empty folders
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::Drives));
+    Click(kvn, kNext);           // the scan runs inside this click
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::ScanResults));
+    EXPECT_TRUE(Listed(kvn, root + L"hollow") || Listed(kvn, root + L"hollow\\"));
+    EXPECT_TRUE(shown(kvn, L"btnScanResultsCleanAll"));
+    for (const wchar_t* button : archiveButtons) EXPECT_FALSE(shown(kvn, button)) << kv::WideToUtf8(button);
+
+    Click(kvn, kBack);
+    EnterJunkFiles(kvn);
+    Click(kvn, kNext);
+    Click(kvn, kNext);
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::ScanResults));
+    EXPECT_TRUE(Listed(kvn, root + L"a.tmp"));
+    for (const wchar_t* button : archiveButtons) EXPECT_TRUE(shown(kvn, button)) << kv::WideToUtf8(button);
 }

@@ -1,5 +1,6 @@
 // The FTP backup against a real server on loopback (tests/support/ftp_server.py,
 // started by ctest; its folder is the build's ftp-test, D:\ftp-test here).
+#include <winsock2.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -318,4 +319,38 @@ TEST_F(FtpFixture, RecordsAreFoundAndForgottenByDateAndName) {
     EXPECT_FALSE(listed());
     EXPECT_FALSE(session.Delete(name));
     EXPECT_EQ(session.LastReplyCode(), 550) << session.LastReply();
+}
+
+// A server that takes the connection and never greets: a stop while the
+// connection is being made ends it at once, as Cancelled, and the session
+// connects to a real server afterwards.
+TEST_F(FtpFixture, StopWhileConnectingToASilentServer) {
+    WSADATA wsa;
+    ASSERT_EQ(::WSAStartup(MAKEWORD(2, 2), &wsa), 0);
+    SOCKET silent = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    ASSERT_NE(silent, INVALID_SOCKET);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int size = sizeof at;
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(::listen(silent, 4), 0);
+    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&at), &size), 0);
+    TConnectionFields fields = Backup();
+    fields.port = std::to_wstring(ntohs(at.sin_port));
+
+    int asked = 0;
+    TFtpSession session;
+    EXPECT_FALSE(session.Connect(*LoginFrom(fields), [&] { return ++asked < 10; }));
+    EXPECT_TRUE(session.Cancelled());
+    EXPECT_FALSE(session.Connected());
+    EXPECT_EQ(asked, 10);
+    const TFtpResult r = UploadBackup(fields, Archive(1024), lists.FTPBackup, {}, [] { return false; });
+    EXPECT_EQ(r.status, TFtpStatus::Cancelled);
+    EXPECT_TRUE(LoadBackups(lists.FTPBackup).empty());
+
+    EXPECT_TRUE(session.Connect(*LoginFrom(Backup()), [] { return true; })) << session.Error();
+    EXPECT_FALSE(session.Cancelled());
+    ::closesocket(silent);
+    ::WSACleanup();
 }

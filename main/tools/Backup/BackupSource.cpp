@@ -1,0 +1,19 @@
+#include "tools/Backup/BackupSource.h"
+
+#include "tools/Results/ResultList.h"
+
+namespace kvn {
+
+std::vector<backup::TSelection> BackupSource(TToolHost& host, std::vector<backup::TSelection> selection) {
+    if (!host.FromScanResults()) return selection;
+    std::vector<backup::TSelection> findings;
+    for (std::wstring& path : host.Results().TickedPaths())
+        findings.push_back({std::move(path), backup::TSelectionKind::File});
+    return findings;
+}
+
+TPage PageAfterBackup(const TToolHost& host) {
+    return host.FromScanResults() ? TPage::ScanResults : TPage::BackupRestore;
+}
+
+} // namespace kvn

@@ -1,0 +1,16 @@
+#pragma once
+// What a backup packs: the result page's ticked findings when the backup was
+// started from there, else the backup page's selection list.
+#include <vector>
+
+#include "logic/Backup/BackupList.h"
+#include "tools/ToolHost.h"
+
+namespace kvn {
+
+std::vector<backup::TSelection> BackupSource(TToolHost& host, std::vector<backup::TSelection> selection);
+
+// The page a finished backup returns to.
+TPage PageAfterBackup(const TToolHost& host);
+
+} // namespace kvn
