@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/BlockHasher.h"
 #include "core/SplitChecksums.h"
 #include "core/SplitVolumes.h"
 #include "core/Strings.h"
@@ -118,12 +119,11 @@ void TFileSplitter::Split() {
     const std::optional<uint16_t> earlier = EarlierSet(splitFileName_);
     DeleteIfThere(sumsFile);   // an earlier set's checksums must not outlive it
 
-    std::vector<char> buffer(static_cast<size_t>(std::min(bufferSize_, kMaxBlock)));
+    TBlockHasher hashes(static_cast<size_t>(std::min(bufferSize_, kMaxBlock)), true);
     count_ = planned;
     uint64_t copied = 0;
     unsigned volume = 1;
     bool goOn = true;
-    Sha256 wholeSum;
     TChecksums sums;
     std::vector<std::wstring> names;
     do {
@@ -141,37 +141,38 @@ void TFileSplitter::Split() {
         const uint64_t limit = static_cast<uint64_t>(volume == 1 ? size_ - reduceFirstSizeBy_
                                                                  : std::min(bufferSize_, size_));
         uint64_t block = static_cast<uint64_t>(std::min<int64_t>(bufferSize_, limit)) - (volume == 1 ? kHeaderSize : 0);
-        block = std::min<uint64_t>(block, buffer.size());
+        block = std::min<uint64_t>(block, hashes.BlockBytes());
         uint64_t done = 0;
         File out = File::Create(name);
-        Sha256 volumeSum;
         if (volume == 1) {
             const Header unfinished = MakeHeader(0);   // the real count goes in when the set is whole
             out.Write(unfinished.data(), kHeaderSize);
-            const Header counted = MakeHeader(planned);
-            volumeSum.Add(counted.data(), kHeaderSize);
+            hashes.AddToVolume(MakeHeader(planned));
             done = kHeaderSize;
         }
         while (done < limit && copied < fileSize) {
-            const uint32_t got = input.Read(buffer.data(), static_cast<uint32_t>(std::min(block, limit - done)));
+            char* buffer = hashes.Buffer();
+            const uint32_t got = input.Read(buffer, static_cast<uint32_t>(std::min(block, limit - done)));
             if (got == 0) Fail(L"'" + fileName_ + L"' got shorter while it was split.");
-            out.Write(buffer.data(), got);
-            volumeSum.Add(buffer.data(), got);
-            wholeSum.Add(buffer.data(), got);
+            out.Write(buffer, got);
+            hashes.Add(buffer, got);
             done += got;
             copied += got;
             if (OnProgress) OnProgress(Percent(done, limit));
         }
         out.Close();
-        sums.volumes.push_back(volumeSum.HexDigest());
+        sums.volumes.push_back(hashes.VolumeDigest());
         names.push_back(ExtractFileName(name));
         ++volume;
     } while (copied < fileSize);
 
     count_ = static_cast<uint16_t>(volume - 1);
     // Sizes chosen per volume can change the count the first volume was summed with.
-    if (count_ != planned) sums.volumes[0] = FirstVolumeDigest(splitFileName_, count_, buffer);
-    sums.whole = wholeSum.HexDigest();
+    if (count_ != planned) {
+        std::vector<char> buffer(hashes.BlockBytes());
+        sums.volumes[0] = FirstVolumeDigest(splitFileName_, count_, buffer);
+    }
+    sums.whole = hashes.WholeDigest();
     WriteChecksums(sumsFile, names, sums, ExtractFileName(fileName_));
     File first = File::OpenWrite(splitFileName_);
     const Header whole = MakeHeader(count_);
@@ -196,7 +197,6 @@ TJoinCheck TFileSplitter::Join() {
     if (fileName_.empty()) fileName_ = ChangeFileExt(splitFileName_, L".XXX");
     if (bufferSize_ < 1 || bufferSize_ > kMaxSize)
         Fail(L"The copy buffer size must be 1 to 2147483647 bytes, not " + IntToStr(bufferSize_) + L".");
-    std::vector<char> buffer(static_cast<size_t>(std::min(bufferSize_, kMaxBlock)));
     const std::wstring target = FullPath(fileName_);
     const std::wstring sumsFile = ChecksumFileName(splitFileName_);
     if (SamePath(FullPath(sumsFile), target))
@@ -205,8 +205,7 @@ TJoinCheck TFileSplitter::Join() {
 
     count_ = 0;
     std::optional<TempOutput> out;
-    std::optional<Sha256> wholeSum;
-    if (sums) wholeSum.emplace();
+    TBlockHasher hashes(static_cast<size_t>(std::min(bufferSize_, kMaxBlock)), sums.has_value());
     bool goOn = true;
     for (unsigned volume = 1; volume <= std::max<unsigned>(1, count_); ++volume) {
         if (OnNeedDisk) OnNeedDisk(static_cast<uint16_t>(volume), count_, goOn);
@@ -216,8 +215,6 @@ TJoinCheck TFileSplitter::Join() {
         File in = File::OpenRead(name);
         const uint64_t total = in.Size();
         uint64_t done = 0;
-        std::optional<Sha256> volumeSum;
-        if (sums) volumeSum.emplace();
         if (volume == 1) {
             Header header{};
             if (total < kHeaderSize || in.Read(header.data(), kHeaderSize) != kHeaderSize || !ReadHeader(header, count_))
@@ -236,26 +233,26 @@ TJoinCheck TFileSplitter::Join() {
                 if (SamePath(FullPath(VolumeName(splitFileName_, v)), target))
                     Fail(L"The joined file '" + fileName_ + L"' would overwrite a volume of its own set.");
             out.emplace(fileName_);
-            if (volumeSum) volumeSum->Add(header.data(), kHeaderSize);
+            hashes.AddToVolume(header);
             done = kHeaderSize;
         } else if (total == 0) {
             Fail(VolumeText(volume, count_, name) + L" is empty.");
         }
-        while (const uint32_t got = in.Read(buffer.data(), static_cast<uint32_t>(buffer.size()))) {
-            out->file().Write(buffer.data(), got);
-            if (sums) {
-                volumeSum->Add(buffer.data(), got);
-                wholeSum->Add(buffer.data(), got);
-            }
+        for (;;) {
+            char* buffer = hashes.Buffer();
+            const uint32_t got = in.Read(buffer, static_cast<uint32_t>(hashes.BlockBytes()));
+            if (got == 0) break;
+            out->file().Write(buffer, got);
+            hashes.Add(buffer, got);
             done += got;
             if (OnProgress) OnProgress(Percent(done, total));
         }
         if (done != total) Fail(VolumeText(volume, count_, name) + L" changed while it was read.");
-        if (sums && volumeSum->HexDigest() != sums->volumes[volume - 1])
+        if (sums && hashes.VolumeDigest() != sums->volumes[volume - 1])
             Fail(VolumeText(volume, count_, name) + L" is damaged: it does not match its checksum in '" + sumsFile +
                  L"'.");
     }
-    if (sums && wholeSum->HexDigest() != sums->whole)
+    if (sums && hashes.WholeDigest() != sums->whole)
         Fail(L"The joined file does not match its checksum in '" + sumsFile + L"'.");
     out->Commit();
     return sums ? TJoinCheck::Verified : TJoinCheck::Unverified;

@@ -11,12 +11,6 @@ namespace {
 constexpr size_t kDigestBytes = 32;
 constexpr uint64_t kMaxChecksumFileBytes = 16u << 20;   // 65535 volumes with long names fit easily
 
-void Check(NTSTATUS status, const wchar_t* step) {
-    if (!BCRYPT_SUCCESS(status))
-        Fail(std::wstring(L"The system cannot compute checksums (") + step + L", status " +
-             IntToStr(static_cast<long long>(static_cast<unsigned long>(status))) + L").");
-}
-
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 [[noreturn]] void Damaged(const std::wstring& path, size_t line) {
@@ -24,33 +18,6 @@ bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || 
          L"); delete it to join the set without checking it.");
 }
 } // namespace
-
-Sha256::Sha256() {
-    Check(::BCryptOpenAlgorithmProvider(alg_.put(), BCRYPT_SHA256_ALGORITHM, nullptr, 0), L"provider");
-    Check(::BCryptCreateHash(alg_.get(), hash_.put(), nullptr, 0, nullptr, 0, 0), L"hash");
-}
-
-void Sha256::Add(const void* data, size_t bytes) {
-    auto* p = static_cast<PUCHAR>(const_cast<void*>(data));
-    while (bytes > 0) {
-        const ULONG part = static_cast<ULONG>(std::min<size_t>(bytes, 1u << 30));
-        Check(::BCryptHashData(hash_.get(), p, part, 0), L"data");
-        p += part;
-        bytes -= part;
-    }
-}
-
-std::string Sha256::HexDigest() {
-    UCHAR digest[kDigestBytes];
-    Check(::BCryptFinishHash(hash_.get(), digest, kDigestBytes, 0), L"finish");
-    static const char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (UCHAR b : digest) {
-        hex += kHex[b >> 4];
-        hex += kHex[b & 15];
-    }
-    return hex;
-}
 
 std::wstring ChecksumFileName(const std::wstring& firstVolume) { return firstVolume + L".sha256"; }
 

@@ -3,40 +3,16 @@
 // volume, in the format "sha256sum -c" reads: one line per volume in order,
 // then one for the whole file under its own name. The 32-byte header stays
 // as older sets have it; the checksums live only in this file.
-#include <windows.h>
-#include <bcrypt.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/Handles.h"
+#include "core/Sha256.h"
 
 namespace kv::split {
 
-// SHA-256 through the system's cryptography provider; raises EFileError
-// when the provider fails.
-class Sha256 {
-public:
-    Sha256();
-    void Add(const void* data, size_t bytes);
-    std::string HexDigest();   // lower-case hex; the hash takes no more data after it
-
-private:
-    struct AlgTraits {
-        static BCRYPT_ALG_HANDLE invalid() noexcept { return nullptr; }
-        static bool valid(BCRYPT_ALG_HANDLE h) noexcept { return h != nullptr; }
-        static void close(BCRYPT_ALG_HANDLE h) noexcept { ::BCryptCloseAlgorithmProvider(h, 0); }
-    };
-    struct HashTraits {
-        static BCRYPT_HASH_HANDLE invalid() noexcept { return nullptr; }
-        static bool valid(BCRYPT_HASH_HANDLE h) noexcept { return h != nullptr; }
-        static void close(BCRYPT_HASH_HANDLE h) noexcept { ::BCryptDestroyHash(h); }
-    };
-    UniqueResource<BCRYPT_ALG_HANDLE, AlgTraits> alg_;
-    UniqueResource<BCRYPT_HASH_HANDLE, HashTraits> hash_;
-};
+using Sha256 = kv::Sha256;
 
 std::wstring ChecksumFileName(const std::wstring& firstVolume);
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <thread>
 #include <unordered_set>
 
 #include <zip.h>
@@ -60,6 +62,12 @@ zip_int64_t AddOrReplace(zip_t* za, const std::string& name, zip_source_t* src) 
         return found;
     }
     return zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8);
+}
+
+// All processors but the one writing the archive.
+unsigned DeflateWorkers() {
+    const unsigned n = std::thread::hardware_concurrency();
+    return n > 1 ? std::min(n - 1, 15u) : 0;
 }
 
 } // namespace
@@ -180,7 +188,7 @@ TArchiveResult WriteBackupArchive(const std::vector<std::wstring>& paths, const 
     }
 
     const std::string password = kv::WideToAnsi(options.password);
-    const std::shared_ptr<TDeflater> deflater = MakeDeflater(options.level);
+    const std::shared_ptr<TDeflatePool> deflaters = MakeDeflatePool(options.level, DeflateWorkers());
     std::vector<std::wstring> listed;
     for (const TItem& item : items) {
         zip_int64_t idx = -1;
@@ -188,9 +196,9 @@ TArchiveResult WriteBackupArchive(const std::vector<std::wstring>& paths, const 
             idx = zip_name_locate(za.get(), item.name.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_UTF_8);
             if (idx < 0) idx = zip_dir_add(za.get(), item.name.c_str(), ZIP_FL_ENC_UTF_8);
         } else {
-            // Stored files need no compressor; deflated ones share one stream.
+            // Stored files need no compressor; deflated ones come from the pool's threads.
             zip_source_t* src = options.level == 0 ? zip_source_win32w(za.get(), item.path.c_str(), 0, -1)
-                                                   : DeflateFileSource(za.get(), item.path, deflater);
+                                                   : DeflateFileSource(za.get(), item.path, deflaters);
             if (!src) {
                 result.error = item.path + L": " + za.ErrorText();
                 return result;
@@ -233,6 +241,7 @@ TArchiveResult WriteBackupArchive(const std::vector<std::wstring>& paths, const 
                                  static_cast<zip_uint32_t>(options.level));
     }
 
+    StartDeflating(*deflaters);
     TJobState state{&keepGoing, &progress, total};
     zip_register_progress_callback_with_state(za.get(), 0.001, OnProgress, nullptr, &state);
     zip_register_cancel_callback_with_state(za.get(), OnCancel, nullptr, &state);

@@ -1,6 +1,9 @@
 #pragma once
-// A libzip source that deflates one file as libzip reads it, with one
-// deflate stream for the whole archive (reset per file) and large reads:
+// A libzip source that hands libzip a file's data already deflated, with
+// its CRC and size. Worker threads deflate the archive's files ahead of the
+// writer, in list order, each file into memory; files too large for that,
+// and any file no worker has started when libzip asks for it, are deflated
+// as libzip reads them. One deflate stream per thread is reset per file:
 // libzip's own compressor sets up a new stream per entry, which costs more
 // than compressing a small file does.
 #include <memory>
@@ -10,13 +13,16 @@
 
 namespace kvn::backup {
 
-class TDeflater;
+class TDeflatePool;
 
-// One per archive being written; outlives every source made from it.
-std::shared_ptr<TDeflater> MakeDeflater(int level);
+// One per archive being written; workers 0 deflates everything as libzip
+// reads it. The sources made from it keep it alive.
+std::shared_ptr<TDeflatePool> MakeDeflatePool(int level, unsigned workers);
+// Lets the workers begin; call once every source has been made.
+void StartDeflating(TDeflatePool& pool);
 
 // The file as deflated data with its CRC and size (known once read); nullptr
 // with error set when the file cannot be looked at.
-zip_source_t* DeflateFileSource(zip_t* za, const std::wstring& path, std::shared_ptr<TDeflater> deflater);
+zip_source_t* DeflateFileSource(zip_t* za, const std::wstring& path, const std::shared_ptr<TDeflatePool>& pool);
 
 } // namespace kvn::backup

@@ -314,3 +314,62 @@ TEST(BackupArchive, ForInfoZip) {
     TArchiveResult r = Write({a, b}, zip, {.level = 6, .password = L"s3cret"});
     ASSERT_EQ(r.outcome, TOutcome::Done) << r.error;
 }
+
+// Files are deflated on worker threads ahead of the writer: entries still
+// come in list order with their own bytes, encrypted, and a file listed
+// twice goes in once.
+TEST(BackupArchive, ManyFilesKeepListOrderAndBytes) {
+    kvtest::ScratchDir dir;
+    std::vector<std::wstring> list;
+    std::map<std::string, std::string> bytes;
+    for (int i = 0; i < 300; ++i) {
+        std::string text(static_cast<size_t>(i * 97 % 5000), '\0');
+        for (size_t k = 0; k < text.size(); ++k) text[k] = static_cast<char>('a' + (k * k + i) % 26);
+        const std::wstring path = dir.write(L"Many\\f" + std::to_wstring(i) + L".txt", text);
+        list.push_back(path);
+        bytes[Stored(path)] = text;
+    }
+    list.push_back(list[5]);
+    const std::wstring zip = dir / L"many.zip";
+    TArchiveResult r = Write(list, zip, {.level = 6, .password = L"pw"});
+    ASSERT_EQ(r.outcome, TOutcome::Done) << r.error;
+
+    int err = 0;
+    zip_t* za = zip_open(kv::WideToUtf8(zip).c_str(), ZIP_RDONLY, &err);
+    ASSERT_NE(za, nullptr);
+    ASSERT_EQ(zip_get_num_entries(za, 0), 301);
+    for (zip_uint64_t i = 0; i < 300; ++i) EXPECT_EQ(zip_get_name(za, i, 0), Stored(list[i])) << i;
+    zip_discard(za);
+    auto entries = ReadArchive(zip, "pw");
+    for (const auto& [name, text] : bytes) {
+        EXPECT_EQ(entries[name].bytes, text) << name;
+        EXPECT_TRUE(entries[name].encrypted) << name;
+    }
+}
+
+TEST(BackupArchive, StopHalfwayKeepsThePreviousArchiveAndLeavesNoTemporaryFile) {
+    kvtest::ScratchDir dir;
+    std::vector<std::wstring> list;
+    for (int i = 0; i < 200; ++i) list.push_back(dir.write(L"In\\f" + std::to_wstring(i) + L".bin", std::string(20000, 'x')));
+    const std::wstring zip = dir.mkdir(L"Out") + L"\\keep.zip";
+    ASSERT_EQ(Write({list[0]}, zip).outcome, TOutcome::Done);
+    const std::string before = kvtest::ReadFileBytes(zip);
+    std::uint64_t seen = 0;
+    TArchiveResult r = WriteBackupArchive(list, zip, {}, {}, [&](std::uint64_t done, std::uint64_t total) {
+        seen = done;
+        return done < total / 2;
+    });
+    EXPECT_EQ(r.outcome, TOutcome::Cancelled);
+    EXPECT_GT(seen, 0u);
+    EXPECT_EQ(kvtest::ReadFileBytes(zip), before);
+    WIN32_FIND_DATAW fd;
+    int files = 0;
+    HANDLE h = ::FindFirstFileW((dir / L"Out\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+        } while (::FindNextFileW(h, &fd));
+        ::FindClose(h);
+    }
+    EXPECT_EQ(files, 1) << "only the archive";
+}
