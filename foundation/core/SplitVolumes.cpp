@@ -42,17 +42,6 @@ bool ReadHeader(const Header& header, uint16_t& count) {
     return true;
 }
 
-uint16_t StoredCount(const std::wstring& firstVolume) {
-    UniqueHandle h = OpenHandle(firstVolume, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0);
-    Header header{};
-    DWORD got = 0;
-    uint16_t count = 0;
-    if (!h || !::ReadFile(h.get(), header.data(), kHeaderSize, &got, nullptr) || got != kHeaderSize ||
-        !ReadHeader(header, count))
-        return 0;
-    return count;
-}
-
 std::wstring VolumeName(const std::wstring& firstVolume, unsigned volume) {
     if (volume <= 1) return firstVolume;
     std::wstring digits = std::to_wstring(volume - 1);

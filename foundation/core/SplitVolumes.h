@@ -17,8 +17,6 @@ using Header = std::array<char, kHeaderSize>;
 Header MakeHeader(uint16_t count);
 // True when the bytes carry the signature; count receives the stored count.
 bool ReadHeader(const Header& header, uint16_t& count);
-// The stored count of an existing first volume; 0 when absent or not a set.
-uint16_t StoredCount(const std::wstring& firstVolume);
 
 // Volume 1 is the first volume itself; volume k the same name with the
 // extension "." + (k - 1) in at least three digits.
