@@ -12,8 +12,6 @@
 
 namespace kv::split {
 
-using Sha256 = kv::Sha256;
-
 std::wstring ChecksumFileName(const std::wstring& firstVolume);
 
 struct TChecksums {

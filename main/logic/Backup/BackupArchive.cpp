@@ -11,6 +11,7 @@
 #include "core/Handles.h"
 #include "core/Strings.h"
 #include "logic/Backup/BackupList.h"
+#include "logic/Backup/DeflatePool.h"
 #include "logic/Backup/DeflateSource.h"
 #include "logic/Backup/ZipHandle.h"
 
@@ -188,7 +189,9 @@ TArchiveResult WriteBackupArchive(const std::vector<std::wstring>& paths, const 
     }
 
     const std::string password = kv::WideToAnsi(options.password);
-    const std::shared_ptr<TDeflatePool> deflaters = MakeDeflatePool(options.level, DeflateWorkers());
+    // One pool per archive (no workers: everything deflated as libzip reads
+    // it); the sources made from it keep it alive.
+    const auto deflaters = std::make_shared<TDeflatePool>(options.level, DeflateWorkers());
     std::vector<std::wstring> listed;
     for (const TItem& item : items) {
         zip_int64_t idx = -1;
@@ -241,7 +244,7 @@ TArchiveResult WriteBackupArchive(const std::vector<std::wstring>& paths, const 
                                  static_cast<zip_uint32_t>(options.level));
     }
 
-    StartDeflating(*deflaters);
+    deflaters->Start();   // every source is made
     TJobState state{&keepGoing, &progress, total};
     zip_register_progress_callback_with_state(za.get(), 0.001, OnProgress, nullptr, &state);
     zip_register_cancel_callback_with_state(za.get(), OnCancel, nullptr, &state);

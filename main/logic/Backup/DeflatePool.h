@@ -85,6 +85,7 @@ public:
 
     // Before Start only: the next file, in list order; returns its number.
     std::size_t Add(const std::wstring& path, std::uint64_t size);
+    // Lets the workers begin, once every file has been added.
     void Start();
 
     // The writer's side. Take gives the file a worker deflated (waiting while

@@ -10,12 +10,6 @@
 
 namespace kvn::backup {
 
-std::shared_ptr<TDeflatePool> MakeDeflatePool(int level, unsigned workers) {
-    return std::make_shared<TDeflatePool>(level, workers);
-}
-
-void StartDeflating(TDeflatePool& pool) { pool.Start(); }
-
 namespace {
 
 time_t ToTimeT(const FILETIME& ft) {

@@ -15,12 +15,6 @@ namespace kvn::backup {
 
 class TDeflatePool;
 
-// One per archive being written; workers 0 deflates everything as libzip
-// reads it. The sources made from it keep it alive.
-std::shared_ptr<TDeflatePool> MakeDeflatePool(int level, unsigned workers);
-// Lets the workers begin; call once every source has been made.
-void StartDeflating(TDeflatePool& pool);
-
 // The file as deflated data with its CRC and size (known once read); nullptr
 // with error set when the file cannot be looked at.
 zip_source_t* DeflateFileSource(zip_t* za, const std::wstring& path, const std::shared_ptr<TDeflatePool>& pool);

@@ -1,28 +1,15 @@
 #include "logic/Ftp/FtpBackup.h"
 
-#include <bcrypt.h>
-
 #include <vector>
 
+#include "core/Handles.h"
+#include "core/Sha256.h"
 #include "core/Strings.h"
 #include "logic/Database.h"
 
 namespace kvn::ftp {
 
 namespace {
-
-struct AlgorithmTraits {
-    static BCRYPT_ALG_HANDLE invalid() noexcept { return nullptr; }
-    static bool valid(BCRYPT_ALG_HANDLE h) noexcept { return h != nullptr; }
-    static void close(BCRYPT_ALG_HANDLE h) noexcept { ::BCryptCloseAlgorithmProvider(h, 0); }
-};
-struct HashTraits {
-    static BCRYPT_HASH_HANDLE invalid() noexcept { return nullptr; }
-    static bool valid(BCRYPT_HASH_HANDLE h) noexcept { return h != nullptr; }
-    static void close(BCRYPT_HASH_HANDLE h) noexcept { ::BCryptDestroyHash(h); }
-};
-using Algorithm = kv::UniqueResource<BCRYPT_ALG_HANDLE, AlgorithmTraits>;
-using Hash = kv::UniqueResource<BCRYPT_HASH_HANDLE, HashTraits>;
 
 TFtpResult Failure(TFtpStatus status, const TFtpSession& session) {
     return {status, session.Error(), session.LastReplyCode(), {}};
@@ -46,29 +33,16 @@ std::optional<std::wstring> FileSha256(const std::wstring& path) {
     kv::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) return std::nullopt;
-    Algorithm algorithm;
-    if (!BCRYPT_SUCCESS(::BCryptOpenAlgorithmProvider(algorithm.put(), BCRYPT_SHA256_ALGORITHM, nullptr, 0)))
-        return std::nullopt;
-    Hash hash;
-    if (!BCRYPT_SUCCESS(::BCryptCreateHash(algorithm.get(), hash.put(), nullptr, 0, nullptr, 0, 0)))
-        return std::nullopt;
+    kv::Sha256 sum;
     std::vector<unsigned char> buffer(256 * 1024);
     for (;;) {
         DWORD got = 0;
         if (!::ReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
             return std::nullopt;
         if (got == 0) break;
-        if (!BCRYPT_SUCCESS(::BCryptHashData(hash.get(), buffer.data(), got, 0))) return std::nullopt;
+        sum.Add(buffer.data(), got);
     }
-    unsigned char digest[32];
-    if (!BCRYPT_SUCCESS(::BCryptFinishHash(hash.get(), digest, sizeof digest, 0))) return std::nullopt;
-    static const wchar_t kHex[] = L"0123456789abcdef";
-    std::wstring text;
-    for (unsigned char b : digest) {
-        text += kHex[b >> 4];
-        text += kHex[b & 15];
-    }
-    return text;
+    return kv::AnsiToWide(sum.HexDigest());
 }
 
 TFtpResult UploadBackup(const TConnectionFields& fields, const std::wstring& archive, db::Table& ftpBackup,

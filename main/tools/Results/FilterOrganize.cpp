@@ -34,22 +34,6 @@ const TLayoutItem kLayout[] = {
      .left = 442, .top = 342, .width = 97, .height = 22, .tag = -1},
 };
 
-// The ticked findings the user can see: rows the filter hides are never acted on.
-class TShownTickedRows : public results::TFindingRows {
-public:
-    explicit TShownTickedRows(TreeListModel& rows) : rows_(rows) {}
-    size_t Count() const override { return static_cast<size_t>(rows_.Count()); }
-    bool IsTicked(size_t i) const override {
-        const kv::TreeListRow& row = rows_.Row(static_cast<int>(i));
-        return row.Checked() && !row.Hidden() && row.Data<TFile>();
-    }
-    void Delete(size_t i) override { rows_.DeleteRow(static_cast<int>(i)); }
-    std::wstring Path(size_t i) const override { return rows_.Row(static_cast<int>(i)).Data<TFile>()->FullPath(); }
-
-private:
-    TreeListModel& rows_;
-};
-
 class TListFilterRows : public results::TFilterRows {
 public:
     explicit TListFilterRows(TreeListModel& rows) : rows_(rows) {}
@@ -142,7 +126,7 @@ void TFilterOrganize::Organize() {
     results::TOrganizeSummary summary;
     {
         TJobScope job(window);
-        TShownTickedRows rows(results.List().Rows());
+        TTickedFindings rows(results);
         summary = results::OrganizeTickedRows(rows, folder, {}, job.KeepGoing());
     }
     results.UpdateCounters();

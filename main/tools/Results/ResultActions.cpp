@@ -81,23 +81,6 @@ constexpr TWay kWays[] = {
      L"mnLocalScanResultsSchredFiles2", L"mnSchredFiles", L"ShredFilesConfirm", L"sSchredingFiles", aviDeleteFile},
 };
 
-// The result list's rows as the ticked run walks them.
-class TListRows : public results::TFindingRows {
-public:
-    explicit TListRows(TResultList& results) : results_(results) {}
-    size_t Count() const override { return static_cast<size_t>(results_.List().Rows().Count()); }
-    bool IsTicked(size_t row) const override { return Row(row).Checked() && !Row(row).Hidden(); }
-    void Delete(size_t row) override { results_.DeleteRow(static_cast<int>(row)); }
-    std::wstring Path(size_t row) const override {
-        const TFile* file = Row(row).Data<TFile>();
-        return file ? file->FullPath() : std::wstring();
-    }
-
-private:
-    const kv::TreeListRow& Row(size_t row) const { return results_.List().Rows().Row(static_cast<int>(row)); }
-    TResultList& results_;
-};
-
 // The progress window for one run: shown with the way's text and clip (an
 // archive shows none), its Cancel as the run's Stop, closed however the run
 // ends.
@@ -277,7 +260,7 @@ void TResultActions::RemoveTicked(TRemoveAction action) {
         TJobScope job(form);
         TBusyGuard page(form, PageControls());
         TRunWindow window(way, job);
-        TListRows rows(results);
+        TTickedFindings rows(results);
         const int slot = Slot();
         kv::TreeListModel& model = results.List().Rows();
         model.BeginUpdate();

@@ -129,15 +129,22 @@ void TResultList::DeleteRow(int index) {
     list_->Rows().DeleteRow(index);
 }
 
+bool TResultList::IsTickedFinding(int index) const {
+    const TreeListRow& row = list_->Rows().Row(index);
+    return row.Checked() && !row.Hidden() && row.Data<TFile>();
+}
+
 std::vector<std::wstring> TResultList::TickedPaths() const {
     std::vector<std::wstring> paths;
-    const TreeListModel& rows = list_->Rows();
-    for (int i = 0; i < rows.Count(); ++i) {
-        const TreeListRow& row = rows.Row(i);
-        if (!row.Checked() || row.Hidden()) continue;
-        if (const TFile* f = row.Data<TFile>()) paths.push_back(f->FullPath());
-    }
+    for (int i = 0; i < list_->Rows().Count(); ++i)
+        if (IsTickedFinding(i)) paths.push_back(list_->Rows().Row(i).Data<TFile>()->FullPath());
     return paths;
+}
+
+size_t TTickedFindings::Count() const { return static_cast<size_t>(results_.List().Rows().Count()); }
+
+std::wstring TTickedFindings::Path(size_t row) const {
+    return results_.List().Rows().Row(static_cast<int>(row)).Data<TFile>()->FullPath();
 }
 
 } // namespace kvn

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "logic/Navigation.h"
+#include "logic/Results/TickedRun.h"
 #include "logic/Scans/ScanResult.h"
 
 namespace kv::ui {
@@ -41,7 +42,10 @@ public:
     void UpdateCounters();
     // A row whose finding was acted on: the row and its finding go.
     void DeleteRow(int index);
-    // Full paths of the ticked findings the filter shows, in list order.
+    // A row the ticked-findings actions act on: ticked, shown by the filter,
+    // with its finding.
+    bool IsTickedFinding(int index) const;
+    // Full paths of those rows, in list order.
     std::vector<std::wstring> TickedPaths() const;
 
 private:
@@ -52,6 +56,20 @@ private:
     std::unique_ptr<kv::ui::TImageList> safety_;
     TScanResult findings_;
     TScanMode mode_ = TScanMode::None;
+};
+
+// The list as the ticked-row runs walk it: a row that goes takes its
+// finding with it.
+class TTickedFindings : public results::TFindingRows {
+public:
+    explicit TTickedFindings(TResultList& results) : results_(results) {}
+    size_t Count() const override;
+    bool IsTicked(size_t row) const override { return results_.IsTickedFinding(static_cast<int>(row)); }
+    void Delete(size_t row) override { results_.DeleteRow(static_cast<int>(row)); }
+    std::wstring Path(size_t row) const override;
+
+private:
+    TResultList& results_;
 };
 
 } // namespace kvn

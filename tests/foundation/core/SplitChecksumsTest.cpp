@@ -24,7 +24,7 @@ using splittest::Listing;
 namespace {
 
 std::string Digest(const std::string& bytes) {
-    kv::split::Sha256 sum;
+    kv::Sha256 sum;
     sum.Add(bytes.data(), bytes.size());
     return sum.HexDigest();
 }
@@ -59,7 +59,7 @@ void Split(const std::wstring& file, int64_t size) {
 TEST(SplitChecksums, Sha256OfKnownTexts) {
     EXPECT_EQ(Digest(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_EQ(Digest("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    kv::split::Sha256 pieces;
+    kv::Sha256 pieces;
     pieces.Add("ab", 2);
     pieces.Add("c", 1);
     EXPECT_EQ(pieces.HexDigest(), Digest("abc"));
