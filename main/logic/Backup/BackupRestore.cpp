@@ -100,7 +100,9 @@ TPathListResult ReadBackupPathList(const std::wstring& zipPath, const std::wstri
     }
     std::string bytes(static_cast<size_t>(st.size), '\0');
     const zip_int64_t got = bytes.empty() ? 0 : zip_fread(f, bytes.data(), bytes.size());
-    if (got != static_cast<zip_int64_t>(bytes.size())) {
+    char more;
+    // The checksum is compared only when a read finds the end.
+    if (got != static_cast<zip_int64_t>(bytes.size()) || zip_fread(f, &more, 1) != 0) {
         result.error = zipPath + L": " + ZipErrorText(zip_file_get_error(f));
         zip_fclose(f);
         return result;

@@ -40,8 +40,13 @@ std::map<std::string, TEntry> ReadArchive(const std::wstring& zipPath, const cha
         TEntry e;
         e.encrypted = st.encryption_method != ZIP_EM_NONE;
         if (zip_file_t* f = zip_fopen_index_encrypted(za, static_cast<zip_uint64_t>(i), 0, password)) {
-            e.bytes.resize(static_cast<size_t>(st.size));
-            if (st.size) zip_fread(f, e.bytes.data(), st.size);
+            // Only bytes that end in a matching checksum count: a wrong password passes the
+            // one-byte check of the encryption header now and then.
+            std::string bytes(static_cast<size_t>(st.size), '\0');
+            char more;
+            if ((!st.size || zip_fread(f, bytes.data(), st.size) == static_cast<zip_int64_t>(st.size)) &&
+                zip_fread(f, &more, 1) == 0)
+                e.bytes = std::move(bytes);
             zip_fclose(f);
         }
         out[st.name] = e;
@@ -276,6 +281,34 @@ TEST(BackupRestore, MissingEntriesMakeAPartialRestore) {
     TRestoreResult r = RestoreBackup(zip, L"", PlanRestore({t.a, t.dir / L"never.txt"}), {});
     EXPECT_EQ(r.outcome, TOutcome::Partial);
     EXPECT_EQ(r.failed, std::vector<std::wstring>{t.dir / L"never.txt"});
+}
+
+TEST(BackupRestore, DamagedBytesNeverPassAsWhole) {
+    Tree t;
+    const std::wstring zip = t.dir.mkdir(L"Store") + L"\\d.zip";
+    ASSERT_EQ(Write({t.a, t.loose}, zip, {.level = 0}).outcome, TOutcome::Done);
+    const std::string good = kvtest::ReadFileBytes(zip);
+    // Stored entries: the bytes of a file and of the path list stand as they are.
+    struct Case {
+        std::string inside;
+        bool listReads;
+    } cases[] = {{"alpha", true}, {kv::WideToAnsi(t.loose) + "\r\n", false}};
+    for (const Case& c : cases) {
+        std::string bad = good;
+        const size_t at = bad.find(c.inside);
+        ASSERT_NE(at, std::string::npos) << c.inside;
+        bad[at + 1] ^= 0x20;
+        kvtest::WriteFileBytes(zip, bad);
+        EXPECT_EQ(ReadBackupPathList(zip, L"").ok, c.listReads) << c.inside;
+        if (!c.listReads) continue;
+        kvtest::WriteFileBytes(t.a, "old");
+        TRestoreResult r = RestoreBackup(zip, L"", PlanRestore({t.a, t.loose}),
+                                         {.askOverwrite = [](const std::wstring&) { return TOverwrite::YesToAll; }});
+        EXPECT_EQ(r.outcome, TOutcome::Partial);
+        EXPECT_EQ(r.failed, std::vector<std::wstring>{t.a});
+        EXPECT_EQ(kvtest::ReadFileBytes(t.a), "old") << "a damaged entry leaves the file in place";
+        EXPECT_EQ(kvtest::ReadFileBytes(t.loose), "loose");
+    }
 }
 
 TEST(BackupRestore, PathListCodePages) {
