@@ -18,9 +18,12 @@ std::wstring Msg(std::wstring_view key, std::initializer_list<std::wstring_view>
     return args.size() == 0 ? text : kv::FormatMsg(text, args);
 }
 
+std::wstring Text(std::wstring_view component) { return kv::CurrentLanguage().GetComponentText(component, L"Caption"); }
+
+std::wstring AppCaption() { return Text(L"Application"); }
+
 bool AskYesNo(TComponent& owner, const std::wstring& text) {
-    const std::wstring title = kv::CurrentLanguage().GetComponentText(L"Application", L"Caption");
-    return ShowFlatMessage(&owner, title, text, kQuestionIcon, kYesNoButtons) == kYes;
+    return ShowFlatMessage(&owner, AppCaption(), text, kQuestionIcon, kYesNoButtons) == kYes;
 }
 
 void Notice(TComponent& owner, const std::wstring& text) { FlatWarning(&owner, text); }

@@ -1,7 +1,7 @@
 #pragma once
 // What the tools' pages ask and tell through the program's dialogs: the
 // Yes/No question titled with the application's caption, the notice, the
-// language file's messages, and the please-wait window for one step.
+// language file's messages and captions, and the please-wait window for one step.
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -14,6 +14,10 @@ namespace kvn {
 
 // The message of the language file, each "%s" filled in turn.
 std::wstring Msg(std::wstring_view key, std::initializer_list<std::wstring_view> args = {});
+// The caption the language file gives a component.
+std::wstring Text(std::wstring_view component);
+// The application's caption, the title of the program's questions.
+std::wstring AppCaption();
 // The question picture with Yes and No; true only for Yes.
 bool AskYesNo(kv::ui::TComponent& owner, const std::wstring& text);
 // A notice with the application's title and OK.

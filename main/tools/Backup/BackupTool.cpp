@@ -17,6 +17,7 @@
 #include "tools/Backup/BackupSource.h"
 #include "tools/Backup/RestoreJob.h"
 #include "tools/JobProgress.h"
+#include "tools/ToolDialogs.h"
 #include "ui/BFolder.h"
 #include "ui/DataModule.h"
 #include "ui/Edits.h"
@@ -312,7 +313,7 @@ private:
             else if (plan.Refused())
                 title = Msg(L"sRestoreRefused") + L" " + plan.refusedPath + L": " + plan.refusedReason;
             else
-                title = Format1(Msg(L"sRestorePaths"), kv::IntToStr(static_cast<long long>(plan.targets.size())));
+                title = Msg(L"sRestorePaths", {kv::IntToStr(static_cast<long long>(plan.targets.size()))});
             for (const std::wstring& p : list.paths)
                 paths_->Rows().AddRow({.texts = {p}, .image = kFilePicture, .checkBox = false});
         }

@@ -3,6 +3,7 @@
 #include "core/Strings.h"
 #include "logic/Backup/BackupArchive.h"
 #include "tools/JobProgress.h"
+#include "tools/ToolDialogs.h"
 #include "tools/ToolHost.h"
 #include "ui/FlatMessageBox.h"
 #include "ui/Form.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr size_t kPathsInQuestion = 20;
 
 bk::TOverwrite AskOverwrite(TToolHost& host, const std::wstring& path) {
-    switch (ShowFlatMessage(&host.Window(), Text(L"Application"), Format1(Msg(L"OverwriteFileConfirm"), path), 1, 2)) {
+    switch (ShowFlatMessage(&host.Window(), AppCaption(), Msg(L"OverwriteFileConfirm", {path}), 1, 2)) {
     case kMrYes: return bk::TOverwrite::Yes;
     case kMrYesToAll: return bk::TOverwrite::YesToAll;
     case kMrNoToAll: return bk::TOverwrite::NoToAll;
@@ -31,7 +32,8 @@ std::wstring PathLines(const std::vector<std::wstring>& paths) {
     std::wstring text;
     for (size_t i = 0; i < paths.size() && i < kPathsInQuestion; ++i) text += L"\n" + paths[i];
     if (paths.size() > kPathsInQuestion)
-        text += L"\n" + Format1(Msg(L"sRestoreMorePaths"), kv::IntToStr(static_cast<long long>(paths.size() - kPathsInQuestion)));
+        text += L"\n" + Msg(L"sRestoreMorePaths",
+                            {kv::IntToStr(static_cast<long long>(paths.size() - kPathsInQuestion))});
     return text;
 }
 
@@ -50,13 +52,13 @@ void RunRestoreJob(TToolHost& host, const std::wstring& zipPath, TRestoreConfirm
         return;
     }
     if (confirm == TRestoreConfirm::AskWithPaths &&
-        ShowFlatMessage(&window, Text(L"Application"), Msg(L"sRestorePathsConfirm") + PathLines(plan.targets), 1, 4) !=
+        ShowFlatMessage(&window, AppCaption(), Msg(L"sRestorePathsConfirm") + PathLines(plan.targets), 1, 4) !=
             kMrYes)
         return;
 
     std::wstring password;
     while (!bk::BackupPasswordFits(zipPath, password)) {
-        if (!FlatInputQuery(Text(L"Application"), Msg(L"sRestorePassword"), password, 255, L"#")) return;
+        if (!FlatInputQuery(AppCaption(), Msg(L"sRestorePassword"), password, 255, L"#")) return;
     }
 
     bk::TRestoreResult r;

@@ -2,6 +2,7 @@
 
 #include "core/Language.h"
 #include "tools/JobProgress.h"
+#include "tools/ToolDialogs.h"
 #include "logic/Database.h"
 #include "ui/Application.h"
 #include "ui/Buttons.h"

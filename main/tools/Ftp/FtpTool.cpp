@@ -15,6 +15,7 @@
 #include "tools/Backup/RestoreJob.h"
 #include "tools/Ftp/FtpConnectionsForm.h"
 #include "tools/JobProgress.h"
+#include "tools/ToolDialogs.h"
 #include "ui/Buttons.h"
 #include "ui/DataModule.h"
 #include "ui/Edits.h"

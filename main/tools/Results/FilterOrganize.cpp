@@ -8,6 +8,7 @@
 #include "tools/Results/FilterForm.h"
 #include "tools/Results/OrganizeForm.h"
 #include "tools/Results/ResultList.h"
+#include "tools/ToolDialogs.h"
 #include "tools/ToolHost.h"
 #include "ui/Application.h"
 #include "ui/DataModule.h"
@@ -45,8 +46,6 @@ public:
 private:
     TreeListModel& rows_;
 };
-
-std::wstring AppCaption() { return kv::CurrentLanguage().GetComponentText(L"Application", L"Caption"); }
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "tools/Scans/DuplicateGroupView.h"
 #include "tools/Scans/DuplicatesPage.h"
 #include "tools/Scans/OptionsPages.h"
+#include "tools/ToolDialogs.h"
 #include "ui/Animate.h"
 #include "ui/Application.h"
 #include "ui/DataModule.h"
@@ -117,7 +118,7 @@ private:
     // result is said once the job is over.
     void RunFileScan() {
         if (Scan() == 0)
-            ShowFlatMessage(&host_.Window(), kv::CurrentLanguage().GetComponentText(L"Application", L"Caption"),
+            ShowFlatMessage(&host_.Window(), AppCaption(),
                             kv::CurrentLanguage().GetMessage(L"sNothingFound"), 1, 0);
     }
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "core/AppDir.h"
-#include "core/Language.h"
 #include "core/Strings.h"
 #include "logic/Settings.h"
 #include "logic/Shutdown/ShutdownTask.h"
@@ -22,6 +21,7 @@
 #include "ui/ImageExpandButton.h"
 #include "ui/Layout.h"
 #include "tools/PageStyle.h"
+#include "tools/ToolDialogs.h"
 
 using namespace kv::ui;
 using namespace kvn::shutdown;
@@ -122,8 +122,6 @@ constexpr TKindView kKindViews[] = {
 };
 constexpr const wchar_t* kUnitMessages[] = {nullptr, L"sDays", L"sWeeks", L"sMonths"};
 
-std::wstring Message(const wchar_t* key) { return kv::CurrentLanguage().GetMessage(key); }
-
 // The next run in the user's short date and long time; no time at midnight.
 std::wstring DateTimeText(const SYSTEMTIME& st) {
     wchar_t date[128] = {}, time[128] = {};
@@ -185,7 +183,7 @@ public:
 
     // After the language file: the kinds' texts and the accounts to run as.
     void Setup() override {
-        kind_->SetItems({Message(L"sOnce"), Message(L"sDaily"), Message(L"sWeekly"), Message(L"sMonthly")});
+        kind_->SetItems({Msg(L"sOnce"), Msg(L"sDaily"), Msg(L"sWeekly"), Msg(L"sMonthly")});
         FillUserAccountCombo(*user_, IsNTPlatform(version_));
     }
 
@@ -263,7 +261,7 @@ private:
             r = task_.Register(FromPage(), AppDir());
         }
         if (r.saved) {
-            nextRun_->SetCaption(r.nextRun ? DateTimeText(*r.nextRun) : Message(L"sUnableToDetermine"));
+            nextRun_->SetCaption(r.nextRun ? DateTimeText(*r.nextRun) : Msg(L"sUnableToDetermine"));
             return;
         }
         if (r.noScheduler) {
@@ -271,11 +269,11 @@ private:
             return;
         }
         if (!fromOk) {
-            nextRun_->SetCaption(Message(L"sUnableToDetermine"));
+            nextRun_->SetCaption(Msg(L"sUnableToDetermine"));
             return;
         }
         FlatWarning(&host_.Window(),
-                    kv::FormatMsg(Message(L"sShutdownTaskNotSaved"), {r.failedCall, ErrorCodeText(r.error)}));
+                    Msg(L"sShutdownTaskNotSaved", {r.failedCall, ErrorCodeText(r.error)}));
     }
 
     void cmbShutdownManagerWhenClick() {
@@ -283,7 +281,7 @@ private:
         if (kind < 0 || kind > 3) return;
         TForm& form = host_.Window();
         for (const TKindView& v : kKindViews) form.Get<TControl>(v.control).SetVisible(v.shown[kind]);
-        if (kUnitMessages[kind]) unit_->SetCaption(Message(kUnitMessages[kind]));
+        if (kUnitMessages[kind]) unit_->SetCaption(Msg(kUnitMessages[kind]));
     }
 
     void chkShutdownManagerEnableClick() {

@@ -12,6 +12,7 @@
 #include "logic/SplitCombine/SplitCombine.h"
 #include "logic/UserLists.h"
 #include "tools/JobProgress.h"
+#include "tools/ToolDialogs.h"
 #include "ui/Buttons.h"
 #include "ui/DataModule.h"
 #include "ui/Edits.h"
@@ -171,7 +172,7 @@ private:
         std::wstring notice;
         switch (r.outcome) {
         case sc::TOutcome::Done:
-            notice = Format1(Msg(L"sSplitDone"), kv::IntToStr(r.volumes)) + L"\n" + r.firstVolume;
+            notice = Msg(L"sSplitDone", {kv::IntToStr(r.volumes)}) + L"\n" + r.firstVolume;
             if (r.deleteFailed) notice += L"\n" + Msg(L"sSplitSourceNotDeleted");
             if (!r.recorded) notice += L"\n" + Msg(L"sSplitNotRecorded");
             break;
@@ -208,7 +209,7 @@ private:
         if (!set) return;
         const std::wstring target = sc::CombineTarget(*set, unsplitDestination_->Text());
         auto confirm = [this](const std::wstring& path) {
-            return ShowFlatMessage(&host_.Window(), Text(L"Application"), Format1(Msg(L"sCombineReplace"), path), 1,
+            return ShowFlatMessage(&host_.Window(), AppCaption(), Msg(L"sCombineReplace", {path}), 1,
                                    4) == 6;
         };
         sc::TCombineResult r;

@@ -7,11 +7,11 @@
 
 #include <memory>
 
-#include "core/Language.h"
 #include "core/Strings.h"
 #include "logic/Report/Statistics.h"
 #include "logic/Startup/StartupEntries.h"
 #include "tools/Startup/StartUpEditForm.h"
+#include "tools/ToolDialogs.h"
 #include "tools/ValidityList.h"
 #include "ui/Application.h"
 #include "ui/Edits.h"
@@ -43,9 +43,6 @@ const TLayoutItem kLayout[] = {
     {.name = L"btnRefreshStartup", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 429, .top = 383,
      .width = 110, .height = 22, .tag = 20},
 };
-
-std::wstring Message(const wchar_t* key) { return kv::CurrentLanguage().GetMessage(key); }
-std::wstring AppCaption() { return kv::CurrentLanguage().GetComponentText(L"Application", L"Caption"); }
 
 class TStartupTool : public TTool {
 public:
@@ -80,9 +77,9 @@ public:
     // wider than its text alone would need.
     void Setup() override {
         list_->ClearColumns();
-        list_->AddColumn(Message(L"headerProgramName"), 150);
-        list_->AddColumn(Message(L"headerCommandLine"), 220);
-        list_->AddColumn(Message(L"headerLocation"), 140);
+        list_->AddColumn(Msg(L"headerProgramName"), 150);
+        list_->AddColumn(Msg(L"headerCommandLine"), 220);
+        list_->AddColumn(Msg(L"headerLocation"), 140);
         CaptionMenuItems(host_.Window(),
                          {{L"Add1", L"sAdd"}, {L"Edit1", L"sEdit"}, {L"Delete1", L"sDelete"}, {L"Refresh1", L"sRefresh"}});
     }
@@ -120,10 +117,10 @@ private:
     // Says why the editor's fields cannot be stored; empty when they can.
     static std::wstring Refusal(TStartupChange change) {
         switch (change) {
-        case TStartupChange::BadName: return Message(L"sStartupNameInvalid");
-        case TStartupChange::EmptyCommand: return Message(L"sStartupCommandEmpty");
+        case TStartupChange::BadName: return Msg(L"sStartupNameInvalid");
+        case TStartupChange::EmptyCommand: return Msg(L"sStartupCommandEmpty");
         case TStartupChange::NoPlace:
-        case TStartupChange::Failed: return Message(L"sStartupNotSaved");
+        case TStartupChange::Failed: return Msg(L"sStartupNotSaved");
         case TStartupChange::Done:
         case TStartupChange::Unchanged: break;
         }
@@ -137,14 +134,14 @@ private:
     using TEditor = std::unique_ptr<TfrmStartUpEdit, TFreeForm>;
     static TEditor MakeEditor(const wchar_t* captionKey) {
         TEditor editor(MakeForm<TfrmStartUpEdit>(&Application()));
-        editor->SetFormCaption(Message(captionKey));
+        editor->SetFormCaption(Msg(captionKey));
         return editor;
     }
 
     // Notes a stored change in the activity log, or says why nothing was stored.
     void Report(TStartupChange change, const wchar_t* logKey, const std::wstring& name) {
         if (change == TStartupChange::Done)
-            host_.Statistics().AddLogLine(kv::FormatMsg(Message(logKey), {name}));
+            host_.Statistics().AddLogLine(Msg(logKey, {name}));
         else
             FlatWarning(&host_.Window(), Refusal(change));
     }
@@ -196,12 +193,12 @@ private:
         const TStartupEntry* selected = Selected();
         if (!selected) return;
         const TStartupEntry entry = *selected;
-        const std::wstring question = kv::FormatMsg(Message(L"DeleteStartupConfirm"), {entry.name});
+        const std::wstring question = Msg(L"DeleteStartupConfirm", {entry.name});
         if (ShowFlatMessage(&host_.Window(), AppCaption(), question, 1, 4) != mrYes) return;
         if (manager_.Delete(entry) == TStartupChange::Done)
-            host_.Statistics().AddLogLine(kv::FormatMsg(Message(L"S_Log_StartUpManagerDeleteItem"), {entry.name}));
+            host_.Statistics().AddLogLine(Msg(L"S_Log_StartUpManagerDeleteItem", {entry.name}));
         else
-            FlatWarning(&host_.Window(), Message(L"sStartupNotDeleted"));
+            FlatWarning(&host_.Window(), Msg(L"sStartupNotDeleted"));
         Fill();
     }
 

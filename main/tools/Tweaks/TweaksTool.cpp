@@ -11,6 +11,7 @@
 #include "core/Language.h"
 #include "logic/Tweaks/Tweaks.h"
 #include "tools/PageStyle.h"
+#include "tools/ToolDialogs.h"
 #include "tools/Tweaks/TweaksLayout.h"
 #include "ui/Buttons.h"
 #include "ui/Containers.h"
@@ -29,8 +30,6 @@ using namespace kvn::tweaks;
 namespace kvn {
 
 namespace {
-
-std::wstring Message(const wchar_t* key) { return kv::CurrentLanguage().GetMessage(key); }
 
 // A row of the tweak table and its control, bound once by its kind.
 struct TBoundTweak {
@@ -104,9 +103,9 @@ public:
         auto& rows = selector_->Rows();
         rows.Clear();
         for (const TSelectorRow& r : kSelectorRows)
-            rows.AddRow({.texts = {Message(r.message)}, .checkBox = false, .tag = r.page});
+            rows.AddRow({.texts = {Msg(r.message)}, .checkBox = false, .tag = r.page});
         auto& view = form_.Get<TComboBox>(L"FlatComboBox1");
-        view.SetItems({Message(L"sLargeIcons"), Message(L"sSmallIcons"), Message(L"sList"), Message(L"sDetails")});
+        view.SetItems({Msg(L"sLargeIcons"), Msg(L"sSmallIcons"), Msg(L"sList"), Msg(L"sDetails")});
         view.SetItemIndex(2);   // what a missing view reads as: List
         const kv::TLanguage& lang = kv::CurrentLanguage();
         for (const wchar_t* name : {L"FlatGroupBox4", L"FlatGroupBox5", L"radBootNormal", L"radBootSafe", L"radBootDos"})
@@ -134,18 +133,18 @@ private:
         const TTweakSnapshot now = FromPage();
         if (const TTweakRow* bad = FindBadNumber(env_, read_, now)) {
             ShowRow(*bad);
-            FlatWarning(&form_, kv::FormatMsg(Message(L"sTweakNotANumber"), {CaptionOf(*bad)}));
+            FlatWarning(&form_, Msg(L"sTweakNotANumber", {CaptionOf(*bad)}));
             return;
         }
         const TTweakWrite result = WriteTweaks(env_, read_, now);
         if (result.bootFailed)
-            throw EUiError(kv::FormatMsg(Message(L"sTweakBootNotWritten"), {env_.bootFile}) + L" (" +
+            throw EUiError(Msg(L"sTweakBootNotWritten", {env_.bootFile}) + L" (" +
                            std::to_wstring(result.bootError) + L")");
         read_ = now;
         if (!result.failed.empty()) {
             std::wstring names;
             for (const TTweakRow* row : result.failed) names += L"\r\n" + CaptionOf(*row);
-            FlatWarning(&form_, Message(L"sTweaksNotWritten") + names);
+            FlatWarning(&form_, Msg(L"sTweaksNotWritten") + names);
         }
         host_.ShowPage(TPage::SystemConfiguration);
     }

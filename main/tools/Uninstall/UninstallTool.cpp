@@ -5,9 +5,9 @@
 // input meanwhile.
 #include "tools/Uninstall/UninstallTool.h"
 
-#include "core/Language.h"
 #include "logic/Report/Statistics.h"
 #include "logic/Uninstall/UninstallEntries.h"
+#include "tools/ToolDialogs.h"
 #include "tools/ValidityList.h"
 #include "ui/FlatMessageBox.h"
 #include "ui/Form.h"
@@ -34,9 +34,6 @@ const TLayoutItem kLayout[] = {
     {.name = L"btnAddRemoveProgramsRefresh", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 429,
      .top = 383, .width = 110, .height = 22, .tag = 20},
 };
-
-std::wstring Message(const wchar_t* key) { return kv::CurrentLanguage().GetMessage(key); }
-std::wstring AppCaption() { return kv::CurrentLanguage().GetComponentText(L"Application", L"Caption"); }
 
 class TUninstallTool : public TTool {
 public:
@@ -67,7 +64,7 @@ public:
 
     void Setup() override {
         list_->ClearColumns();
-        list_->AddColumn(Message(L"headerProgramName"), 450);
+        list_->AddColumn(Msg(L"headerProgramName"), 450);
         CaptionMenuItems(host_.Window(), {{L"Uninstall1", L"sUninstall"},
                                           {L"Delete2", L"sDelete"},
                                           {L"Refresh2", L"sRefresh"},
@@ -95,16 +92,16 @@ private:
         if (!selected) return;
         const TUninstallEntry entry = *selected;
         if (!entry.startable) {
-            ShowFlatMessage(&host_.Window(), AppCaption(), Message(L"sUninstallInvalidInfo"), 2, 0);
+            ShowFlatMessage(&host_.Window(), AppCaption(), Msg(L"sUninstallInvalidInfo"), 2, 0);
             return;
         }
-        const std::wstring question = kv::FormatMsg(Message(L"UninstallConfirm"), {entry.displayName});
+        const std::wstring question = Msg(L"UninstallConfirm", {entry.displayName});
         if (ShowFlatMessage(&host_.Window(), AppCaption(), question, 1, 4) != mrYes) return;
         {
             TJobScope job(host_.Window(), {list_, uninstall_, delete_, refresh_});
             const TUninstallOutcome outcome = programs_.Uninstall(entry, job.KeepGoing());
             if (outcome.removedByUninstaller || outcome.entryDeleted)
-                host_.Statistics().AddLogLine(kv::FormatMsg(Message(L"S_Log_AddRemoveUninstallItem"), {entry.displayName}));
+                host_.Statistics().AddLogLine(Msg(L"S_Log_AddRemoveUninstallItem", {entry.displayName}));
             // Closing or quitting while it ran: the window is going.
             if (job.StopRequested()) return;
         }
@@ -116,17 +113,17 @@ private:
         const TUninstallEntry* selected = Selected();
         if (!selected || selected->startable) return;
         const TUninstallEntry entry = *selected;
-        const std::wstring question = kv::FormatMsg(Message(L"DeleteUninstallConfirm"), {entry.displayName});
+        const std::wstring question = Msg(L"DeleteUninstallConfirm", {entry.displayName});
         if (ShowFlatMessage(&host_.Window(), AppCaption(), question, 1, 4) != mrYes) return;
         if (programs_.DeleteEntry(entry))
-            host_.Statistics().AddLogLine(kv::FormatMsg(Message(L"S_Log_AddRemoveDeleteItem"), {entry.displayName}));
+            host_.Statistics().AddLogLine(Msg(L"S_Log_AddRemoveDeleteItem", {entry.displayName}));
         btnAddRemoveProgramsRefreshClick();
     }
 
     void Properties1Click() {
         const TUninstallEntry* selected = Selected();
         if (!selected) return;
-        FlatWarning(&host_.Window(), selected->displayName + L"\r\n\r\n" + Message(L"sUninstallPath") + L" " +
+        FlatWarning(&host_.Window(), selected->displayName + L"\r\n\r\n" + Msg(L"sUninstallPath") + L" " +
                                          selected->uninstallCommand);
     }
 
