@@ -3,6 +3,7 @@
 #include "core/Language.h"
 #include "ui/Application.h"
 #include "ui/Buttons.h"
+#include "ui/DialogLook.h"
 #include "ui/Edits.h"
 #include "ui/FlatMessageBoxLayout.h"
 #include "ui/Layout.h"
@@ -10,9 +11,6 @@
 namespace kv::ui {
 
 namespace {
-
-constexpr TColor kFace = RGBColor(40, 82, 123);
-constexpr TColor kText = RGBColor(180, 202, 220);
 
 // btnDefault and Button1 lie right of the visible area: they give the form
 // its Enter and Escape.
@@ -31,10 +29,7 @@ const TLayoutItem kLayout[] = {
 
 TfrmInputQuery::TfrmInputQuery(TComponent* owner) : TFlatForm(owner) {
     SetUniqueName(L"frmInputQuery");
-    SetColor(kFace);
-    Font().SetName(L"Verdana");
-    Font().SetSize(8);
-    Font().SetColor(kText);
+    StyleDialogForm(*this);
     SetPosition(poDesktopCenter);
     // The client area of the bordered 474 x 183 design.
     SetBounds(0, 0, 466, 156);
@@ -43,17 +38,11 @@ TfrmInputQuery::TfrmInputQuery(TComponent* owner) : TFlatForm(owner) {
     Get<TLabel>(L"labPrompt").SetTransparent(true);
 
     auto& edit = Get<TMaskEdit>(L"edSession");
-    edit.SetBorder(ebFlat);
-    edit.SetFlatBorderColor(kText);
-    edit.SetColor(kFace);
-    edit.SetFocusedColor(kFace);
+    StyleDialogEdit(edit);
 
     for (const wchar_t* name : {L"btnOK", L"btnCancel"}) {
         auto& b = Get<TFlatButton>(name);
-        b.SetColor(kFace);
-        b.SetColorFocused(RGBColor(51, 104, 155));
-        b.SetColorDown(RGBColor(51, 104, 155));
-        b.SetColorBorder(kText);
+        StyleDialogButton(b);
         b.SetColorHighLight(RGBColor(90, 146, 201));
         b.SetColorShadow(RGBColor(30, 61, 91));
     }

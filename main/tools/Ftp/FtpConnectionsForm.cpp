@@ -1,12 +1,12 @@
 #include "tools/Ftp/FtpConnectionsForm.h"
 
 #include "core/Language.h"
-#include "tools/JobProgress.h"
 #include "tools/ToolDialogs.h"
 #include "logic/Database.h"
 #include "ui/Application.h"
 #include "ui/Buttons.h"
 #include "ui/DataModule.h"
+#include "ui/DialogLook.h"
 #include "ui/GraphicControls.h"
 #include "ui/Layout.h"
 #include "ui/TreeList.h"
@@ -16,9 +16,6 @@ using namespace kv::ui;
 namespace kvn {
 
 namespace {
-
-constexpr TColor kFace = RGBColor(40, 82, 123);
-constexpr TColor kText = RGBColor(180, 202, 220);
 
 const TLayoutItem kLayout[] = {
     {.name = L"labFTPConnections", .make = Make<TLabel>, .left = 16, .top = 34, .width = 400, .height = 14},
@@ -36,10 +33,7 @@ const TLayoutItem kLayout[] = {
 TfrmFTPConnections::TfrmFTPConnections(TComponent* owner, db::Table& connections)
     : TFlatForm(owner), table_(connections) {
     SetUniqueName(L"frmFTPConnections");
-    SetColor(kFace);
-    Font().SetName(L"Verdana");
-    Font().SetSize(8);
-    Font().SetColor(kText);
+    StyleDialogForm(*this);
     SetPosition(poMainFormCenter);
     SetBounds(0, 0, 540, 324);
     BuildLayout(*this, kLayout);
@@ -47,13 +41,7 @@ TfrmFTPConnections::TfrmFTPConnections(TComponent* owner, db::Table& connections
     auto& list = Get<TTreeList>(L"lvConnections");
     list.SetCheckBoxes(false);
     list.Font().SetColor(RGBColor(20, 40, 60));
-    for (const wchar_t* name : {L"btnRemove", L"btnOK", L"btnCancel"}) {
-        auto& b = Get<TFlatButton>(name);
-        b.SetColor(kFace);
-        b.SetColorFocused(RGBColor(51, 104, 155));
-        b.SetColorDown(RGBColor(51, 104, 155));
-        b.SetColorBorder(kText);
-    }
+    for (const wchar_t* name : {L"btnRemove", L"btnOK", L"btnCancel"}) StyleDialogButton(Get<TFlatButton>(name));
     auto& cancel = Get<TFlatButton>(L"btnCancel");
     cancel.SetCancel(true);
     cancel.SetModalResult(mrCancel);

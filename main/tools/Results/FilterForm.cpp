@@ -6,6 +6,7 @@
 #include "logic/Scans/Classify.h"
 #include "ui/Buttons.h"
 #include "ui/Containers.h"
+#include "ui/DialogLook.h"
 #include "ui/Edits.h"
 #include "ui/GraphicControls.h"
 #include "ui/Layout.h"
@@ -16,9 +17,6 @@ using namespace kv::ui;
 namespace kvn {
 
 namespace {
-
-constexpr TColor kFace = RGBColor(40, 82, 123);
-constexpr TColor kText = RGBColor(180, 202, 220);
 
 const TLayoutItem kLayout[] = {
     {.name = L"labKeepFiles", .make = Make<TLabel>, .left = 24, .top = 36, .width = 400, .height = 14},
@@ -69,33 +67,24 @@ constexpr const wchar_t* kCaptioned[] = {L"labKeepFiles",    L"grpByName",      
 
 TfrmFilter::TfrmFilter(TComponent* owner) : TFlatForm(owner) {
     SetUniqueName(L"frmFilter");
-    SetColor(kFace);
-    Font().SetName(L"Verdana");
-    Font().SetSize(8);
-    Font().SetColor(kText);
+    StyleDialogForm(*this);
     SetPosition(poMainFormCenter);
     SetBounds(0, 0, 620, 510);
     BuildLayout(*this, kLayout);
     Get<TLabel>(L"labKeepFiles").SetTransparent(true);
     Get<TLabel>(L"labKeepFiles").Font().SetStyle(kv::ui::fsBold);
     for (const wchar_t* name : {L"grpByName", L"grpByDate", L"grpBySize", L"grpBySecurity"}) {
-        Get<TGroupBox>(name).SetBorderColor(kText);
+        Get<TGroupBox>(name).SetBorderColor(kDialogText);
     }
     for (const wchar_t* name : {L"chkName", L"chkNotOlderThan", L"chkNewerThan", L"chkSmallerThan", L"chkLargerThan",
                                 L"chkSafe", L"chkWarning", L"chkCritical"}) {
         auto& box = Get<TFlatCheckBox>(name);
-        box.SetColorBox(kFace);
-        box.SetColorBorder(kText);
-        box.SetColorCheck(kText);
+        box.SetColorBox(kDialogFace);
+        box.SetColorBorder(kDialogText);
+        box.SetColorCheck(kDialogText);
     }
     for (const wchar_t* name : {L"chkSafe", L"chkWarning", L"chkCritical"}) Get<TFlatCheckBox>(name).SetChecked(true);
-    auto flatEdit = [](TEdit& edit) {
-        edit.SetBorder(ebFlat);
-        edit.SetFlatBorderColor(kText);
-        edit.SetColor(kFace);
-        edit.SetFocusedColor(kFace);
-    };
-    flatEdit(Get<TEdit>(L"edName"));
+    StyleDialogEdit(Get<TEdit>(L"edName"));
     Get<TEdit>(L"edName").OnChange = [this](TComponent*) {
         Get<TFlatCheckBox>(L"chkName").SetChecked(!Get<TEdit>(L"edName").Text().empty());
     };
@@ -104,23 +93,18 @@ TfrmFilter::TfrmFilter(TComponent* owner) : TFlatForm(owner) {
         spin.SetDecimals(1);
         spin.SetRange(0, 10000000);
         spin.SetIncrement(0.5);
-        flatEdit(spin.Editor());
+        StyleDialogEdit(spin.Editor());
     }
     for (const wchar_t* name : {L"cmbSmallerThan", L"cmbLargenThan"}) {
         auto& units = Get<TComboBox>(name);
         units.SetStyle(csDropDownList);
         units.SetItems({L"Bytes", L"KB", L"MB", L"GB"});
         units.SetItemIndex(2);
-        units.SetColor(kFace);
+        units.SetColor(kDialogFace);
     }
     auto& ok = Get<TFlatButton>(L"btnOK");
     auto& cancel = Get<TFlatButton>(L"btnCancel");
-    for (TFlatButton* b : {&ok, &cancel}) {
-        b->SetColor(kFace);
-        b->SetColorFocused(RGBColor(51, 104, 155));
-        b->SetColorDown(RGBColor(51, 104, 155));
-        b->SetColorBorder(kText);
-    }
+    for (TFlatButton* b : {&ok, &cancel}) StyleDialogButton(*b);
     ok.SetDefault(true);
     ok.SetModalResult(mrOk);
     cancel.SetCancel(true);

@@ -7,6 +7,7 @@
 #include "ui/BFolder.h"
 #include "ui/Buttons.h"
 #include "ui/ControlHelpers.h"
+#include "ui/DialogLook.h"
 #include "ui/FlatMessageBox.h"
 #include "ui/GraphicControls.h"
 #include "ui/Layout.h"
@@ -18,9 +19,6 @@ using kv::TreeListNewRow;
 namespace kvn {
 
 namespace {
-
-constexpr TColor kFace = RGBColor(40, 82, 123);
-constexpr TColor kText = RGBColor(180, 202, 220);
 
 const TLayoutItem kLayout[] = {
     {.name = L"labFolders", .make = Make<TLabel>, .left = 24, .top = 36, .width = 300, .height = 14},
@@ -35,10 +33,7 @@ const TLayoutItem kLayout[] = {
 
 TfrmOrganize::TfrmOrganize(TComponent* owner, UserLists& lists) : TFlatForm(owner), lists_(lists) {
     SetUniqueName(L"frmOrganize");
-    SetColor(kFace);
-    Font().SetName(L"Verdana");
-    Font().SetSize(8);
-    Font().SetColor(kText);
+    StyleDialogForm(*this);
     SetPosition(poMainFormCenter);
     SetBounds(0, 0, 468, 324);
     BuildLayout(*this, kLayout);
@@ -47,13 +42,8 @@ TfrmOrganize::TfrmOrganize(TComponent* owner, UserLists& lists) : TFlatForm(owne
     list.SetShowHeader(true);
     list.SetCheckBoxes(false);
     AttachSystemImageList(list, nullptr);
-    for (const wchar_t* name : {L"btnAdd", L"btnRemove", L"btnOK", L"btnCancel"}) {
-        auto& b = Get<TFlatButton>(name);
-        b.SetColor(kFace);
-        b.SetColorFocused(RGBColor(51, 104, 155));
-        b.SetColorDown(RGBColor(51, 104, 155));
-        b.SetColorBorder(kText);
-    }
+    for (const wchar_t* name : {L"btnAdd", L"btnRemove", L"btnOK", L"btnCancel"})
+        StyleDialogButton(Get<TFlatButton>(name));
     Get<TFlatButton>(L"btnOK").SetDefault(true);
     Get<TFlatButton>(L"btnCancel").SetCancel(true);
     Get<TFlatButton>(L"btnCancel").SetModalResult(mrCancel);

@@ -3,6 +3,7 @@
 #include "core/Language.h"
 #include "ui/Application.h"
 #include "ui/Buttons.h"
+#include "ui/DialogLook.h"
 #include "ui/Edits.h"
 #include "ui/GraphicControls.h"
 #include "ui/Layout.h"
@@ -12,9 +13,6 @@ using namespace kv::ui;
 namespace kvn {
 
 namespace {
-
-constexpr TColor kFace = RGBColor(40, 82, 123);
-constexpr TColor kText = RGBColor(180, 202, 220);
 
 const TLayoutItem kLayout[] = {
     {.name = L"labExtension", .make = Make<TLabel>, .left = 24, .top = 40, .caption = L"Extension"},
@@ -30,29 +28,15 @@ const TLayoutItem kLayout[] = {
 
 TfrmJunkFilesOptionsEdit::TfrmJunkFilesOptionsEdit(TComponent* owner) : TFlatForm(owner) {
     SetUniqueName(L"frmJunkFilesOptionsEdit");
-    SetColor(kFace);
-    Font().SetName(L"Verdana");
-    Font().SetSize(8);
-    Font().SetColor(kText);
+    StyleDialogForm(*this);
     SetPosition(poMainFormCenter);
     SetBounds(0, 0, 466, 130);
     BuildLayout(*this, kLayout);
     for (const wchar_t* name : {L"labExtension", L"labDescription"}) Get<TLabel>(name).SetTransparent(true);
-    for (const wchar_t* name : {L"edExtension", L"edDescription"}) {
-        auto& edit = Get<TEdit>(name);
-        edit.SetBorder(ebFlat);
-        edit.SetFlatBorderColor(kText);
-        edit.SetColor(kFace);
-        edit.SetFocusedColor(kFace);
-    }
+    for (const wchar_t* name : {L"edExtension", L"edDescription"}) StyleDialogEdit(Get<TEdit>(name));
     auto& ok = Get<TFlatButton>(L"btnOk");
     auto& cancel = Get<TFlatButton>(L"btnCancel");
-    for (TFlatButton* b : {&ok, &cancel}) {
-        b->SetColor(kFace);
-        b->SetColorFocused(RGBColor(51, 104, 155));
-        b->SetColorDown(RGBColor(51, 104, 155));
-        b->SetColorBorder(kText);
-    }
+    for (TFlatButton* b : {&ok, &cancel}) StyleDialogButton(*b);
     ok.SetDefault(true);
     ok.SetModalResult(mrOk);
     cancel.SetCancel(true);
