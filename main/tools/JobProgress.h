@@ -2,37 +2,29 @@
 // The progress window shown for one job, its Cancel stopping the job.
 #include <string>
 
-#include "ui/Buttons.h"
-#include "ui/GraphicControls.h"
-#include "ui/JobScope.h"
-#include "ui/ProgressForm.h"
+#include "ui/Animate.h"
+#include "ui/CancelSwitch.h"
+
+namespace kv::ui {
+class TJobScope;
+}
 
 namespace kvn {
 
-// The progress window for one job: text line, bar, Cancel stopping the job.
+// The window for one job: text line, bar from 0, Cancel stopping the job,
+// closed however the job ends. Every job sets the whole window, so nothing
+// of an earlier job's look stays: the picture is the copy clip standing
+// still unless the job names its own clip to play; aviNone shows none.
 class TProgressShown {
 public:
-    TProgressShown(kv::ui::TJobScope& job, const std::wstring& line)
-        : registration_(kv::ui::frmProgress ? kv::ui::frmProgress->RegisterJob([&job] { job.RequestStop(); })
-                                            : kv::ui::CancelSwitch::Registration{}) {
-        if (!kv::ui::frmProgress) return;
-        Line(line);
-        Percent(0);
-        kv::ui::frmProgress->ShowFlat();
-    }
-    ~TProgressShown() {
-        if (kv::ui::frmProgress) kv::ui::frmProgress->Hide();
-    }
+    TProgressShown(kv::ui::TJobScope& job, const std::wstring& line, kv::ui::TCommonAVI clip = kv::ui::aviCopyFiles,
+                   bool play = false);
+    ~TProgressShown();
     TProgressShown(const TProgressShown&) = delete;
     TProgressShown& operator=(const TProgressShown&) = delete;
 
-    void Line(const std::wstring& text) {
-        if (kv::ui::frmProgress) kv::ui::frmProgress->Get<kv::ui::TLabel>(L"labFile").SetCaption(text);
-    }
-    void Percent(int percent) {
-        if (kv::ui::frmProgress)
-            kv::ui::frmProgress->Get<kv::ui::TFlatProgressBar>(L"ProgressBar").SetPosition(percent);
-    }
+    void Line(const std::wstring& text);
+    void Percent(int percent);
 
 private:
     kv::ui::CancelSwitch::Registration registration_;

@@ -1,8 +1,15 @@
 #include "tools/ToolDialogs.h"
 
+#include <windows.h>
+#include <commdlg.h>
+
+#include <cwchar>
+#include <iterator>
+
 #include "core/Language.h"
 #include "ui/Application.h"
 #include "ui/FlatMessageBox.h"
+#include "ui/Form.h"
 #include "ui/PleaseWaitForm.h"
 
 using namespace kv::ui;
@@ -27,6 +34,22 @@ bool AskYesNo(TComponent& owner, const std::wstring& text) {
 }
 
 void Notice(TComponent& owner, const std::wstring& text) { FlatWarning(&owner, text); }
+
+std::wstring AskZipFile(TForm& owner, const std::wstring& start) {
+    wchar_t file[MAX_PATH * 4] = L"";
+    wcsncpy(file, start.c_str(), std::size(file) - 1);
+    const std::wstring title = Text(L"ZipOpenDialog");
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner.Handle();
+    ofn.lpstrFilter = L"ZIP Files(*.zip)\0*.zip\0";
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = static_cast<DWORD>(std::size(file));
+    ofn.lpstrTitle = title.c_str();
+    ofn.lpstrDefExt = L"zip";
+    ofn.Flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
+    return ::GetOpenFileNameW(&ofn) ? std::wstring(file) : std::wstring();
+}
 
 TWaitWindow::TWaitWindow(const std::wstring& text) {
     if (frmPleaseWait) frmPleaseWait->ShowWait(text, false);

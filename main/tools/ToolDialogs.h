@@ -8,6 +8,7 @@
 
 namespace kv::ui {
 class TComponent;
+class TForm;
 }
 
 namespace kvn {
@@ -22,6 +23,10 @@ std::wstring AppCaption();
 bool AskYesNo(kv::ui::TComponent& owner, const std::wstring& text);
 // A notice with the application's title and OK.
 void Notice(kv::ui::TComponent& owner, const std::wstring& text);
+
+// The ZIP file box (an existing folder; the file need not exist), starting
+// at a name; empty when cancelled.
+std::wstring AskZipFile(kv::ui::TForm& owner, const std::wstring& start);
 
 // The please-wait window with the delete animation and no Cancel, shown for
 // the life of the object and closed however the step ends. It pumps nothing:

@@ -24,6 +24,7 @@
 #include "ui/FlatMessageBox.h"
 #include "ui/Form.h"
 #include "ui/ImageExpandButton.h"
+#include "ui/JobScope.h"
 #include "ui/Layout.h"
 #include "ui/Notebook.h"
 #include "ui/TreeList.h"
@@ -226,19 +227,8 @@ private:
     }
 
     void BrowseZipName() {
-        wchar_t file[MAX_PATH * 4] = L"";
-        wcsncpy(file, zipName_->Text().c_str(), std::size(file) - 1);
-        const std::wstring title = Text(L"ZipOpenDialog");
-        OPENFILENAMEW ofn{};
-        ofn.lStructSize = sizeof ofn;
-        ofn.hwndOwner = host_.Window().Handle();
-        ofn.lpstrFilter = L"ZIP Files(*.zip)\0*.zip\0";
-        ofn.lpstrFile = file;
-        ofn.nMaxFile = static_cast<DWORD>(std::size(file));
-        ofn.lpstrTitle = title.c_str();
-        ofn.lpstrDefExt = L"zip";
-        ofn.Flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
-        if (::GetOpenFileNameW(&ofn)) zipName_->SetText(file);
+        const std::wstring file = AskZipFile(host_.Window(), zipName_->Text());
+        if (!file.empty()) zipName_->SetText(file);
     }
 
     std::wstring Password() const { return usePassword_->Checked() ? password_->Text() : std::wstring(); }

@@ -8,6 +8,7 @@
 #include "ui/FlatMessageBox.h"
 #include "ui/Form.h"
 #include "ui/InputQueryForm.h"
+#include "ui/JobScope.h"
 
 using namespace kv::ui;
 namespace bk = kvn::backup;

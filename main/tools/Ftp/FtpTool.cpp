@@ -23,6 +23,7 @@
 #include "ui/Form.h"
 #include "ui/GraphicControls.h"
 #include "ui/ImageExpandButton.h"
+#include "ui/JobScope.h"
 #include "ui/Layout.h"
 #include "ui/Notebook.h"
 #include "ui/TreeList.h"

@@ -88,17 +88,15 @@ void TFilterOrganize::ClearFilter() {
 
 void TFilterOrganize::MoveSelected() {
     TResultList& results = host_.Results();
-    TreeListModel& rows = results.List().Rows();
-    const int row = rows.Selected();
-    const TFile* file = row >= 0 ? rows.Row(row).Data<TFile>() : nullptr;
-    if (!file) return;
+    const auto selected = results.SelectedFinding();
+    if (selected.row < 0) return;
     if (!organize_) organize_ = MakeForm<TfrmOrganize>(&Application(), host_.Lists());
     if (organize_->ShowModalFlat() == mrOk) {
         const std::wstring folder = organize_->SelectedFolder();
         if (const auto error = results::CheckOrganizeFolder(folder); error != results::TOrganizeFolderError::None)
             FlatWarning(&host_.Window(), kv::CurrentLanguage().GetMessage(results::OrganizeFolderErrorKey(error)));
-        else if (results::ShellMoveFileToFolder(file->FullPath(), folder).Moved())
-            results.DeleteRow(row);
+        else if (results::ShellMoveFileToFolder(selected.path, folder).Moved())
+            results.DeleteRow(selected.row);
     }
     results.UpdateCounters();
 }

@@ -1,12 +1,12 @@
 #include "tools/Results/ResultActions.h"
 
 #include <windows.h>
-#include <commdlg.h>
 
 #include <algorithm>
 #include <string>
 
 #include "core/Language.h"
+#include "core/Strings.h"
 #include "logic/Backup/BackupArchive.h"
 #include "logic/Backup/LocalBackups.h"
 #include "logic/FileUtils/SecureDelete.h"
@@ -14,10 +14,10 @@
 #include "logic/Report/Statistics.h"
 #include "logic/Results/TickedRun.h"
 #include "logic/UserLists.h"
+#include "tools/JobProgress.h"
 #include "tools/Results/ResultList.h"
 #include "tools/ToolDialogs.h"
 #include "ui/Animate.h"
-#include "ui/Application.h"
 #include "ui/DataModule.h"
 #include "ui/FlatMessageBox.h"
 #include "ui/Form.h"
@@ -28,7 +28,6 @@
 #include "ui/Layout.h"
 #include "ui/Menu.h"
 #include "ui/Notebook.h"
-#include "ui/ProgressForm.h"
 #include "ui/TreeList.h"
 
 using namespace kv::ui;
@@ -80,67 +79,6 @@ constexpr TWay kWays[] = {
     {TRemoveAction::Shred, L"mnLocalScanResultsSchredFile", L"mnSchredFile", L"ShredFileConfirm",
      L"mnLocalScanResultsSchredFiles2", L"mnSchredFiles", L"ShredFilesConfirm", L"sSchredingFiles", aviDeleteFile},
 };
-
-// The progress window for one run: shown with the way's text and clip (an
-// archive shows none), its Cancel as the run's Stop, closed however the run
-// ends.
-class TRunWindow {
-public:
-    TRunWindow(const TWay& way, TJobScope& job) : TRunWindow(Msg(way.progress), &way.clip, job) {}
-    TRunWindow(const std::wstring& text, const TCommonAVI* clip, TJobScope& job) {
-        if (!frmProgress) return;
-        frmProgress->Get<TLabel>(L"labFile").SetCaption(text);
-        bar_ = &frmProgress->Get<TFlatProgressBar>(L"ProgressBar");
-        bar_->SetPosition(0);
-        frmProgress->Get<TControl>(L"btnCancel").SetVisible(true);
-        auto& animate = frmProgress->Get<TAnimate>(L"SplitFilesAnimate");
-        if (clip) animate.SetCommonAVI(*clip);
-        animate.SetVisible(clip != nullptr);
-        animate.SetActive(clip != nullptr);
-        frmProgress->ShowFlat();
-        stop_ = frmProgress->RegisterJob([&job] { job.RequestStop(); });
-    }
-    ~TRunWindow() {
-        if (frmProgress) GuardedCall([] { frmProgress->Close(); });
-    }
-    TRunWindow(const TRunWindow&) = delete;
-    TRunWindow& operator=(const TRunWindow&) = delete;
-
-    void Show(int percent) {
-        if (bar_) bar_->SetPosition(percent);
-    }
-    void Show(int percent, const std::wstring& name) {
-        if (!frmProgress) return;
-        bar_->SetPosition(percent);
-        frmProgress->Get<TLabel>(L"labFile").SetCaption(name);
-    }
-
-private:
-    TFlatProgressBar* bar_ = nullptr;
-    CancelSwitch::Registration stop_;
-};
-
-std::wstring FileNameOf(const std::wstring& path) {
-    const size_t slash = path.find_last_of(L'\\');
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-// The archive's file from the save-as box; empty when cancelled. The folder
-// must exist, the file need not.
-std::wstring AskZipPath(HWND owner) {
-    wchar_t file[MAX_PATH * 4] = L"";
-    const std::wstring title = kv::CurrentLanguage().GetComponentText(L"ZipOpenDialog", L"Caption");
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = owner;
-    ofn.lpstrFilter = L"ZIP Files(*.zip)\0*.zip\0";
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = static_cast<DWORD>(std::size(file));
-    ofn.lpstrTitle = title.c_str();
-    ofn.lpstrDefExt = L"zip";
-    ofn.Flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_EXPLORER;
-    return ::GetOpenFileNameW(&ofn) ? std::wstring(file) : std::wstring();
-}
 
 } // namespace
 
@@ -259,7 +197,7 @@ void TResultActions::RemoveTicked(TRemoveAction action) {
     {
         TJobScope job(form);
         TBusyGuard page(form, PageControls());
-        TRunWindow window(way, job);
+        TProgressShown window(job, Msg(way.progress), way.clip, true);
         TTickedFindings rows(results);
         const int slot = Slot();
         kv::TreeListModel& model = results.List().Rows();
@@ -274,7 +212,8 @@ void TResultActions::RemoveTicked(TRemoveAction action) {
                 if (r.Items || r.Bytes) host_.Statistics().Add(slot, r.Items, r.Bytes);
             },
             [&](const results::TRunProgress& p) {
-                window.Show(p.Percent, FileNameOf(rows.Path(p.Row)));
+                window.Percent(p.Percent);
+                window.Line(kv::ExtractFileName(rows.Path(p.Row)));
                 job.Pump();
             },
             job.KeepGoing());
@@ -286,16 +225,13 @@ void TResultActions::RemoveSelected(TRemoveAction action) {
     const TWay& way = *std::find_if(std::begin(kWays), std::end(kWays),
                                     [action](const TWay& w) { return w.action == action; });
     TResultList& results = host_.Results();
-    const int row = results.List().Selected();
-    if (row < 0) return;
-    const TFile* file = results.List().Rows().Row(row).Data<TFile>();
-    if (!file) return;
-    const std::wstring path = file->FullPath();
-    if (AskYesNo(host_.Window(), Msg(way.oneQuestion, {path}))) {
-        const results::TRemoveResult r = results::RemoveScanItem(Context([] {}), path, action);
+    const auto selected = results.SelectedFinding();
+    if (selected.row < 0) return;
+    if (AskYesNo(host_.Window(), Msg(way.oneQuestion, {selected.path}))) {
+        const results::TRemoveResult r = results::RemoveScanItem(Context([] {}), selected.path, action);
         if (store_) store_->ConfirmMoves();
         if (r.Items || r.Bytes) host_.Statistics().Add(Slot(), r.Items, r.Bytes);
-        if (r.Removed()) results.DeleteRow(row);
+        if (r.Removed()) results.DeleteRow(selected.row);
     }
     results.UpdateCounters();
 }
@@ -308,10 +244,10 @@ backup::TArchiveResult TResultActions::WriteArchive(const std::vector<std::wstri
     TForm& form = host_.Window();
     TJobScope job(form);
     TBusyGuard page(form, PageControls());
-    TRunWindow window(text, nullptr, job);
+    TProgressShown window(job, text, aviNone);
     return backup::WriteBackupArchive(paths, zipPath, {.level = 9, .withPathList = withPathList}, job.KeepGoing(),
                                       [&](std::uint64_t done, std::uint64_t total) {
-                                          window.Show(total ? static_cast<int>(done * 100 / total) : 0);
+                                          window.Percent(total ? static_cast<int>(done * 100 / total) : 0);
                                           return true;
                                       });
 }
@@ -320,14 +256,10 @@ backup::TArchiveResult TResultActions::WriteArchive(const std::vector<std::wstri
 // path list for a backup, which is also recorded on the restore page. The row
 // stays either way; a failure says why, a stop says nothing.
 void TResultActions::ArchiveSelected(bool backup) {
-    TResultList& results = host_.Results();
-    const int row = results.List().Selected();
-    if (row < 0) return;
-    const TFile* file = results.List().Rows().Row(row).Data<TFile>();
-    if (!file) return;
-    const std::wstring path = file->FullPath();
+    const std::wstring path = host_.Results().SelectedFinding().path;
+    if (path.empty()) return;
     TForm& form = host_.Window();
-    const std::wstring zipPath = AskZipPath(form.Handle());
+    const std::wstring zipPath = AskZipFile(form, L"");
     if (zipPath.empty()) return;
     const backup::TArchiveResult r =
         WriteArchive({path}, zipPath, backup, Msg(backup ? L"sCreatingBackup" : L"sCreatingZip"));
@@ -348,7 +280,7 @@ void TResultActions::PackTicked() {
     const std::vector<std::wstring> paths = host_.Results().TickedPaths();
     if (paths.empty()) return;
     TForm& form = host_.Window();
-    const std::wstring zipPath = AskZipPath(form.Handle());
+    const std::wstring zipPath = AskZipFile(form, L"");
     if (zipPath.empty()) return;
     const backup::TArchiveResult r = WriteArchive(paths, zipPath, false, Msg(L"sCreatingBackup"));
     if (r.outcome == backup::TOutcome::Cancelled) return;
@@ -367,11 +299,8 @@ void TResultActions::BackupTicked() {
 }
 
 void TResultActions::PropertiesClick() {
-    TResultList& results = host_.Results();
-    const int row = results.List().Selected();
-    if (row < 0) return;
-    if (const TFile* file = results.List().Rows().Row(row).Data<TFile>())
-        kv::ShowShellProperties(file->FullPath(), host_.Window().Handle());
+    const std::wstring path = host_.Results().SelectedFinding().path;
+    if (!path.empty()) kv::ShowShellProperties(path, host_.Window().Handle());
 }
 
 } // namespace kvn

@@ -141,6 +141,12 @@ std::vector<std::wstring> TResultList::TickedPaths() const {
     return paths;
 }
 
+TResultList::TSelectedFinding TResultList::SelectedFinding() const {
+    const int row = list_->Selected();
+    const TFile* file = row >= 0 ? list_->Rows().Row(row).Data<TFile>() : nullptr;
+    return file ? TSelectedFinding{row, file->FullPath()} : TSelectedFinding{};
+}
+
 size_t TTickedFindings::Count() const { return static_cast<size_t>(results_.List().Rows().Count()); }
 
 std::wstring TTickedFindings::Path(size_t row) const {

@@ -47,6 +47,13 @@ public:
     bool IsTickedFinding(int index) const;
     // Full paths of those rows, in list order.
     std::vector<std::wstring> TickedPaths() const;
+    // The selected row with its finding's full path; row -1 when no row is
+    // selected or the selected row holds no finding.
+    struct TSelectedFinding {
+        int row = -1;
+        std::wstring path;
+    };
+    TSelectedFinding SelectedFinding() const;
 
 private:
     kv::ui::TTreeList* list_ = nullptr;
