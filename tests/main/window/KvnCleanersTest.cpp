@@ -47,11 +47,6 @@ void WaitGone(HWND control) {
 
 class KvnCleaners : public ::testing::Test {
 protected:
-    const kv::TLanguage& Lang() {
-        if (!lang_.IsLoaded()) lang_.LoadLanguageFile(program_ / L"Languages\\english.lng");
-        return lang_;
-    }
-    std::wstring Caption(const wchar_t* section) { return Lang().GetComponentText(section, L"Caption"); }
 
     void Click(KvnProcess& kvn, POINT p) { kvn.ClickAt(p.x, p.y); }
     // A button of the program by its caption (posted: the click may open a
@@ -64,10 +59,10 @@ protected:
     }
     // Yes to the question, then OK to the notice that follows.
     void AnswerYesThenOk(KvnProcess& kvn) {
-        Press(kvn, Caption(L"btnYes"), true);
-        HWND ok = kvn.WaitForControl(Caption(L"btnOk").c_str(), 120000);
+        Press(kvn, program_.Caption(L"btnYes"), true);
+        HWND ok = kvn.WaitForControl(program_.Caption(L"btnOk").c_str(), 120000);
         ASSERT_TRUE(ok) << "no notice after the work";
-        const std::wstring waitTitle = Lang().GetMessage(L"sPleaseWait");
+        const std::wstring waitTitle = program_.Message(L"sPleaseWait");
         HWND wait = ::FindWindowW(nullptr, waitTitle.c_str());
         EXPECT_FALSE(wait && ::IsWindowVisible(wait)) << "the wait window is closed before the notice";
         ClickControl(ok, false);
@@ -76,7 +71,6 @@ protected:
     HWND PageList(const KvnProcess& kvn) { return FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW); }
 
     ProgramFolder program_;
-    kv::TLanguage lang_;
 };
 
 TEST_F(KvnCleaners, RegistryScanListsThePlantedDeadEntriesAndRemovesOnlyTheTickedOnes) {
@@ -113,11 +107,11 @@ TEST_F(KvnCleaners, RegistryScanListsThePlantedDeadEntriesAndRemovesOnlyTheTicke
     }
     std::sort(found.begin(), found.end());
     const std::vector<std::pair<std::wstring, std::wstring>> expected = {
-        {L"", L"Dead"}, {L"\\Nested", Lang().GetMessage(L"sRegistryDefaultValue")}};
+        {L"", L"Dead"}, {L"\\Nested", program_.Message(L"sRegistryDefaultValue")}};
     EXPECT_EQ(found, expected) << rows.size() << " rows in all";
 
     for (int row : planted) kvn.ClickRowCheckBox(list, row);
-    Press(kvn, Caption(L"btnRegistryCleanerRemove"));
+    Press(kvn, program_.Caption(L"btnRegistryCleanerRemove"));
     AnswerYesThenOk(kvn);
 
     EXPECT_FALSE(HasUserValue(key, L"Dead"));
@@ -161,28 +155,28 @@ TEST_F(KvnCleaners, FolderCleanerAddsAFolderRefusesTheProgramFolderAndEmptiesIt)
     ASSERT_TRUE(list);
     EXPECT_TRUE(kvn.ListRows(list, 1).empty());
 
-    Press(kvn, Caption(L"btnFolderCleanerAddFolder"));
+    Press(kvn, program_.Caption(L"btnFolderCleanerAddFolder"));
     ASSERT_TRUE(kvn.ChooseInFolderBrowser(folder));
     Rows rows = WaitForRows(kvn, list, 1, 1);
     ASSERT_EQ(rows.size(), 1u);
     ASSERT_TRUE(kv::SameText(rows[0][0], folder)) << kv::WideToAnsi(rows[0][0]);
 
-    Press(kvn, Caption(L"btnFolderCleanerAddFolder"));
+    Press(kvn, program_.Caption(L"btnFolderCleanerAddFolder"));
     ASSERT_TRUE(kvn.ChooseInFolderBrowser(kv::ExcludeTrailingBackslash(program_.path())));
-    HWND ok = kvn.WaitForControl(Caption(L"btnOk").c_str());
+    HWND ok = kvn.WaitForControl(program_.Caption(L"btnOk").c_str());
     ASSERT_TRUE(ok) << "no refusal for the program folder";
     ClickControl(ok, false);
     WaitGone(ok);
     EXPECT_EQ(kvn.ListRows(list, 1).size(), 1u);
 
-    Press(kvn, Caption(L"btnFolderCleanerEmptyFolder"));
+    Press(kvn, program_.Caption(L"btnFolderCleanerEmptyFolder"));
     AnswerYesThenOk(kvn);
     EXPECT_TRUE(kvtest::PathExists(folder));
     EXPECT_FALSE(kvtest::PathExists(folder + L"\\setup.tmp"));
     EXPECT_FALSE(kvtest::PathExists(folder + L"\\Old"));
 
     ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
-    Press(kvn, Caption(L"btnNo"), true);   // no activity report
+    Press(kvn, program_.Caption(L"btnNo"), true);   // no activity report
     ASSERT_EQ(kvn.WaitExit(), 0u);
     const kvn::TStatisticsTotals totals = kvn::ReadStatisticsTotals(program_ / L"kv.ini");
     EXPECT_EQ(totals.items[4], 2);
@@ -203,7 +197,7 @@ TEST_F(KvnCleaners, CookieListDeletesOnlyTheTickedCookiesAndCloseDeletesNone) {
     ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::InternetPrivacy));
     auto openCookieList = [&]() -> HWND {
         kvn.ClickAt(Tile(292, 20).x, Tile(292, 20).y, false);
-        HWND remove = kvn.WaitForControl(Caption(L"btnCookiesListRemove").c_str());
+        HWND remove = kvn.WaitForControl(program_.Caption(L"btnCookiesListRemove").c_str());
         return remove ? FindVisibleChild(::GetAncestor(remove, GA_ROOT), WC_LISTVIEWW) : nullptr;
     };
 
@@ -214,7 +208,7 @@ TEST_F(KvnCleaners, CookieListDeletesOnlyTheTickedCookiesAndCloseDeletesNone) {
     for (const auto& row : rows) hosts.push_back(row[0]);
     std::sort(hosts.begin(), hosts.end());
     EXPECT_EQ(hosts, (std::vector<std::wstring>{L"example.com/", L"kept.example.org/"}));
-    Press(kvn, Lang().GetMessage(L"sClose"), true);
+    Press(kvn, program_.Message(L"sClose"), true);
     EXPECT_EQ(kvn.FindOtherWindow(500), nullptr) << "Close shows nothing";
     for (const std::wstring& file : {ticked, kept, tooShort}) EXPECT_TRUE(kvtest::PathExists(file));
 
@@ -223,8 +217,8 @@ TEST_F(KvnCleaners, CookieListDeletesOnlyTheTickedCookiesAndCloseDeletesNone) {
     rows = WaitForRows(kvn, list, 1, 2);
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i][0] == L"example.com/") kvn.ClickRowCheckBox(list, static_cast<int>(i));
-    Press(kvn, Caption(L"btnCookiesListRemove"), true);
-    HWND ok = kvn.WaitForControl(Caption(L"btnOk").c_str());
+    Press(kvn, program_.Caption(L"btnCookiesListRemove"), true);
+    HWND ok = kvn.WaitForControl(program_.Caption(L"btnOk").c_str());
     ASSERT_TRUE(ok) << "no notice";
     ClickControl(ok, false);
     WaitGone(ok);

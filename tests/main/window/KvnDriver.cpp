@@ -63,6 +63,18 @@ private:
     void* at_;
 };
 
+// The deepest visible child window of `window` under a screen point.
+HWND DeepestChildAt(HWND window, POINT screen) {
+    HWND target = window;
+    for (;;) {
+        POINT p = screen;
+        ::ScreenToClient(target, &p);
+        HWND child = ::ChildWindowFromPointEx(target, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        if (!child || child == target) return target;
+        target = child;
+    }
+}
+
 HWND FindChild(HWND parent, const wchar_t* className, const wchar_t* text) {
     struct Ctx {
         const wchar_t* cls;
@@ -86,6 +98,17 @@ HWND FindChild(HWND parent, const wchar_t* className, const wchar_t* text) {
 ProgramFolder::ProgramFolder() : path_(scratch_ / L"Program\\") {
     kvtest::CopyTree(kvtest::BuiltProgramFolder(), path_);
 }
+
+const kv::TLanguage& ProgramFolder::Texts() const {
+    if (!texts_.IsLoaded()) texts_.LoadLanguageFile(path_ + L"Languages\\english.lng");
+    return texts_;
+}
+
+std::wstring ProgramFolder::Caption(std::wstring_view component) const {
+    return Texts().GetComponentText(component, L"Caption");
+}
+
+std::wstring ProgramFolder::Message(std::wstring_view key) const { return Texts().GetMessage(key); }
 
 KvnProcess::KvnProcess(const std::wstring& programFolder) {
     kvtest::StartedProgram started = kvtest::StartProgram(programFolder, L"kvn.exe");
@@ -141,15 +164,7 @@ std::wstring KvnProcess::Title() const {
 HWND KvnProcess::WindowAt(int x, int y) const {
     POINT screen{x, y};
     ::ClientToScreen(main_, &screen);
-    HWND target = main_;
-    for (;;) {
-        POINT p = screen;
-        ::ScreenToClient(target, &p);
-        HWND child = ::ChildWindowFromPointEx(target, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
-        if (!child || child == target) break;
-        target = child;
-    }
-    return target;
+    return DeepestChildAt(main_, screen);
 }
 
 void KvnProcess::KeyAt(int x, int y, WORD key) const {
@@ -423,15 +438,7 @@ ShellFolderRedirect::~ShellFolderRedirect() {
 void ClickIn(HWND window, POINT client, bool wait) {
     POINT screen = client;
     ::ClientToScreen(window, &screen);
-    // The deepest visible child window under the point.
-    HWND target = window;
-    for (;;) {
-        POINT p = screen;
-        ::ScreenToClient(target, &p);
-        HWND child = ::ChildWindowFromPointEx(target, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
-        if (!child || child == target) break;
-        target = child;
-    }
+    const HWND target = DeepestChildAt(window, screen);
     POINT p = screen;
     ::ScreenToClient(target, &p);
     LPARAM at = MAKELPARAM(p.x, p.y);

@@ -11,6 +11,7 @@
 
 #include "MainQuery.h"
 #include "core/Handles.h"
+#include "core/Language.h"
 #include "support/TestSupport.h"
 
 namespace kvntest {
@@ -28,10 +29,15 @@ public:
     ProgramFolder();
     const std::wstring& path() const { return path_; }   // ends with a backslash
     std::wstring operator/(std::wstring_view rel) const { return path_ + std::wstring(rel); }
+    // Texts of the folder's English language file, as the program shows them.
+    std::wstring Caption(std::wstring_view component) const;
+    std::wstring Message(std::wstring_view key) const;
 
 private:
+    const kv::TLanguage& Texts() const;
     kvtest::ScratchDir scratch_;
     std::wstring path_;
+    mutable kv::TLanguage texts_;
 };
 
 class KvnProcess {

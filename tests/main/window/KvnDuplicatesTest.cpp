@@ -64,11 +64,6 @@ Rows WaitForRows(const KvnProcess& kvn, HWND list, int columns, size_t count) {
 
 class KvnDuplicates : public ::testing::Test {
 protected:
-    const kv::TLanguage& Lang() {
-        if (!lang_.IsLoaded()) lang_.LoadLanguageFile(program_ / L"Languages\\english.lng");
-        return lang_;
-    }
-    std::wstring Caption(const wchar_t* section) { return Lang().GetComponentText(section, L"Caption"); }
     void Click(KvnProcess& kvn, POINT p) { kvn.ClickAt(p.x, p.y); }
     void Press(KvnProcess& kvn, const std::wstring& caption, bool wait = false) {
         HWND button = kvn.WaitForControl(caption.c_str());
@@ -77,7 +72,6 @@ protected:
     }
 
     ProgramFolder program_;
-    kv::TLanguage lang_;
     kvtest::ScratchDir tree_{L"tree"};
 };
 
@@ -98,8 +92,8 @@ TEST_F(KvnDuplicates, TwoGroupsAndAMemberTakenAwayLeavesTheViewAndItsPlace) {
     Click(kvn, Tile(292, 166));   // advanced features
     Click(kvn, Tile(40, 40));     // duplicate files
     ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::Drives));
-    Press(kvn, Caption(L"btnClearAllPaths"), true);
-    Press(kvn, Caption(L"btnAddScanDrive"));
+    Press(kvn, program_.Caption(L"btnClearAllPaths"), true);
+    Press(kvn, program_.Caption(L"btnAddScanDrive"));
     ASSERT_TRUE(kvn.ChooseInFolderBrowser(kv::ExcludeTrailingBackslash(root)));
     Click(kvn, kNext);
     ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::CleanOptions));
@@ -133,10 +127,10 @@ TEST_F(KvnDuplicates, TwoGroupsAndAMemberTakenAwayLeavesTheViewAndItsPlace) {
         if (!kv::SameText(f, moved)) kept.push_back(f);
     ASSERT_EQ(kept.size(), 2u) << kv::WideToAnsi(moved);
     kvn.ClickRowCheckBox(lists[1], 1);
-    Press(kvn, Caption(L"btnScanResultsOrganize"));
-    Press(kvn, Caption(L"btnAdd"));
+    Press(kvn, program_.Caption(L"btnScanResultsOrganize"));
+    Press(kvn, program_.Caption(L"btnAdd"));
     ASSERT_TRUE(kvn.ChooseInFolderBrowser(sorted));
-    Press(kvn, Caption(L"btnOK"));
+    Press(kvn, program_.Caption(L"btnOK"));
     ASSERT_EQ(WaitForRows(kvn, lists[1], 2, 2).size(), 2u);
     EXPECT_FALSE(kvtest::PathExists(moved));
     EXPECT_EQ(kvtest::ReadFileBytes(sorted + L"\\report.doc"), "same report");
@@ -158,12 +152,12 @@ TEST_F(KvnDuplicates, TwoGroupsAndAMemberTakenAwayLeavesTheViewAndItsPlace) {
     const Rows left = kvn.ListRows(lists[1], 2);
     const std::wstring deleted = left[0][1] + left[0][0];
     kvn.ClickRowCheckBox(lists[1], 0);
-    Press(kvn, Caption(L"btnScanResultsCleanAll"));
+    Press(kvn, program_.Caption(L"btnScanResultsCleanAll"));
     HWND menu = kvn.FindOtherWindow(20000, L"#32768");
     ASSERT_TRUE(menu) << "no menu";
     for (int i = 0; i <= 1; ++i) ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);   // delete
     ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-    Press(kvn, Caption(L"btnYes"));
+    Press(kvn, program_.Caption(L"btnYes"));
     ASSERT_EQ(WaitForRows(kvn, lists[1], 2, 1).size(), 1u);
     EXPECT_FALSE(kvtest::PathExists(deleted)) << kv::WideToAnsi(deleted);
     EXPECT_FALSE(Listed(kvn, deleted));

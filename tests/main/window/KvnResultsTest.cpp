@@ -76,11 +76,6 @@ bool WaitFor(const std::function<bool()>& done, int tries = 500) {
 
 class KvnResults : public ::testing::Test {
 protected:
-    const kv::TLanguage& Lang() {
-        if (!lang_.IsLoaded()) lang_.LoadLanguageFile(program_ / L"Languages\\english.lng");
-        return lang_;
-    }
-    std::wstring Caption(const wchar_t* section) { return Lang().GetComponentText(section, L"Caption"); }
 
     // A button of the program by its caption; the click is posted when it
     // opens a modal window or a menu.
@@ -91,7 +86,7 @@ protected:
     }
     // Answers the question on screen; the box goes away.
     void Answer(const KvnProcess& kvn, bool yes) {
-        HWND button = kvn.WaitForControl(Caption(yes ? L"btnYes" : L"btnNo").c_str());
+        HWND button = kvn.WaitForControl(program_.Caption(yes ? L"btnYes" : L"btnNo").c_str());
         ASSERT_TRUE(button) << "no question";
         ClickControl(button, false);
         EXPECT_TRUE(WaitFor([&] { return !::IsWindow(button) || !::IsWindowVisible(button); }));
@@ -124,7 +119,7 @@ protected:
 
     // Clean, one of its three ways (0 into the store, 1 delete, 2 shred), Yes.
     void Clean(const KvnProcess& kvn, int way) {
-        Press(kvn, Caption(L"btnScanResultsCleanAll"));
+        Press(kvn, program_.Caption(L"btnScanResultsCleanAll"));
         HWND menu = kvn.FindOtherWindow(20000, L"#32768");
         ASSERT_TRUE(menu) << "no menu";
         for (int i = 0; i <= way; ++i) ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
@@ -154,7 +149,7 @@ protected:
     }
     // Names the archive in the file box on screen.
     void NameArchive(const KvnProcess& kvn, const std::wstring& zipPath) {
-        HWND box = kvn.WaitWindowTitled(Caption(L"ZipOpenDialog"));
+        HWND box = kvn.WaitWindowTitled(program_.Caption(L"ZipOpenDialog"));
         ASSERT_TRUE(box) << "no file box";
         HWND name = FindVisibleChild(box, L"Edit");
         ASSERT_TRUE(name);
@@ -168,7 +163,7 @@ protected:
     }
     // The notice on screen, closed; false when none came.
     bool CloseNotice(const KvnProcess& kvn) {
-        HWND notice = kvn.WaitWindowTitled(Caption(L"Application"), 20000);
+        HWND notice = kvn.WaitWindowTitled(program_.Caption(L"Application"), 20000);
         if (!notice) return false;
         ::PostMessageW(notice, WM_CLOSE, 0, 0);
         return WaitFor([&] { return !::IsWindow(notice); });
@@ -176,7 +171,6 @@ protected:
 
     ProgramFolder program_;
     kvtest::ScratchDir tree_{L"tree"};
-    kv::TLanguage lang_;
 };
 
 } // namespace
@@ -201,7 +195,7 @@ TEST_F(KvnResults, TickedFindingsAreDeletedAndTheCloseOffersTheReport) {
     // The close asks about the report; Yes shows the viewer with its text.
     ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
     Answer(kvn, true);
-    HWND save = kvn.WaitForControl(Caption(L"btnSave").c_str());
+    HWND save = kvn.WaitForControl(program_.Caption(L"btnSave").c_str());
     ASSERT_TRUE(save) << "no report viewer";
     HWND viewer = ::GetAncestor(save, GA_ROOT);
     HWND text = FindVisibleChild(viewer, L"Edit");
@@ -211,7 +205,7 @@ TEST_F(KvnResults, TickedFindingsAreDeletedAndTheCloseOffersTheReport) {
     const std::string report = kvtest::ReadFileBytes(program_ / L"Temp\\Report.htm");
     EXPECT_NE(report.find("<html"), std::string::npos);
     EXPECT_EQ(report.find("%s"), std::string::npos) << "every place filled";
-    HWND close = ButtonOf(viewer, Lang().GetMessage(L"sClose"));
+    HWND close = ButtonOf(viewer, program_.Message(L"sClose"));
     ASSERT_TRUE(close);
     ClickControl(close, false);
     ASSERT_EQ(kvn.WaitExit(), 0u);
@@ -252,7 +246,7 @@ TEST_F(KvnResults, MovedAsideFilesComeBackFromTheRecoveryPage) {
             ++ours;
         }
     ASSERT_EQ(ours, 2) << "both files listed under their day";
-    Press(kvn, Caption(L"btnRecoveryFiles"));
+    Press(kvn, program_.Caption(L"btnRecoveryFiles"));
     Answer(kvn, true);
     ASSERT_TRUE(WaitFor([&] { return Exists(first) && Exists(second); }));
     EXPECT_EQ(kvtest::ReadFileBytes(first), bytes);
@@ -327,19 +321,19 @@ TEST_F(KvnResults, TickedFindingsArePackedOrBackedUp) {
     ScanJunk(kvn);
     const LRESULT before = Rows(kvn);
     Tick(kvn, {a, b});
-    Press(kvn, Caption(L"btnScanResultsPack"), false);
+    Press(kvn, program_.Caption(L"btnScanResultsPack"), false);
     NameArchive(kvn, root + L"pack.zip");
     EXPECT_TRUE(CloseNotice(kvn)) << "no notice after the pack";
     EXPECT_EQ(EntryNames(root + L"pack.zip"), (std::set<std::string>{"a.tmp", "b.tmp"}));
 
     Tick(kvn, {twin});
-    Press(kvn, Caption(L"btnScanResultsPack"), false);
+    Press(kvn, program_.Caption(L"btnScanResultsPack"), false);
     NameArchive(kvn, root + L"twins.zip");
     EXPECT_TRUE(CloseNotice(kvn)) << "a refused pack is not silent";
     EXPECT_FALSE(Exists(root + L"twins.zip"));
     Tick(kvn, {twin});   // unticked again
 
-    Press(kvn, Caption(L"btnScanResultsBackup"));
+    Press(kvn, program_.Caption(L"btnScanResultsBackup"));
     ASSERT_TRUE(kvn.WaitForPage(kvn::PageIndex(TPage::Backup), 20000));
     kvn.ClickAt(Tile(40, 40).x, Tile(40, 40).y);   // on this computer
     ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::BackupOptions));
@@ -348,7 +342,7 @@ TEST_F(KvnResults, TickedFindingsArePackedOrBackedUp) {
     ASSERT_TRUE(edit);
     EXPECT_EQ(EditText(edit), kvn::backup::DrivePart(a) + L"\\a.zip") << "named after the first ticked finding";
     kvn.TypeAt(name.x, name.y, root + L"ticked.zip");
-    Press(kvn, Caption(L"btnBackup"), false);
+    Press(kvn, program_.Caption(L"btnBackup"), false);
     EXPECT_TRUE(CloseNotice(kvn)) << "no notice after the backup";
     const std::set<std::string> names = EntryNames(root + L"ticked.zip");
     EXPECT_EQ(names.size(), 3u);
@@ -375,9 +369,9 @@ TEST_F(KvnResults, SelectedFindingMovesIntoAFolderOfTheOrganizeList) {
     ScanJunk(kvn);
     const LRESULT before = Rows(kvn);
     PickFromListMenu(kvn, file, 6);
-    Press(kvn, Caption(L"btnAdd"), false);
+    Press(kvn, program_.Caption(L"btnAdd"), false);
     ASSERT_TRUE(kvn.ChooseInFolderBrowser(sorted));
-    Press(kvn, Caption(L"btnOK"), false);
+    Press(kvn, program_.Caption(L"btnOK"), false);
     ASSERT_TRUE(WaitFor([&] { return Rows(kvn) == before - 1; })) << Rows(kvn) << " rows of " << before;
     EXPECT_FALSE(Exists(file));
     EXPECT_EQ(kvtest::ReadFileBytes(sorted + L"\\move.tmp"), "moved");
@@ -420,7 +414,7 @@ TEST_F(KvnResults, DISABLED_Screenshots) {
 
     ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
     Answer(kvn, true);
-    HWND save = kvn.WaitForControl(Caption(L"btnSave").c_str());
+    HWND save = kvn.WaitForControl(program_.Caption(L"btnSave").c_str());
     ASSERT_TRUE(save);
     ::Sleep(800);
     kvtest::SaveWindowPicture(::GetAncestor(save, GA_ROOT), L"report-viewer");

@@ -99,11 +99,8 @@ TEST_F(KvnScan, EmptyFolderFindingsOfferOnlyRemoval) {
     const std::wstring root = tree_.path();
     ASSERT_TRUE(::CreateDirectoryW((root + L"hollow").c_str(), nullptr));
     WriteFile(root + L"a.tmp");
-    kv::TLanguage lang;
-    lang.LoadLanguageFile(program_ / L"Languages\\english.lng");
-    ASSERT_TRUE(lang.IsLoaded());
     auto shown = [&](const KvnProcess& kvn, const wchar_t* button) {
-        return kvn.WaitForControl(lang.GetComponentText(button, L"Caption").c_str(), 300) != nullptr;
+        return kvn.WaitForControl(program_.Caption(button).c_str(), 300) != nullptr;
     };
     const wchar_t* const archiveButtons[] = {L"btnScanResultsBackup", L"btnScanResultsPack",
                                              L"btnScanResultsOrganize"};

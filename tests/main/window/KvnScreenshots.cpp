@@ -38,9 +38,7 @@ RECT ClientPart(HWND main, int left, int top, int right, int bottom) {
 
 // A picture button of the window by its caption in the language file.
 void PressButton(const ProgramFolder& program, HWND window, const wchar_t* section, bool wait = true) {
-    kv::TLanguage lang;
-    lang.LoadLanguageFile(program / L"Languages\\english.lng");
-    if (HWND button = FindVisibleChild(window, L"KvUiWindow", lang.GetComponentText(section, L"Caption")))
+    if (HWND button = FindVisibleChild(window, L"KvUiWindow", program.Caption(section)))
         ClickWindow(button, wait);
 }
 
@@ -185,9 +183,6 @@ TEST(KvnScreenshots, DISABLED_CleanerPages) {
     ProgramFolder program;
     kvtest::ScratchKey scratch;
     kvtest::ScratchDir sandbox(L"Shots");
-    kv::TLanguage lang;
-    lang.LoadLanguageFile(program / L"Languages\\english.lng");
-    auto caption = [&](const wchar_t* section) { return lang.GetComponentText(section, L"Caption"); };
 
     const std::wstring gone = sandbox / L"Program Files\\Old Tool\\";
     SetUserValue(scratch.subkey() + L"\\Old Tool", L"Path", gone + L"oldtool.exe");
@@ -204,7 +199,7 @@ TEST(KvnScreenshots, DISABLED_CleanerPages) {
     ASSERT_TRUE(kvn.WaitMainWindow());
     kvn.ClickAt(Tile(292, 166).x, Tile(292, 166).y);   // advanced features
     kvn.ClickAt(Tile(292, 40).x, Tile(292, 40).y);     // registry cleaner
-    ClickControl(kvn.WaitForControl(caption(L"rdRegistryCleanerAdvanced").c_str()));
+    ClickControl(kvn.WaitForControl(program.Caption(L"rdRegistryCleanerAdvanced").c_str()));
     Settle();
     SaveWindowPicture(kvn.MainWindow(), L"registry-options");
     kvn.ClickAt(kNext.x, kNext.y, false);
@@ -226,7 +221,7 @@ TEST(KvnScreenshots, DISABLED_CleanerPages) {
     size_t count = 0;
     for (const wchar_t* name : {L"Browser cache", L"Build output"}) {
         const std::wstring path = kv::ExcludeTrailingBackslash(sandbox.mkdir(name));
-        ClickControl(kvn.WaitForControl(caption(L"btnFolderCleanerAddFolder").c_str()), false);
+        ClickControl(kvn.WaitForControl(program.Caption(L"btnFolderCleanerAddFolder").c_str()), false);
         ASSERT_TRUE(kvn.ChooseInFolderBrowser(path));
         ++count;
         for (int i = 0; i < 250 && kvn.ListRows(folders, 1).size() < count; ++i) ::Sleep(20);
@@ -239,7 +234,7 @@ TEST(KvnScreenshots, DISABLED_CleanerPages) {
     Settle();
     SaveWindowPicture(kvn.MainWindow(), L"privacy-page");
     kvn.ClickAt(Tile(292, 20).x, Tile(292, 20).y, false);   // cookies
-    HWND remove = kvn.WaitForControl(caption(L"btnCookiesListRemove").c_str());
+    HWND remove = kvn.WaitForControl(program.Caption(L"btnCookiesListRemove").c_str());
     ASSERT_TRUE(remove);
     HWND dialog = ::GetAncestor(remove, GA_ROOT);
     HWND cookieList = FindVisibleChild(dialog, L"SysListView32");
@@ -334,9 +329,6 @@ TEST(KvnScreenshots, DISABLED_ShutdownAndTweakPages) {
 TEST(KvnScreenshots, DISABLED_DuplicatesFilterAndOrganize) {
     ProgramFolder program;
     kvtest::ScratchDir sandbox(L"Dupes");
-    kv::TLanguage lang;
-    lang.LoadLanguageFile(program / L"Languages\\english.lng");
-    auto caption = [&](const wchar_t* section) { return lang.GetComponentText(section, L"Caption"); };
     for (const wchar_t* sub : {L"Documents\\", L"Backup\\", L"Desktop\\"}) {
         sandbox.write(std::wstring(sub) + L"report.doc", std::string(40000, 'r'));
         sandbox.write(std::wstring(sub) + L"budget.xls", std::string(12000, 'b'));
@@ -348,8 +340,8 @@ TEST(KvnScreenshots, DISABLED_DuplicatesFilterAndOrganize) {
     ASSERT_TRUE(kvn.WaitMainWindow());
     kvn.ClickAt(Tile(292, 166).x, Tile(292, 166).y);   // advanced features
     kvn.ClickAt(Tile(40, 40).x, Tile(40, 40).y);       // duplicate files
-    ClickControl(kvn.WaitForControl(caption(L"btnClearAllPaths").c_str()));
-    ClickControl(kvn.WaitForControl(caption(L"btnAddScanDrive").c_str()), false);
+    ClickControl(kvn.WaitForControl(program.Caption(L"btnClearAllPaths").c_str()));
+    ClickControl(kvn.WaitForControl(program.Caption(L"btnAddScanDrive").c_str()), false);
     ASSERT_TRUE(kvn.ChooseInFolderBrowser(kv::ExcludeTrailingBackslash(sandbox.path())));
     kvn.ClickAt(kNext.x, kNext.y);
     Settle();
@@ -359,7 +351,7 @@ TEST(KvnScreenshots, DISABLED_DuplicatesFilterAndOrganize) {
     Settle();
     SaveWindowPicture(kvn.MainWindow(), L"duplicates-groups");
 
-    ClickControl(kvn.WaitForControl(caption(L"btnScaResultsFilter").c_str()), false);
+    ClickControl(kvn.WaitForControl(program.Caption(L"btnScaResultsFilter").c_str()), false);
     HWND filter = kvn.FindOtherWindow(20000);
     ASSERT_TRUE(filter);
     Settle();
@@ -367,14 +359,14 @@ TEST(KvnScreenshots, DISABLED_DuplicatesFilterAndOrganize) {
     ::PostMessageW(filter, WM_CLOSE, 0, 0);
     for (int i = 0; i < 250 && ::IsWindowVisible(filter); ++i) ::Sleep(20);
 
-    ClickControl(kvn.WaitForControl(caption(L"btnScanResultsOrganize").c_str()), false);
+    ClickControl(kvn.WaitForControl(program.Caption(L"btnScanResultsOrganize").c_str()), false);
     for (const wchar_t* name : {L"Sorted documents", L"Old pictures"}) {
         const std::wstring path = kv::ExcludeTrailingBackslash(sandbox.mkdir(name));
-        ClickControl(kvn.WaitForControl(caption(L"btnAdd").c_str()), false);
+        ClickControl(kvn.WaitForControl(program.Caption(L"btnAdd").c_str()), false);
         ASSERT_TRUE(kvn.ChooseInFolderBrowser(path));
         ::Sleep(300);
     }
-    HWND organize = ::GetAncestor(kvn.WaitForControl(caption(L"btnRemove").c_str()), GA_ROOT);
+    HWND organize = ::GetAncestor(kvn.WaitForControl(program.Caption(L"btnRemove").c_str()), GA_ROOT);
     ASSERT_TRUE(organize);
     Settle();
     SaveWindowPicture(organize, L"organize");

@@ -46,10 +46,6 @@ bool WaitGone(HWND window) {
 
 class KvnWindow : public ::testing::Test {
 protected:
-    std::wstring Message(const wchar_t* key) {
-        if (!lang_.IsLoaded()) lang_.LoadLanguageFile(program_ / L"Languages\\english.lng");
-        return lang_.GetMessage(key);
-    }
     void Click(KvnProcess& kvn, POINT p) { kvn.ClickAt(p.x, p.y); }
     // The about box, opened with the toolbar button (a modal window: the
     // click is posted); nullptr when it did not come.
@@ -63,7 +59,6 @@ protected:
     }
 
     ProgramFolder program_;
-    kv::TLanguage lang_;
 };
 
 TEST_F(KvnWindow, StartWritesEightLogLinesAndMakesTheSettingsFile) {
@@ -73,9 +68,9 @@ TEST_F(KvnWindow, StartWritesEightLogLinesAndMakesTheSettingsFile) {
     }
     std::vector<std::string> lines = Lines(kvtest::ReadFileBytes(program_ / L"log.txt"));
     ASSERT_EQ(lines.size(), 8u);
-    const std::wstring texts[8] = {Message(L"sLoading"),  L"Loading Main Window...", Message(L"sLoading1"),
-                                   Message(L"sLoading2"), Message(L"sLoading3"),     Message(L"sLoading4"),
-                                   Message(L"sLoading5"), Message(L"sLoading")};
+    const std::wstring texts[8] = {program_.Message(L"sLoading"),  L"Loading Main Window...", program_.Message(L"sLoading1"),
+                                   program_.Message(L"sLoading2"), program_.Message(L"sLoading3"),     program_.Message(L"sLoading4"),
+                                   program_.Message(L"sLoading5"), program_.Message(L"sLoading")};
     for (size_t i = 0; i < 8; ++i) {
         const std::string& line = lines[i];
         ASSERT_GE(line.size(), 10u) << line;
@@ -280,11 +275,11 @@ TEST_F(KvnWindow, JunkFilesWalkBackToTheMainMenu) {
     using M = kvn::TScanMode;
     Click(kvn, Tile(40, 56));   // clean my computer
     ExpectAt(kvn, TPage::CleanMyComputer, M::None, "area");
-    EXPECT_EQ(kvn.Title(), Message(L"sModCleanMyComputer"));
+    EXPECT_EQ(kvn.Title(), program_.Message(L"sModCleanMyComputer"));
     EXPECT_EQ(kvn.Shown(), kvn::sfBack | kvn::sfQuickNav | kvn::sfBevel0);
     Click(kvn, Tile(40, 20));   // junk files
     ExpectAt(kvn, TPage::Drives, M::JunkFiles, "junk files");
-    EXPECT_EQ(kvn.Title(), Message(L"sModJunkFiles"));
+    EXPECT_EQ(kvn.Title(), program_.Message(L"sModJunkFiles"));
     EXPECT_EQ(kvn.Shown(), kvn::sfBack | kvn::sfNext | kvn::sfQuickNav | kvn::sfBevel0);
     Click(kvn, kNext);
     ExpectAt(kvn, TPage::CleanOptions, M::JunkFiles, "next");
@@ -310,13 +305,13 @@ TEST_F(KvnWindow, DuplicateAndRegistryToolsGoBackToAdvancedFeatures) {
     ExpectAt(kvn, TPage::AdvancedFeatures, M::DuplicateFiles, "duplicates back");
     Click(kvn, Tile(292, 40));    // registry cleaner
     ExpectAt(kvn, TPage::CleanOptions, M::RegistryCleaner, "registry");
-    EXPECT_EQ(kvn.Title(), Message(L"sModRegistryCleaner"));
+    EXPECT_EQ(kvn.Title(), program_.Message(L"sModRegistryCleaner"));
     Click(kvn, kBack);
     ExpectAt(kvn, TPage::AdvancedFeatures, M::RegistryCleaner, "registry back");
     Click(kvn, Tile(40, 150));    // split and combine
     Click(kvn, Tile(40, 40));     // split a file: the page's own title
     ExpectAt(kvn, TPage::SplitFiles, M::SplitFiles, "split");
-    EXPECT_EQ(kvn.Title(), Message(L"sModSplitFiles"));
+    EXPECT_EQ(kvn.Title(), program_.Message(L"sModSplitFiles"));
     Click(kvn, kBack);
     ExpectAt(kvn, TPage::SplitCombine, M::SplitFiles, "split back");
 }
@@ -328,7 +323,7 @@ TEST_F(KvnWindow, BackupFromTheStripWalksBackToTheMainMenu) {
     Click(kvn, Tile(40, 56));     // clean my computer, then old files: the tool's title
     Click(kvn, Tile(40, 114));
     ExpectAt(kvn, TPage::Drives, M::OldFiles, "old files");
-    EXPECT_EQ(kvn.Title(), Message(L"sModOldFiles"));
+    EXPECT_EQ(kvn.Title(), program_.Message(L"sModOldFiles"));
     Click(kvn, StripIcon(2));     // back up your data, from the strip
     ExpectAt(kvn, TPage::BackupRestore, M::None, "strip");
     EXPECT_EQ(kvn.Shown(), kvn::sfBack | kvn::sfQuickNav | (kvn::sfBevel0 << 2));

@@ -28,14 +28,6 @@ std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
 class KvnSystemTools : public ::testing::Test {
 protected:
     KvnSystemTools() { ::CopyFileW(kvtest::HelperExe().c_str(), helper_.c_str(), FALSE); }
-    std::wstring Message(const wchar_t* key) {
-        if (!lang_.IsLoaded()) lang_.LoadLanguageFile(program_ / L"Languages\\english.lng");
-        return lang_.GetMessage(key);
-    }
-    std::wstring Caption(const wchar_t* section) {
-        if (!lang_.IsLoaded()) lang_.LoadLanguageFile(program_ / L"Languages\\english.lng");
-        return lang_.GetComponentText(section, L"Caption");
-    }
     // Opens the page from the system configuration menu.
     HWND OpenPage(KvnProcess& kvn, POINT tile, TPage page) {
         kvn.ClickAt(kSystemConfiguration.x, kSystemConfiguration.y);
@@ -45,8 +37,8 @@ protected:
     }
     // A page button by its caption.
     void Press(KvnProcess& kvn, const wchar_t* section, bool wait = true) {
-        HWND button = FindVisibleChild(kvn.MainWindow(), L"KvUiWindow", Caption(section));
-        ASSERT_TRUE(button) << kv::WideToAnsi(Caption(section));
+        HWND button = FindVisibleChild(kvn.MainWindow(), L"KvUiWindow", program_.Caption(section));
+        ASSERT_TRUE(button) << kv::WideToAnsi(program_.Caption(section));
         ClickWindow(button, wait);
     }
     // Selects a row by clicking its text.
@@ -58,7 +50,7 @@ protected:
     void AnswerYes(KvnProcess& kvn) {
         HWND box = kvn.FindOtherWindow(20000);
         ASSERT_TRUE(box) << "no question";
-        HWND yes = FindVisibleChild(box, L"KvUiWindow", Caption(L"btnYes"));
+        HWND yes = FindVisibleChild(box, L"KvUiWindow", program_.Caption(L"btnYes"));
         ASSERT_TRUE(yes);
         ClickWindow(yes, false);
     }
@@ -66,7 +58,6 @@ protected:
     ProgramFolder program_;
     kvtest::ScratchDir sandbox_{L"files"};
     std::wstring helper_ = sandbox_ / L"keelhaven-test-tool.exe";
-    kv::TLanguage lang_;
 };
 
 } // namespace
@@ -78,12 +69,12 @@ TEST_F(KvnSystemTools, StartupEntryAddedFromTheEditorAndDeleted) {
     ASSERT_TRUE(kvn.WaitMainWindow());
     HWND list = OpenPage(kvn, kStartupManager, TPage::StartUpManager);
     ASSERT_TRUE(list);
-    EXPECT_EQ(kvn.Title(), Message(L"sModStartupManager"));
+    EXPECT_EQ(kvn.Title(), program_.Message(L"sModStartupManager"));
 
     Press(kvn, L"btnAddStartup", false);
     HWND editor = kvn.FindOtherWindow(20000);
     ASSERT_TRUE(editor) << "no editor";
-    EXPECT_EQ(WindowText(editor), Message(L"sAddStartupProgram"));
+    EXPECT_EQ(WindowText(editor), program_.Message(L"sAddStartupProgram"));
     std::vector<HWND> edits = VisibleChildren(editor, L"Edit");
     ASSERT_EQ(edits.size(), 2u);
     auto top = [](HWND w) {
@@ -95,7 +86,7 @@ TEST_F(KvnSystemTools, StartupEntryAddedFromTheEditorAndDeleted) {
     ::SendMessageW(edits[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
     const std::wstring command = Quoted(helper_) + L" exit 0";
     ::SendMessageW(edits[1], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(command.c_str()));
-    ClickWindow(FindVisibleChild(editor, L"KvUiWindow", Caption(L"btnOk")), false);
+    ClickWindow(FindVisibleChild(editor, L"KvUiWindow", program_.Caption(L"btnOk")), false);
 
     ASSERT_TRUE(WaitUntil([&] { return ReadRegText(HKEY_CURRENT_USER, kRunKey, name) == command; }))
         << kv::WideToAnsi(ReadRegText(HKEY_CURRENT_USER, kRunKey, name));
