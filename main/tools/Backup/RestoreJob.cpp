@@ -53,8 +53,7 @@ void RunRestoreJob(TToolHost& host, const std::wstring& zipPath, TRestoreConfirm
         return;
     }
     if (confirm == TRestoreConfirm::AskWithPaths &&
-        ShowFlatMessage(&window, AppCaption(), Msg(L"sRestorePathsConfirm") + PathLines(plan.targets), 1, 4) !=
-            kMrYes)
+        !AskYesNo(window, Msg(L"sRestorePathsConfirm") + PathLines(plan.targets)))
         return;
 
     std::wstring password;

@@ -113,7 +113,7 @@ void TFilterOrganize::Organize() {
         return;
     }
     if (!kv::IsDirectory(folder)) {
-        if (ShowFlatMessage(&window, AppCaption(), lang.GetMessage(L"CreateFolderConfirm"), 1, 4) != mrYes) return;
+        if (!AskYesNo(window, lang.GetMessage(L"CreateFolderConfirm"))) return;
         if (!ForceDirectories(folder)) {
             FlatWarning(&window, kv::FormatMsg(lang.GetMessage(L"sOrganizeFolderNotMade"), {folder}));
             return;

@@ -209,8 +209,7 @@ private:
         if (!set) return;
         const std::wstring target = sc::CombineTarget(*set, unsplitDestination_->Text());
         auto confirm = [this](const std::wstring& path) {
-            return ShowFlatMessage(&host_.Window(), AppCaption(), Msg(L"sCombineReplace", {path}), 1,
-                                   4) == 6;
+            return AskYesNo(host_.Window(), Msg(L"sCombineReplace", {path}));
         };
         sc::TCombineResult r;
         {

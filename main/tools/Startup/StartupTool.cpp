@@ -194,7 +194,7 @@ private:
         if (!selected) return;
         const TStartupEntry entry = *selected;
         const std::wstring question = Msg(L"DeleteStartupConfirm", {entry.name});
-        if (ShowFlatMessage(&host_.Window(), AppCaption(), question, 1, 4) != mrYes) return;
+        if (!AskYesNo(host_.Window(), question)) return;
         if (manager_.Delete(entry) == TStartupChange::Done)
             host_.Statistics().AddLogLine(Msg(L"S_Log_StartUpManagerDeleteItem", {entry.name}));
         else

@@ -96,7 +96,7 @@ private:
             return;
         }
         const std::wstring question = Msg(L"UninstallConfirm", {entry.displayName});
-        if (ShowFlatMessage(&host_.Window(), AppCaption(), question, 1, 4) != mrYes) return;
+        if (!AskYesNo(host_.Window(), question)) return;
         {
             TJobScope job(host_.Window(), {list_, uninstall_, delete_, refresh_});
             const TUninstallOutcome outcome = programs_.Uninstall(entry, job.KeepGoing());
@@ -114,7 +114,7 @@ private:
         if (!selected || selected->startable) return;
         const TUninstallEntry entry = *selected;
         const std::wstring question = Msg(L"DeleteUninstallConfirm", {entry.displayName});
-        if (ShowFlatMessage(&host_.Window(), AppCaption(), question, 1, 4) != mrYes) return;
+        if (!AskYesNo(host_.Window(), question)) return;
         if (programs_.DeleteEntry(entry))
             host_.Statistics().AddLogLine(Msg(L"S_Log_AddRemoveDeleteItem", {entry.displayName}));
         btnAddRemoveProgramsRefreshClick();
