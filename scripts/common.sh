@@ -5,7 +5,7 @@ KVN_DEPS_PREFIX=$KVN_DEPS_DIR/prefix
 WINE_LOADER=/usr/lib/wine/wine64
 WINESERVER_BIN=/usr/lib/wine/wineserver
 export KVN_DEPS_DIR KVN_DEPS_PREFIX
-kvn_jobs() { nproc 2>/dev/null || echo 2; }
+kvn_jobs() { echo "${KVN_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
 # ctest waits until every holder of a test's output pipe has closed it, and a
 # Wine program may start a process that inherits it and lives on (the
