@@ -35,6 +35,13 @@ bool AskYesNo(TComponent& owner, const std::wstring& text) {
 
 void Notice(TComponent& owner, const std::wstring& text) { FlatWarning(&owner, text); }
 
+void Notice(TComponent& owner, const std::wstring& text, TSign sign) {
+    const TMsgIcon icon = sign == TSign::Information ? miInformation : sign == TSign::Error ? miStop : miExclamation;
+    FlatNotice(&owner, text, icon);
+}
+
+void Notice(TComponent& owner, const TNotice& notice) { Notice(owner, notice.text, notice.sign); }
+
 std::wstring AskZipFile(TForm& owner, const std::wstring& start) {
     wchar_t file[MAX_PATH * 4] = L"";
     wcsncpy(file, start.c_str(), std::size(file) - 1);
