@@ -172,9 +172,12 @@ private:
         }
         host_.Statistics().Add(kStatisticsSlot, static_cast<std::int64_t>(counts.FilesDeleted()),
                             static_cast<std::int64_t>(counts.BytesDeleted()));
-        Notice(form, counts.Complete() ? Msg(L"FolderCleaned")
-                                       : Msg(L"FolderCleanedPartly", {std::to_wstring(counts.FilesDeleted()),
-                                                                      std::to_wstring(counts.filesLeft)}));
+        const bool complete = counts.Complete();
+        Notice(form,
+               complete ? Msg(L"FolderCleaned")
+                        : Msg(L"FolderCleanedPartly",
+                              {std::to_wstring(counts.FilesDeleted()), std::to_wstring(counts.filesLeft)}),
+               complete ? TSign::Information : TSign::Warning);
         host_.Statistics().AddLogLine(Msg(L"S_Log_FolderCleaner_DeleteFolder", {folder}));
     }
 

@@ -198,7 +198,7 @@ private:
         if (manager_.Delete(entry) == TStartupChange::Done)
             host_.Statistics().AddLogLine(Msg(L"S_Log_StartUpManagerDeleteItem", {entry.name}));
         else
-            FlatWarning(&host_.Window(), Msg(L"sStartupNotDeleted"));
+            Notice(host_.Window(), Msg(L"sStartupNotDeleted"), TSign::Error);
         Fill();
     }
 
