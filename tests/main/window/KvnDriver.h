@@ -20,6 +20,10 @@ namespace kvntest {
 constexpr POINT kPageOrigin{174, 89};
 // A tile's picture on a menu page, by its place on the page.
 constexpr POINT Tile(int left, int top) { return {kPageOrigin.x + left + 32, kPageOrigin.y + top + 32}; }
+// The middle of a control placed at (left, top) on a page.
+constexpr POINT On(int left, int top, int width, int height) {
+    return {kPageOrigin.x + left + width / 2, kPageOrigin.y + top + height / 2};
+}
 constexpr POINT kBack{492 + 49, 505 + 12};
 constexpr POINT kNext{593 + 49, 505 + 12};
 

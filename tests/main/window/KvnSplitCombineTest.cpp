@@ -17,11 +17,6 @@ namespace {
 
 constexpr wchar_t kTitle[] = L"System Keelhaven 2";
 
-// The middle of a control placed at (left, top) on a page.
-POINT On(int left, int top, int width, int height) {
-    return {kPageOrigin.x + left + width / 2, kPageOrigin.y + top + height / 2};
-}
-
 class KvnSplitCombine : public ::testing::Test {
 protected:
     void Click(POINT p, bool wait = true) { kvn_.ClickAt(p.x, p.y, wait); }

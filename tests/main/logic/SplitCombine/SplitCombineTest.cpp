@@ -7,6 +7,7 @@
 #include "core/Language.h"
 #include "core/SplitVolumes.h"
 #include "core/Strings.h"
+#include "foundation/core/SplitTestSupport.h"
 #include "logic/SplitCombine/SplitCombine.h"
 #include "logic/UserLists.h"
 #include "support/DiskFull.h"
@@ -52,20 +53,6 @@ const char* SignName(TSign sign) {
     case TSign::Error: return "error";
     }
     return "?";
-}
-
-// Names of the files in a folder, sorted.
-std::vector<std::wstring> Listing(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW fd;
-    HANDLE h = ::FindFirstFileW((folder + L"\\*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (std::wstring(fd.cFileName) != L"." && std::wstring(fd.cFileName) != L"..") names.push_back(fd.cFileName);
-    } while (::FindNextFileW(h, &fd));
-    ::FindClose(h);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 } // namespace
@@ -246,7 +233,7 @@ TEST_F(SplitFixture, DiskFullDuringASplitSaysSoAndLeavesNoVolumeNorChecksumFile)
                                L"There was no room for:\n" +
                                    out + L"\\" + c.noRoomFor);
         EXPECT_STREQ(SignName(notice.sign), "error");
-        EXPECT_EQ(Listing(out), std::vector<std::wstring>{}) << "no volume, no checksum file";
+        EXPECT_EQ(splittest::Listing(out + L"\\"), std::vector<std::wstring>{}) << "no volume, no checksum file";
         EXPECT_EQ(kvtest::ReadFileBytes(source), bytes);
     }
     EXPECT_TRUE(LoadSplitSets(lists.Split).empty());
@@ -397,7 +384,7 @@ TEST_F(SplitFixture, CombineNoticesTable) {
             EXPECT_TRUE(kvtest::ReadFileBytes(target) == bytes) << "combined file differs";
         } else {
             EXPECT_FALSE(kvtest::PathExists(target)) << "a damaged set never passes as whole";
-            EXPECT_EQ(Listing(folder + L"\\joined"), std::vector<std::wstring>{}) << "no partial output";
+            EXPECT_EQ(splittest::Listing(folder + L"\\joined\\"), std::vector<std::wstring>{}) << "no partial output";
         }
     }
 }
