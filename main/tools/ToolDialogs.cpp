@@ -18,7 +18,9 @@ namespace kvn {
 
 namespace {
 constexpr int kQuestionIcon = 1, kYesNoButtons = 4, kYes = 6;
-}
+constexpr int kOkButton = 0;
+constexpr int IconOf(TSign sign) { return sign == TSign::Done ? 2 : sign == TSign::Warning ? 3 : 4; }
+} // namespace
 
 std::wstring Msg(std::wstring_view key, std::initializer_list<std::wstring_view> args) {
     const std::wstring text = kv::CurrentLanguage().GetMessage(key);
@@ -34,6 +36,10 @@ bool AskYesNo(TComponent& owner, const std::wstring& text) {
 }
 
 void Notice(TComponent& owner, const std::wstring& text) { FlatWarning(&owner, text); }
+
+void Tell(TComponent& owner, const TNotice& notice) {
+    ShowFlatMessage(&owner, AppCaption(), notice.Text, IconOf(notice.Sign), kOkButton);
+}
 
 std::wstring AskZipFile(TForm& owner, const std::wstring& start) {
     wchar_t file[MAX_PATH * 4] = L"";

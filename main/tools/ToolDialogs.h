@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "logic/Notice.h"
+
 namespace kv::ui {
 class TComponent;
 class TForm;
@@ -23,6 +25,8 @@ std::wstring AppCaption();
 bool AskYesNo(kv::ui::TComponent& owner, const std::wstring& text);
 // A notice with the application's title and OK.
 void Notice(kv::ui::TComponent& owner, const std::wstring& text);
+// The same with the sign of its outcome (information, exclamation, stop).
+void Tell(kv::ui::TComponent& owner, const TNotice& notice);
 
 // The ZIP file box (an existing folder; the file need not exist), starting
 // at a name; empty when cancelled.
