@@ -16,7 +16,6 @@
 #include "ui/Application.h"
 #include "ui/BusyGuard.h"
 #include "ui/DataModule.h"
-#include "ui/FlatMessageBox.h"
 #include "ui/Form.h"
 #include "ui/ImageExpandButton.h"
 #include "ui/JobScope.h"

@@ -71,6 +71,12 @@ public:
         for (int i = 0; i < 4; ++i) {
             bars_[i] = &form.Get<TBitmapProgress>(L"Progress" + std::to_wstring(i + 1));
             labels_[i] = &form.Get<TLabel>(L"labProgress" + std::to_wstring(i + 1));
+            // The percent in the page's face, lifted by a light shadow.
+            bars_[i]->SetParentFont(false);
+            bars_[i]->Font().SetName(L"Verdana");
+            bars_[i]->Font().SetSize(8);
+            bars_[i]->Font().SetStyle(fsBold);
+            bars_[i]->SetShadowColor(clWhite);
         }
     }
 
@@ -155,6 +161,9 @@ private:
             labels_[i]->SetCaption(lang.GetComponentText(L"labProgress" + std::to_wstring(i + 1), L"Caption"));
         }
         if (counters.OneBar) labels_[1]->SetCaption(lang.GetMessage(L"sSafeToDeleteOfTotalSpace"));
+        // One bar alone takes the first bar's place.
+        labels_[1]->SetTop(kLayout[counters.OneBar ? 1 : 3].top);
+        bars_[1]->SetTop(kLayout[counters.OneBar ? 2 : 4].top);
     }
 
     TToolHost& host_;

@@ -14,10 +14,10 @@
 #include "logic/Recovery/RecoveryStore.h"
 #include "logic/Report/ActivityReport.h"
 #include "logic/Report/ReportText.h"
+#include "tools/ToolDialogs.h"
 #include "ui/BFolder.h"
 #include "ui/DataModule.h"
 #include "ui/Edits.h"
-#include "ui/FlatMessageBox.h"
 #include "ui/ImageExpandButton.h"
 #include "ui/Layout.h"
 #include "ui/Localize.h"
@@ -195,7 +195,7 @@ void TfrmViewReport::btnSaveClick() {
     if (!browse.Execute(Handle())) return;
     const std::wstring folder = browse.FolderPath();
     if (report::SaveReportCopy(programFolder_, folder, report::DateTimeText(recovery::LocalNow())).empty()) {
-        FlatWarning(this, kv::FormatMsg(kv::CurrentLanguage().GetMessage(L"sReportNotSaved"), {folder}));
+        Tell(*this, {Msg(L"sReportNotSaved", {folder}), TSign::Error});
         return;
     }
     SetModalResult(mrOk);

@@ -21,7 +21,6 @@
 #include "ui/Animate.h"
 #include "ui/Application.h"
 #include "ui/DataModule.h"
-#include "ui/FlatMessageBox.h"
 #include "ui/Form.h"
 #include "ui/GraphicControls.h"
 #include "ui/ImageExpandButton.h"

@@ -621,8 +621,9 @@ TEST_F(KvnResults, StatisticsPageTotalsTheScannedDrive) {
 }
 
 // Pictures for review (scripts/screenshots.sh): the result page with
-// findings, the recovery page with rows, the report viewer's text, and the
-// report with its pictures copied beside the pictures for a real browser.
+// findings after each file scan and the statistics page, the recovery page
+// with rows, the report viewer's text, and the report with its pictures
+// copied beside the pictures for a real browser.
 TEST_F(KvnResults, DISABLED_Screenshots) {
     const std::wstring root = tree_.path();
     const std::vector<std::wstring> junk = {root + L"setup.tmp", root + L"old draft.old", root + L"crash.dmp",
@@ -642,6 +643,33 @@ TEST_F(KvnResults, DISABLED_Screenshots) {
     kvtest::SaveWindowPicture(kvn.MainWindow(), L"results-page");
     Clean(kvn, 1);
     ASSERT_TRUE(WaitFor([&] { return !Exists(junk[0]) && !Exists(junk[1]); }));
+
+    Press(kvn, program_.Caption(L"btnScanStatictics"), true);
+    ::Sleep(500);
+    kvtest::SaveWindowPicture(kvn.MainWindow(), L"results-statistics-junk");
+
+    // The other tools' findings in the same tree.
+    MakeLarge(root + L"backup image.bin");
+    for (const wchar_t* name : {L"letter 2001.txt", L"budget 2001.xls"}) {
+        WriteBytes(root + name, std::string(30000, 'o'));
+        MakeOld(root + name);
+    }
+    ASSERT_TRUE(kvn::SetShortcutTarget(root + L"Old game.lnk", root + L"Games\\game.exe", L""));
+    tree_.mkdir(L"Empty project\\src");
+    struct TPicture {
+        const TScanTool& tool;
+        const wchar_t* name;
+    };
+    for (const TPicture& p : {TPicture{kLarge, L"results-large"}, TPicture{kOld, L"results-old"},
+                              TPicture{kBroken, L"results-broken"}, TPicture{kEmpty, L"results-empty"}}) {
+        Scan(kvn, p.tool);
+        ::Sleep(500);
+        kvtest::SaveWindowPicture(kvn.MainWindow(), p.name);
+    }
+    Scan(kvn, kOld);
+    Press(kvn, program_.Caption(L"btnScanStatictics"), true);
+    ::Sleep(500);
+    kvtest::SaveWindowPicture(kvn.MainWindow(), L"results-statistics-old");
 
     kvn.ClickAt(kRestoreDeletedIcon.x, kRestoreDeletedIcon.y);
     HWND list = FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW);

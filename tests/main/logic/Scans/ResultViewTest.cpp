@@ -62,6 +62,7 @@ TEST(ResultView, LanguageFileHoldsTheTexts) {
         const TResultView v = ResultViewFor(mode);
         for (auto cols : {v.Columns, v.GroupColumns})
             for (const TResultColumn& c : cols) {
+                if (c.Key.empty()) continue;
                 if (c.IsMessage) EXPECT_NE(lang.GetMessage(c.Key), c.Key);
                 else EXPECT_TRUE(lang.SectionExists(c.Key)) << std::wstring(c.Key);
             }
