@@ -26,6 +26,24 @@ enum class TStateQuery : WPARAM {
     // one. Asked of the program itself: another process cannot read them.
     WindowIcons = 9,
     DuplicateGroups = 10,   // rows of the duplicate-group list
+    // A control or menu item of the main window named by the global atom in
+    // the argument: 1 when it is set to show (whatever its page), 0 when it
+    // is hidden, -1 when there is none.
+    ControlShown = 11,
+    // A picture progress bar named by the global atom in the argument: its
+    // maximum and its position (-1 when there is none or it is hidden).
+    BarMax = 12,
+    BarPosition = 13,
+    // A window of the program (the second parameter: its handle): 1 when its
+    // font is a fixed-pitch face the system has, 0 when not, -1 for no such
+    // window. Asked of the program itself: another process cannot read it.
+    FixedPitchFont = 14,
+    // The program's message box shown now: its picture (1 question,
+    // 2 information, 3 exclamation, 4 stop; 0 for none, or no box), and a
+    // global atom holding its text (0 when no box is shown); the caller
+    // deletes the atom.
+    MessageIcon = 15,
+    MessageText = 16,
 };
 enum TShownFlags : LRESULT {
     sfBack = 1,

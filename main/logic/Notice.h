@@ -1,11 +1,13 @@
 #pragma once
-// What a notice tells the user once a job ended: its text and its sign,
-// which matches the outcome (information for success, a warning, an error).
+// What a page tells the user once a piece of work ended: its text and its
+// sign, which matches the outcome (information for what was done, a warning
+// for what needs the user's eye, an error for what failed).
+#include <cstdint>
 #include <string>
 
 namespace kvn {
 
-enum class TSign { Information, Warning, Error };
+enum class TSign : std::uint8_t { Information, Warning, Error };
 
 struct TNotice {
     std::wstring text;

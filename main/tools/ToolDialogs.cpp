@@ -18,7 +18,7 @@ namespace kvn {
 
 namespace {
 constexpr int kQuestionIcon = 1, kYesNoButtons = 4, kYes = 6;
-}
+} // namespace
 
 std::wstring Msg(std::wstring_view key, std::initializer_list<std::wstring_view> args) {
     const std::wstring text = kv::CurrentLanguage().GetMessage(key);

@@ -170,7 +170,8 @@ void TRegistryCleanerPage::btnRegistryCleanerRemoveClick() {
         for (int i = rows.Count() - 1; i >= 0; --i)
             if (gone[static_cast<size_t>(i)]) rows.DeleteRow(i);
     }
-    if (result.removed > 0) host_.Statistics().AddLogLine(Msg(L"S_Log_RegistryDeleteItem"));
+    if (result.removed > 0)
+        host_.Statistics().AddLogLine(Msg(L"S_Log_RegistryDeleteItem", {std::to_wstring(result.removed)}));
     if (std::wstring text = RemovalNotice(result); !text.empty()) Notice(host_.Window(), text);
 }
 

@@ -3,6 +3,7 @@
 // scans) and those that act on it (the result actions): the list control
 // `lvScanResults`, its counters, and the findings behind its rows. The rows
 // show records the findings own; a row and its finding go together.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,8 +39,11 @@ public:
     // Columns and labels of the tool's result view, then a row for every
     // finding, then the counters.
     void Show(TScanMode mode);
-    // Found-files count and the space the shown rows take.
+    // Found-files count and the space the shown rows take; then OnCounted.
     void UpdateCounters();
+    // After every refresh of the counters, which follows every change of the
+    // rows (a fill, an action, the filter): the duplicate groups follow.
+    std::function<void()> OnCounted;
     // A row whose finding was acted on: the row and its finding go.
     void DeleteRow(int index);
     // A row the ticked-findings actions act on: ticked, shown by the filter,
