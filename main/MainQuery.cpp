@@ -2,9 +2,10 @@
 // cannot see windowless controls (the program's window tests).
 #include "MainForm.h"
 #include "logic/WindowSetup.h"
-#include "ui/TreeList.h"
+#include "ui/FlatMessageBox.h"
 #include "ui/GraphicControls.h"
 #include "ui/Notebook.h"
+#include "ui/TreeList.h"
 
 using namespace kv::ui;
 
@@ -60,6 +61,16 @@ LRESULT TfrmMain::AnswerQuery(WPARAM what, LPARAM arg) {
                 return 1;
         return 0;
     }
+    case TStateQuery::MessageText: {
+        if (!frmFlatMessageBox) return 0;
+        const std::wstring text = frmFlatMessageBox->Get<TLabel>(L"Label1").Caption();
+        return text.empty() ? 0 : ::GlobalAddAtomW(text.substr(0, 255).c_str());
+    }
+    case TStateQuery::MessageSign:
+        for (int sign = 1; frmFlatMessageBox && sign <= 4; ++sign)
+            if (const wchar_t* image = MsgIconImageName(sign); image && frmFlatMessageBox->Get<TImage>(image).Visible())
+                return sign;
+        return 0;
     case TStateQuery::WindowIcons: {
         HWND window = arg ? reinterpret_cast<HWND>(arg) : HandleIfAllocated();
         DWORD pid = 0;

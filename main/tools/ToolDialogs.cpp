@@ -17,7 +17,8 @@ using namespace kv::ui;
 namespace kvn {
 
 namespace {
-constexpr int kQuestionIcon = 1, kYesNoButtons = 4, kYes = 6;
+constexpr int kQuestionIcon = 1, kInformationIcon = 2, kWarningIcon = 3, kStopIcon = 4;
+constexpr int kOkButton = 0, kYesNoButtons = 4, kYes = 6;
 }
 
 std::wstring Msg(std::wstring_view key, std::initializer_list<std::wstring_view> args) {
@@ -34,6 +35,11 @@ bool AskYesNo(TComponent& owner, const std::wstring& text) {
 }
 
 void Notice(TComponent& owner, const std::wstring& text) { FlatWarning(&owner, text); }
+
+void Notice(TComponent& owner, const std::wstring& text, TSign sign) {
+    const int icon = sign == TSign::Information ? kInformationIcon : sign == TSign::Warning ? kWarningIcon : kStopIcon;
+    ShowFlatMessage(&owner, Application().Title(), text, icon, kOkButton);
+}
 
 std::wstring AskZipFile(TForm& owner, const std::wstring& start) {
     wchar_t file[MAX_PATH * 4] = L"";
