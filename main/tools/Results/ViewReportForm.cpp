@@ -10,9 +10,9 @@
 #include "logic/Report/ActivityReport.h"
 #include "logic/Report/ReportText.h"
 #include "logic/Recovery/RecoveryStore.h"
+#include "tools/ToolDialogs.h"
 #include "ui/DataModule.h"
 #include "ui/Edits.h"
-#include "ui/FlatMessageBox.h"
 #include "ui/ImageExpandButton.h"
 #include "ui/Layout.h"
 #include "ui/Localize.h"
@@ -159,7 +159,7 @@ void TfrmViewReport::btnSaveClick() {
     if (!browse.Execute(Handle())) return;
     const std::wstring folder = browse.FolderPath();
     if (report::SaveReportCopy(programFolder_, folder, report::DateTimeText(recovery::LocalNow())).empty()) {
-        FlatWarning(this, kv::FormatMsg(kv::CurrentLanguage().GetMessage(L"sReportNotSaved"), {folder}));
+        Notice(*this, Msg(L"sReportNotSaved", {folder}), TSign::Error);
         return;
     }
     SetModalResult(mrOk);
