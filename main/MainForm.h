@@ -104,6 +104,7 @@ private:
     void MakeTools();
     void FormCreate();
     void FormDestroy();
+    bool SaveTotals();
     void OpenDatabase();
     // Runs one set-up step; a failure shows its message and the start goes on.
     void SetupStep(const std::function<void()>& step);

@@ -12,15 +12,15 @@ inline constexpr wchar_t kMainWindowMark[] = L"SystemKeelhaven2.MainWindow";
 // A registered message; the main window answers with what it shows.
 inline constexpr wchar_t kStateQueryMessage[] = L"SystemKeelhaven2.MainState";
 enum class TStateQuery : WPARAM {
-    Page = 0,           // page index of MainNotebook
-    ScanMode = 1,       // tool code
-    Shown = 2,          // TShownFlags
-    Title = 3,          // a global atom holding the page title (0 when empty); the caller deletes it
-    BigPictures = 4,    // bit i: picture i of kAreaToolPictures loaded
-    SmallPictures = 5,  // bit i: icon i of kQuickNavIcons loaded
-    Background = 6,     // 1 when the window background loaded
-    ResultRows = 7,     // rows of the result page's finding list
-    ResultHas = 8,      // 1 when a finding's full path is the text of the global atom in the argument
+    Page = 0,            // page index of MainNotebook
+    ScanMode = 1,        // tool code
+    Shown = 2,           // TShownFlags
+    Title = 3,           // a global atom holding the page title (0 when empty); the caller deletes it
+    BigPictures = 4,     // bit i: picture i of kAreaToolPictures loaded
+    SmallPictures = 5,   // bit i: icon i of kQuickNavIcons loaded
+    Background = 6,      // 1 when the window background loaded
+    ResultRows = 7,      // rows of the result page's finding list
+    ResultHas = 8,       // 1 when a finding's full path is the text of the global atom in the argument
     // The icons a window of the program carries (the second parameter: its
     // handle, 0 for the main window): bit 0 the large one, bit 1 the small
     // one. Asked of the program itself: another process cannot read them.

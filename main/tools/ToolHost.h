@@ -71,7 +71,8 @@ public:
     virtual void Enter(TScanMode) {}
     // The main notebook now shows this page.
     virtual void PageShown(TPage) {}
-    // The main window is closing; no job runs any more.
+    // The user closes the main window (the end of the session does not come
+    // here); no job runs any more.
     virtual void Closing() {}
 };
 

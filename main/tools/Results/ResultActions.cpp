@@ -17,6 +17,7 @@
 #include "logic/Scans/ResultView.h"
 #include "logic/UserLists.h"
 #include "tools/JobProgress.h"
+#include "tools/Results/RecoveryPage.h"
 #include "tools/Results/ResultList.h"
 #include "tools/ToolDialogs.h"
 #include "ui/Animate.h"
@@ -199,12 +200,14 @@ void TResultActions::RemoveTicked(TRemoveAction action) {
         results.UpdateCounters();
         return;
     }
+    std::wstring refusal;
     {
         TJobScope job(form);
         TBusyGuard page(form, ResultPageControls(form));
         TProgressShown window(job, Msg(way.progress), way.clip, true);
         TTickedFindings rows(results);
         const int slot = Slot();
+        bool refused = false;   // the store cannot record a move: the rest would be refused too
         kv::TreeListModel& model = results.List().Rows();
         model.BeginUpdate();
         struct TEndUpdate {
@@ -215,15 +218,18 @@ void TResultActions::RemoveTicked(TRemoveAction action) {
             rows, Context([&job] { job.Pump(); }), action,
             [&](size_t, const results::TRemoveResult& r) {
                 if (r.Items || r.Bytes) host_.Statistics().Add(slot, r.Items, r.Bytes);
+                refused = refused || r.Error == ERROR_DATABASE_FAILURE;
             },
             [&](const results::TRunProgress& p) {
                 window.Percent(p.Percent);
                 window.Line(kv::ExtractFileName(rows.Path(p.Row)));
                 job.Pump();
             },
-            job.KeepGoing());
+            [&] { return !refused && job.Pump(); });
+        if (refused) refusal = StoreRefusalText(*store_);
     }
     results.UpdateCounters();
+    if (!refusal.empty()) Notice(form, refusal, TSign::Error);
 }
 
 void TResultActions::RemoveSelected(TRemoveAction action) {
@@ -237,6 +243,8 @@ void TResultActions::RemoveSelected(TRemoveAction action) {
         if (store_) store_->ConfirmMoves();
         if (r.Items || r.Bytes) host_.Statistics().Add(Slot(), r.Items, r.Bytes);
         if (r.Removed()) results.DeleteRow(selected.row);
+        if (r.Error == ERROR_DATABASE_FAILURE && store_)
+            Notice(host_.Window(), StoreRefusalText(*store_), TSign::Error);
     }
     results.UpdateCounters();
 }

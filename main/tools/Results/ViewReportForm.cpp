@@ -14,6 +14,7 @@
 #include "logic/Recovery/RecoveryStore.h"
 #include "logic/Report/ActivityReport.h"
 #include "logic/Report/ReportText.h"
+#include "logic/Recovery/RecoveryStore.h"
 #include "tools/ToolDialogs.h"
 #include "ui/BFolder.h"
 #include "ui/DataModule.h"

@@ -2,8 +2,8 @@
 // few findings ticked, then deleted or moved into the recovery store; a file
 // moved aside restored from the "RecoveryFiles" page; old files zipped,
 // packed, backed up or organized; the actions each tool's findings offer; the
-// statistics page's drive total; and the activity report offered when the
-// window closes.
+// statistics page's drive total; the activity report offered when the window
+// closes, and the end of the session during and after such work.
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include "logic/FileUtils/Shortcuts.h"
 #include "logic/Navigation.h"
 #include "logic/Settings.h"
+#include "support/ProgramWindows.h"
 #include "support/Screenshot.h"
 #include "support/TestSupport.h"
 
@@ -132,20 +133,7 @@ bool WaitFor(const std::function<bool()>& done, int tries = 500) {
 class KvnResults : public ::testing::Test {
 protected:
 
-    // A button of the program by its caption; the click is posted when it
-    // opens a modal window or a menu.
-    void Press(const KvnProcess& kvn, const std::wstring& caption, bool wait = false) {
-        HWND button = kvn.WaitForControl(caption.c_str());
-        ASSERT_TRUE(button) << kv::WideToAnsi(caption);
-        ClickControl(button, wait);
-    }
-    // Answers the question on screen; the box goes away.
-    void Answer(const KvnProcess& kvn, bool yes) {
-        HWND button = kvn.WaitForControl(program_.Caption(yes ? L"btnYes" : L"btnNo").c_str());
-        ASSERT_TRUE(button) << "no question";
-        ClickControl(button, false);
-        EXPECT_TRUE(WaitFor([&] { return !::IsWindow(button) || !::IsWindowVisible(button); }));
-    }
+    void Answer(const KvnProcess& kvn, bool yes) { kvntest::Answer(kvn, program_, yes); }
 
     // Scans with the tool from wherever the window is. The first scan of a
     // test can make the test's tree the only scan path; the scan paths stay
@@ -183,43 +171,25 @@ protected:
     TShownNotice TakeNotice(const KvnProcess& kvn) {
         TShownNotice notice;
         if (!WaitFor([&] { return kvn.Query(kvn::TStateQuery::MessageIcon) > 0; })) return notice;
-        notice.icon = kvn.Query(kvn::TStateQuery::MessageIcon);
-        if (const auto atom = static_cast<ATOM>(kvn.Query(kvn::TStateQuery::MessageText))) {
-            wchar_t text[256] = {};
-            notice.text.assign(text, ::GlobalGetAtomNameW(atom, text, 256));
-            ::GlobalDeleteAtom(atom);
-        }
+        notice.icon = kvn.MessageSign();
+        notice.text = kvn.MessageText();
         EXPECT_TRUE(CloseNotice(kvn));
         return notice;
     }
 
-    // Ticks the result rows of the files (name, then folder in the second
-    // column); only the test's own findings are ticked.
-    void Tick(const KvnProcess& kvn, const std::vector<std::wstring>& paths) {
-        HWND list = FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW);
-        ASSERT_TRUE(list);
-        const auto rows = kvn.ListRows(list, 2);
-        int ticked = 0;
-        for (size_t i = 0; i < rows.size(); ++i)
-            for (const std::wstring& path : paths)
-                if (kv::SameText(kv::IncludeBackslash(rows[i][1]) + rows[i][0], path)) {
-                    kvn.ClickRowCheckBox(list, static_cast<int>(i));
-                    ++ticked;
-                }
-        ASSERT_EQ(ticked, static_cast<int>(paths.size()));
-    }
-
-    // Clean, one of its three ways (0 into the store, 1 delete, 2 shred), Yes.
-    void Clean(const KvnProcess& kvn, int way) {
-        Press(kvn, program_.Caption(L"btnScanResultsCleanAll"));
-        HWND menu = kvn.FindOtherWindow(20000, L"#32768");
-        ASSERT_TRUE(menu) << "no menu";
-        for (int i = 0; i <= way; ++i) ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-        ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-        Answer(kvn, true);
-    }
+    void Clean(const KvnProcess& kvn, int way) { kvntest::Clean(kvn, program_, way); }
 
     LRESULT Rows(const KvnProcess& kvn) { return kvn.Query(kvn::TStateQuery::ResultRows); }
+    // The program started, junk scanned, these findings ticked and deleted.
+    void DeleteFindings(KvnProcess& kvn, const std::vector<std::wstring>& paths) {
+        ASSERT_TRUE(kvn.WaitMainWindow());
+        Scan(kvn, kJunk, true);
+        const LRESULT before = Rows(kvn);
+        Tick(kvn, paths);
+        Clean(kvn, 1);
+        const LRESULT after = before - static_cast<LRESULT>(paths.size());
+        ASSERT_TRUE(WaitFor([&] { return Rows(kvn) == after; })) << Rows(kvn) << " rows of " << before;
+    }
 
     // Selects the finding's row and picks the list menu's item that many
     // steps down (the first step lights the first item; separators are
@@ -275,12 +245,7 @@ TEST_F(KvnResults, TickedFindingsAreDeletedAndTheCloseOffersTheReport) {
     WriteBytes(root + L"kept.tmp", "not ticked");
 
     KvnProcess kvn(program_.path());
-    ASSERT_TRUE(kvn.WaitMainWindow());
-    Scan(kvn, kJunk, true);
-    const LRESULT before = Rows(kvn);
-    Tick(kvn, junk);
-    Clean(kvn, 1);
-    ASSERT_TRUE(WaitFor([&] { return Rows(kvn) == before - 3; })) << Rows(kvn) << " rows of " << before;
+    ASSERT_NO_FATAL_FAILURE(DeleteFindings(kvn, junk));
     for (const std::wstring& path : junk) EXPECT_FALSE(Exists(path)) << kv::WideToAnsi(path);
     EXPECT_TRUE(Exists(root + L"kept.tmp"));
 
@@ -692,4 +657,78 @@ TEST_F(KvnResults, DISABLED_Screenshots) {
     ::CopyFileW((program_ / L"Temp\\Report.htm").c_str(), (copy + L"Report.htm").c_str(), FALSE);
     for (const wchar_t* name : {L"duplicate.jpg", L"list.jpg", L"old.jpg", L"search.jpg", L"tools.jpg", L"junk.jpg"})
         ::CopyFileW((program_ / L"Temp\\Images\\" + name).c_str(), (copy + L"Images\\" + name).c_str(), FALSE);
+}
+
+// A stored file whose place is taken again: No keeps the file standing there
+// and says so (nothing failed); the stored copy stays listed.
+TEST_F(KvnResults, NoToReplacingKeepsTheFileStandingThere) {
+    const std::wstring path = tree_.path() + L"taken.tmp";
+    WriteBytes(path, "stored copy");
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    ScanJunk(kvn);
+    Tick(kvn, {path});
+    Clean(kvn, 0);
+    ASSERT_TRUE(WaitFor([&] { return !Exists(path); }));
+    WriteBytes(path, "newer file");
+
+    kvn.ClickAt(kRestoreDeletedIcon.x, kRestoreDeletedIcon.y);
+    HWND list = FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW);
+    ASSERT_TRUE(list);
+    const int row = ListViewRow(list, path);
+    ASSERT_GE(row, 0);
+    kvn.ClickRowCheckBox(list, row);
+    Press(kvn, program_.Caption(L"btnRecoveryFiles"));
+    Answer(kvn, true);
+    Answer(kvn, false);   // replace it with the stored copy? No
+    ASSERT_TRUE(kvn.WaitWindowTitled(program_.Caption(L"Application"), 20000)) << "no notice";
+    const std::wstring text = kvn.MessageText();
+    EXPECT_NE(text.find(L"\\taken.tmp\" was kept"), std::wstring::npos) << kv::WideToUtf8(text);
+    EXPECT_EQ(text.find(L"could not be restored"), std::wstring::npos) << kv::WideToUtf8(text);
+    EXPECT_EQ(kvn.MessageSign(), 2) << "information: nothing failed";
+    EXPECT_TRUE(CloseNotice(kvn));
+    EXPECT_EQ(kvtest::ReadFileBytes(path), "newer file");
+    EXPECT_GE(ListViewRow(list, path), 0) << "the stored copy stays listed";
+}
+
+// The end of the session refused during a shred: the shred stops after the
+// file it is on, and the program ends by itself, asking nothing (no report
+// offer), with what it removed counted in kv.ini.
+TEST_F(KvnResults, RefusedSessionEndDuringAShredEndsTheProgramAskingNothing) {
+    constexpr size_t kSize = 32u << 20;
+    const std::vector<std::wstring> big = {tree_.path() + L"big1.tmp", tree_.path() + L"big2.tmp",
+                                           tree_.path() + L"big3.tmp"};
+    for (const std::wstring& path : big) WriteBytes(path, std::string(kSize, 'b'));
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    ScanJunk(kvn);
+    Tick(kvn, big);
+    Clean(kvn, 2);
+    ASSERT_TRUE(kvn.FindOtherWindow(20000)) << "no progress window";
+    EXPECT_EQ(kvtest::EndSessionOf(kvn.MainWindow()), FALSE) << "refused while the job runs";
+    ASSERT_EQ(kvn.WaitExit(120000), 0u) << "the program did not end by itself";
+    size_t left = 0;
+    for (const std::wstring& path : big) left += Exists(path);
+    EXPECT_GE(left, 1u) << "the shred went on to the end";
+    const kvn::TStatisticsTotals totals = kvn::ReadStatisticsTotals(program_ / L"kv.ini");
+    EXPECT_EQ(totals.items[0], static_cast<long long>(big.size() - left));
+    EXPECT_EQ(totals.bytes[0], static_cast<long long>((big.size() - left) * kSize));
+    EXPECT_FALSE(Exists(program_ / L"Temp\\Report.htm"));
+}
+
+// An allowed end of the session: the run's totals are in kv.ini by the time
+// the program has answered, before the system ends it.
+TEST_F(KvnResults, AllowedSessionEndLeavesTheRunsTotalsInTheSettings) {
+    const std::vector<std::wstring> junk = {tree_.path() + L"a.tmp", tree_.path() + L"b.tmp"};
+    for (const std::wstring& path : junk) WriteBytes(path, std::string(1500, 'j'));
+
+    KvnProcess kvn(program_.path());
+    ASSERT_NO_FATAL_FAILURE(DeleteFindings(kvn, junk));
+    EXPECT_EQ(kvtest::EndSessionOf(kvn.MainWindow()), TRUE);
+    ASSERT_NE(kvn.WaitExit(5000), STILL_ACTIVE);
+    const kvn::TStatisticsTotals totals = kvn::ReadStatisticsTotals(program_ / L"kv.ini");
+    EXPECT_EQ(totals.items[0], 2);
+    EXPECT_EQ(totals.bytes[0], 3000);
 }
