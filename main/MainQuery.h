@@ -26,6 +26,7 @@ enum class TStateQuery : WPARAM {
     // one. Asked of the program itself: another process cannot read them.
     WindowIcons = 9,
     DuplicateGroups = 10,   // rows of the duplicate-group list
+    TitleAccent = 11,       // 1 when the accent line under the page title shows
 };
 enum TShownFlags : LRESULT {
     sfBack = 1,

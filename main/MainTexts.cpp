@@ -1,10 +1,13 @@
 // Texts of the main window read from the language file at the end of the
-// set-up, and the look of its labels and pictures.
+// set-up, and the look of its labels, pictures and spin edits.
 #include "MainForm.h"
 #include "LinkLabels.h"
 #include "core/GetFileInfo.h"
 #include "core/Language.h"
+#include "ui/Buttons.h"
+#include "ui/ControlHelpers.h"
 #include "ui/DataModule.h"
+#include "ui/Edits.h"
 #include "ui/GraphicControls.h"
 #include "ui/ImageExpandButton.h"
 #include "ui/Notebook.h"
@@ -95,6 +98,18 @@ void TfrmMain::StyleControls() {
         auto& bevel = Get<TBevel>(a.bevel);
         bevel.SetShape(bsFrame);
     }
+}
+
+// After the tools have made their pages: every spin edit of the window
+// takes its buttons' colours from the template button.
+void TfrmMain::StyleSpinEdits() {
+    auto& colours = Get<TFlatButton>(L"btnBTNForSpins");
+    colours.SetColor(RGBColor(225, 230, 236));
+    colours.SetColorFocused(RGBColor(206, 219, 233));
+    colours.SetColorDown(RGBColor(180, 202, 220));
+    colours.SetColorBorder(RGBColor(131, 150, 160));
+    for (TComponent* c : ComponentList())
+        if (auto* spin = dynamic_cast<TSpinEdit*>(c)) StyleSpinEditButtons(*spin, colours);
 }
 
 } // namespace kvn

@@ -9,6 +9,7 @@
 #include "tools/Results/ResultList.h"
 #include "ui/ControlHelpers.h"
 #include "ui/Form.h"
+#include "ui/ImageList.h"
 #include "ui/Layout.h"
 #include "ui/TreeList.h"
 
@@ -41,7 +42,8 @@ TDuplicateGroupView::TDuplicateGroupView(TForm& form, TResultList& results) : re
     groups_ = &form.Get<TTreeList>(L"lvDuplicatesScanResults");
     groups_->SetShowHeader(true);
     groups_->SetSortOnHeaderClick(true);
-    AttachSystemImageList(*groups_, nullptr);
+    // The safety pictures as state images: a group shows its first file's rating.
+    AttachSystemImageList(*groups_, new TImageList(groups_));
     groups_->OnSelectionChanged = [this](TComponent*, int row) {
         if (row >= 0) ShowGroup(row);
     };
@@ -75,6 +77,7 @@ void TDuplicateGroupView::Show(TScanMode mode) {
         row.texts = {std::wstring(group->Name), std::to_wstring(group->Count()), kv::FormatFileSize(group->TotalSize())};
         row.image = kv::GetShellTypeInfo(group->FullPath(), type);
         row.checkBox = false;
+        row.safety = kv::SafetyFromLevel(static_cast<int>(group->Safety));
         row.data = RowData::Borrowed(group);
         groups_->Rows().AddRow(std::move(row));
     }

@@ -277,6 +277,7 @@ TEST_F(KvnWindow, JunkFilesWalkBackToTheMainMenu) {
     ExpectAt(kvn, TPage::CleanMyComputer, M::None, "area");
     EXPECT_EQ(kvn.Title(), program_.Message(L"sModCleanMyComputer"));
     EXPECT_EQ(kvn.Shown(), kvn::sfBack | kvn::sfQuickNav | kvn::sfBevel0);
+    EXPECT_EQ(kvn.Query(kvn::TStateQuery::TitleAccent), 1) << "a line under the title";
     Click(kvn, Tile(40, 20));   // junk files
     ExpectAt(kvn, TPage::Drives, M::JunkFiles, "junk files");
     EXPECT_EQ(kvn.Title(), program_.Message(L"sModJunkFiles"));
@@ -290,6 +291,7 @@ TEST_F(KvnWindow, JunkFilesWalkBackToTheMainMenu) {
     Click(kvn, kBack);
     ExpectAt(kvn, TPage::MainForm, M::None, "back to the menu");
     EXPECT_EQ(kvn.Shown(), 0) << "markers, strip, Back and Next hidden";
+    EXPECT_EQ(kvn.Query(kvn::TStateQuery::TitleAccent), 0) << "no mark under the menu page's blank title";
 }
 
 TEST_F(KvnWindow, DuplicateAndRegistryToolsGoBackToAdvancedFeatures) {
