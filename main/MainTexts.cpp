@@ -7,7 +7,6 @@
 #include "ui/Buttons.h"
 #include "ui/ControlHelpers.h"
 #include "ui/DataModule.h"
-#include "ui/Edits.h"
 #include "ui/GraphicControls.h"
 #include "ui/ImageExpandButton.h"
 #include "ui/Notebook.h"
@@ -102,14 +101,6 @@ void TfrmMain::StyleControls() {
 
 // After the tools have made their pages: every spin edit of the window
 // takes its buttons' colours from the template button.
-void TfrmMain::StyleSpinEdits() {
-    auto& colours = Get<TFlatButton>(L"btnBTNForSpins");
-    colours.SetColor(RGBColor(225, 230, 236));
-    colours.SetColorFocused(RGBColor(206, 219, 233));
-    colours.SetColorDown(RGBColor(180, 202, 220));
-    colours.SetColorBorder(RGBColor(131, 150, 160));
-    for (TComponent* c : ComponentList())
-        if (auto* spin = dynamic_cast<TSpinEdit*>(c)) StyleSpinEditButtons(*spin, colours);
-}
+void TfrmMain::StyleSpinEdits() { kv::ui::StyleSpinEdits(*this, Get<TFlatButton>(L"btnBTNForSpins")); }
 
 } // namespace kvn

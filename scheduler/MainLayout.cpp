@@ -247,12 +247,7 @@ void TfrmSchedulerMain::StyleControls() {
         }
     }
     auto& spinColours = Get<TFlatButton>(L"btnBTNForSpins");
-    spinColours.SetColor(RGBColor(225, 230, 236));
-    spinColours.SetColorFocused(RGBColor(206, 219, 233));
-    spinColours.SetColorDown(RGBColor(180, 202, 220));
-    spinColours.SetColorBorder(RGBColor(131, 150, 160));
-    for (TComponent* c : ComponentList())
-        if (auto* spin = dynamic_cast<TSpinEdit*>(c)) StyleSpinEditButtons(*spin, spinColours);
+    StyleSpinEdits(*this, spinColours);
     Get<TFlatButton>(L"btnDate").TakeColors(spinColours);
     Get<TFlatButton>(L"btnDate").SetColor(spinColours.Color());
 }

@@ -103,31 +103,14 @@ def self_test():
         "btnGone: named in GLYPHS, but no layout makes a picture button of that name",
     ]
     with tempfile.TemporaryDirectory() as root:
-        os.makedirs(os.path.join(root, "main"))
-        with open(os.path.join(root, "main", "A.cpp"), "w") as f:
-            f.write(layout)
+        ss.write_tree(root, {"main/A.cpp": layout})
         got = check(root, glyphs)
-    if got != expected:
-        print("self-test: expected\n  " + "\n  ".join(expected) + "\ngot\n  " + "\n  ".join(got))
-        return 1
-    print("self-test: every kind of fault found, nothing else")
-    return 0
+    return ss.self_test_verdict(expected, got)
 
 
 def main(argv):
-    if argv[1:] == ["--self-test"]:
-        return self_test()
-    if len(argv) != 2:
-        print(__doc__)
-        return 2
-    faults = check(argv[1])
-    for f in faults:
-        print(f)
-    if faults:
-        print("%d picture button(s) do not show the glyph they are given" % len(faults))
-        return 1
-    print("every picture button shows the glyph it is given")
-    return 0
+    return ss.run(argv, __doc__, check, self_test, "every picture button shows the glyph it is given",
+                  "%d picture button(s) do not show the glyph they are given")
 
 
 if __name__ == "__main__":

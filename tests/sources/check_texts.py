@@ -7,8 +7,8 @@ English file, in its section. Reads the sources, not the running programs:
     asked for ("Caption" unless the call names another);
   - the layout tables: every picture button needs its section's Caption (the
     localize walk gives it the look-up's answer, its own name when missing),
-    and so does every label or flat check box whose text nothing else sets
-    (a design text with a letter in it, or a name no code uses);
+    and so does every flat check box, and every label whose text nothing else
+    sets (a design text with a letter in it, or a name no code uses);
   - the file itself: no section twice (only the last one counts, so a second
     [Messages] hides the first), no key twice in a section, and no key but
     Caption and Hint outside [Messages] (a message there is never found).
@@ -458,34 +458,16 @@ def self_test():
     kept, INDIRECT = INDIRECT, indirect
     try:
         with tempfile.TemporaryDirectory() as root:
-            for rel, text in files.items():
-                os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
-                with open(os.path.join(root, rel), "w", newline="") as f:
-                    f.write(text)
+            ss.write_tree(root, files)
             got = check(root)
     finally:
         INDIRECT = kept
-    if got != expected:
-        print("self-test: expected\n  " + "\n  ".join(expected) + "\ngot\n  " + "\n  ".join(got))
-        return 1
-    print("self-test: every kind of fault found, nothing else")
-    return 0
+    return ss.self_test_verdict(expected, got)
 
 
 def main(argv):
-    if argv[1:] == ["--self-test"]:
-        return self_test()
-    if len(argv) != 2:
-        print(__doc__)
-        return 2
-    faults = check(argv[1])
-    for f in faults:
-        print(f)
-    if faults:
-        print("%d text(s) the programs ask for are not where the English language file keeps them" % len(faults))
-        return 1
-    print("every text the programs ask for is in the English language file")
-    return 0
+    return ss.run(argv, __doc__, check, self_test, "every text the programs ask for is in the English language file",
+                  "%d text(s) the programs ask for are not where the English language file keeps them")
 
 
 if __name__ == "__main__":

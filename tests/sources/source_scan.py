@@ -250,3 +250,36 @@ def enclosing_helper(text, i):
             return None
     names = [IDENT.findall(p.split("=")[0])[-1] for p in params if IDENT.findall(p.split("=")[0])]
     return name, names, m.group(1)
+
+
+def write_tree(root, files):
+    """Writes a made-up tree for a self-test: {path below root: text}."""
+    for rel, text in files.items():
+        os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
+        with open(os.path.join(root, rel), "w", newline="") as f:
+            f.write(text)
+
+
+def self_test_verdict(expected, got):
+    if got != expected:
+        print("self-test: expected\n  " + "\n  ".join(expected) + "\ngot\n  " + "\n  ".join(got))
+        return 1
+    print("self-test: every kind of fault found, nothing else")
+    return 0
+
+
+def run(argv, doc, check, self_test, passed, failed):
+    """A check's command line: ROOT, or --self-test. `failed` takes the count."""
+    if argv[1:] == ["--self-test"]:
+        return self_test()
+    if len(argv) != 2:
+        print(doc)
+        return 2
+    faults = check(argv[1])
+    for f in faults:
+        print(f)
+    if faults:
+        print(failed % len(faults))
+        return 1
+    print(passed)
+    return 0
