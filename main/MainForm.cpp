@@ -100,6 +100,7 @@ void TfrmMain::FormCreate() {
     });
     Status(L"sLoading5");
     SetupStep([&] { SetClientSize(721, 535); });
+    SetupStep([&] { StyleSpinEdits(); });
     SetupStep([&] { CreateFolders(SetupFolders(dir, windows)); });
     SetupStep([&] {
         statistics_.LoadTotals(SettingsPath(dir));

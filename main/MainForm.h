@@ -99,6 +99,7 @@ private:
     void BuildControls();
     void StyleControls();
     void StyleTiles();
+    void StyleSpinEdits();
     void PlaceHelpButtons();
     // MainForm.cpp
     void MakeTools();

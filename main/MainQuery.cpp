@@ -77,6 +77,8 @@ LRESULT TfrmMain::AnswerQuery(WPARAM what, LPARAM arg) {
         return results_->List().Rows().Count();
     case TStateQuery::DuplicateGroups:
         return Get<TTreeList>(L"lvDuplicatesScanResults").Rows().Count();
+    case TStateQuery::TitleAccent:
+        return Get<TControl>(L"shpTitleAccent").Visible() ? 1 : 0;
     case TStateQuery::ResultHas: {
         wchar_t path[256] = {};
         const UINT n = ::GlobalGetAtomNameW(static_cast<ATOM>(arg), path, 256);

@@ -44,6 +44,7 @@ enum class TStateQuery : WPARAM {
     // deletes the atom.
     MessageIcon = 15,
     MessageText = 16,
+    TitleAccent = 17,       // 1 when the accent line under the page title shows
 };
 enum TShownFlags : LRESULT {
     sfBack = 1,

@@ -33,7 +33,7 @@ const TLayoutItem kLayout[] = {
     {.name = L"lvRegistryCleaner", .make = Make<TTreeList>, .parent = kPage, .left = 8, .top = 8, .width = 531,
      .height = 366},
     {.name = L"btnRegistryCleanerReScan", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 8, .top = 383,
-     .width = 110, .height = 22, .tag = 20},
+     .width = 110, .height = 22, .tag = 19},
     {.name = L"btnRegistryCleanerSelectAll", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 126,
      .top = 383, .width = 110, .height = 22, .tag = 16},
     {.name = L"btnRegistryCleanerUnselectAll", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 244,

@@ -31,11 +31,11 @@ namespace {
 
 const TLayoutItem kLayout[] = {
     {.name = L"btnScaResultsFilter", .make = Make<TqeImageExpandButton>, .parent = L"MainNotebook/ScanResults",
-     .left = 341, .top = 312, .width = 95, .height = 22, .tag = -1},
+     .left = 341, .top = 312, .width = 95, .height = 22, .tag = 11},
     {.name = L"btnScaResultsClearFilter", .make = Make<TqeImageExpandButton>, .parent = L"MainNotebook/ScanResults",
-     .left = 442, .top = 312, .width = 97, .height = 22, .tag = -1},
+     .left = 442, .top = 312, .width = 97, .height = 22, .tag = 10},
     {.name = L"btnScanResultsOrganize", .make = Make<TqeImageExpandButton>, .parent = L"MainNotebook/ScanResults",
-     .left = 442, .top = 342, .width = 97, .height = 22, .tag = -1},
+     .left = 442, .top = 342, .width = 97, .height = 22, .tag = 12},
 };
 
 class TListFilterRows : public results::TFilterRows {

@@ -39,7 +39,7 @@ const TLayoutItem kLayout[] = {
     {.name = L"btnUnselectAllRecoveryFiles", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 126,
      .top = 383, .width = 110, .height = 22, .tag = 17},
     {.name = L"btnRecoveryFiles", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 311, .top = 383,
-     .width = 110, .height = 22, .tag = 14},
+     .width = 110, .height = 22, .tag = 21},
     {.name = L"btnDeleteRecoveryFiles", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 429,
      .top = 383, .width = 110, .height = 22, .tag = 13},
 };

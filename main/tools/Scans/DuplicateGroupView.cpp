@@ -10,6 +10,7 @@
 #include "ui/Containers.h"
 #include "ui/ControlHelpers.h"
 #include "ui/Form.h"
+#include "ui/ImageList.h"
 #include "ui/Layout.h"
 #include "ui/Splitter.h"
 #include "ui/TreeList.h"
@@ -71,7 +72,8 @@ TDuplicateGroupView::TDuplicateGroupView(TForm& form, TResultList& results) : re
     list.SetAlign(alClient);
     groups_->SetShowHeader(true);
     groups_->SetSortOnHeaderClick(true);
-    AttachSystemImageList(*groups_, nullptr);
+    // The safety pictures as state images: a group shows its first file's rating.
+    AttachSystemImageList(*groups_, new TImageList(groups_));
     groups_->OnSelectionChanged = [this](TComponent*, int row) {
         if (row >= 0) ShowGroup(row);
     };
@@ -117,6 +119,7 @@ void TDuplicateGroupView::Show(TScanMode mode, const TFillProgress& progress) {
         row.texts = {std::wstring(group->Name), std::to_wstring(group->Count()), kv::FormatFileSize(group->TotalSize())};
         row.image = kv::GetShellTypeInfo(group->FullPath(), type);
         row.checkBox = false;
+        row.safety = kv::SafetyFromLevel(static_cast<int>(group->Safety));
         row.data = RowData::Borrowed(group);
         groups_->Rows().AddRow(std::move(row));
     }

@@ -37,7 +37,7 @@ const TLayoutItem kLayout[] = {
     {.name = L"btnAddStartup", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 8, .top = 383,
      .width = 96, .height = 22, .tag = 0},
     {.name = L"btnEditStartup", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 110, .top = 383,
-     .width = 96, .height = 22, .tag = 9},
+     .width = 96, .height = 22, .tag = 1},
     {.name = L"btnDeleteStartup", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 212, .top = 383,
      .width = 96, .height = 22, .tag = 6},
     {.name = L"btnRefreshStartup", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 429, .top = 383,

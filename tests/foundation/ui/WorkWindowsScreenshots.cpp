@@ -1,7 +1,7 @@
 // Pictures of the work windows for review, not a check: run by
-// scripts/screenshots.sh. The progress window is taken twice, a few frames
-// apart, to show its animation moving; then the please-wait window, and a
-// notice whose long lines (a path without blanks) the message box wraps.
+// scripts/screenshots.sh. The progress window is taken as a job shows it,
+// then with its animation moving; then the please-wait window, and a notice
+// whose long lines (a path without blanks) the message box wraps.
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
@@ -25,16 +25,21 @@ TEST(WorkWindowsScreenshots, DISABLED_ProgressAndPleaseWait) {
     uitest::SkinScope skin;
     demo::PointSetsAtProgramFolder(CreateDataModule());
 
+    // As a job shows it (its picture standing still, the please-wait text as
+    // title), then with the picture moving.
     Owned<TfrmProgress> progress(MakeForm<TfrmProgress>(&Application()));
     progress->SetPosition(poDesigned);
     progress->SetBounds(40, 40, progress->Width(), progress->Height());
-    progress->SetFormCaption(L"Backup");
+    progress->SetFormCaption(kv::CurrentLanguage().GetMessage(L"sPleaseWait"));
     progress->Get<TLabel>(L"labFile").SetCaption(L"Letters\\to the bank 2004.doc");
     progress->Get<TFlatProgressBar>(L"ProgressBar").SetPosition(40);
+    auto& animate = progress->Get<TAnimate>(L"SplitFilesAnimate");
+    animate.SetCommonAVI(aviCopyFiles);
+    animate.SetActive(false);
     progress->ShowFlat();
-    progress->Get<TAnimate>(L"SplitFilesAnimate").SetActive(true);
     PumpFor(650);
     kvtest::SaveWindowPicture(progress->Handle(), L"progress");
+    animate.SetActive(true);
     PumpFor(350);
     kvtest::SaveWindowPicture(progress->Handle(), L"progress-later");
     progress->Close();

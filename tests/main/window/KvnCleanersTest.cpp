@@ -170,6 +170,7 @@ TEST_F(KvnCleaners, FolderCleanerAddsAFolderRefusesTheProgramFolderAndEmptiesIt)
     Rows rows = WaitForRows(kvn, list, 1, 1);
     ASSERT_EQ(rows.size(), 1u);
     ASSERT_TRUE(kv::SameText(rows[0][0], folder)) << kv::WideToAnsi(rows[0][0]);
+    EXPECT_NE(::SendMessageW(list, LVM_GETIMAGELIST, LVSIL_STATE, 0), 0) << "the safety pictures as state images";
 
     Press(kvn, program_.Caption(L"btnFolderCleanerAddFolder"));
     ASSERT_TRUE(kvn.ChooseInFolderBrowser(kv::ExcludeTrailingBackslash(program_.path())));

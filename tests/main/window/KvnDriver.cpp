@@ -106,11 +106,22 @@ const kv::TLanguage& ProgramFolder::Texts() const {
     return texts_;
 }
 
+// The program answers a missing entry with its name: a test that looked its
+// text up the same way would find that name on the screen and pass. A
+// missing entry fails the test instead, and its text matches nothing.
 std::wstring ProgramFolder::Caption(std::wstring_view component) const {
-    return Texts().GetComponentText(component, L"Caption");
+    std::wstring text = Texts().GetComponentText(component, L"Caption");
+    if (text != component) return text;
+    ADD_FAILURE() << "english.lng has no Caption in [" << kv::WideToAnsi(std::wstring(component)) << "]";
+    return L"<no caption of " + std::wstring(component) + L">";
 }
 
-std::wstring ProgramFolder::Message(std::wstring_view key) const { return Texts().GetMessage(key); }
+std::wstring ProgramFolder::Message(std::wstring_view key) const {
+    std::wstring text = Texts().GetMessage(key);
+    if (text != key) return text;
+    ADD_FAILURE() << "english.lng has no message " << kv::WideToAnsi(std::wstring(key)) << " in [Messages]";
+    return L"<no message " + std::wstring(key) + L">";
+}
 
 KvnProcess::KvnProcess(const std::wstring& programFolder) {
     kvtest::StartedProgram started = kvtest::StartProgram(programFolder, L"kvn.exe");

@@ -33,7 +33,8 @@ public:
     ProgramFolder();
     const std::wstring& path() const { return path_; }   // ends with a backslash
     std::wstring operator/(std::wstring_view rel) const { return path_ + std::wstring(rel); }
-    // Texts of the folder's English language file, as the program shows them.
+    // Texts of the folder's English language file, as the program shows them;
+    // a text the file lacks fails the test.
     std::wstring Caption(std::wstring_view component) const;
     std::wstring Message(std::wstring_view key) const;
 

@@ -117,6 +117,11 @@ TEST_F(KvnDuplicates, TwoGroupsAndAMemberTakenAwayLeavesTheViewAndItsPlace) {
     EXPECT_EQ(groups[0][1], L"2");
     EXPECT_EQ(groups[1][0], L"report.doc");
     EXPECT_EQ(groups[1][1], L"3");
+    // Each group shows its safety picture, a state image as on the findings.
+    EXPECT_NE(::SendMessageW(lists[0], LVM_GETIMAGELIST, LVSIL_STATE, 0), 0);
+    for (int g = 0; g < 2; ++g)
+        EXPECT_NE(::SendMessageW(lists[0], LVM_GETITEMSTATE, g, LVIS_STATEIMAGEMASK), 0) << "group " << g;
+
     // The splitter between the lists, dragged 40 pixels to the right: the
     // group list grows by that much, the findings give it up.
     const RECT groupsBefore = RectOf(lists[0]), findingsBefore = RectOf(lists[1]);
