@@ -169,6 +169,12 @@ INDIRECT = {
     ("main/MainTexts.cpp", "GetComponentText", "section"): [
         Calls("ComponentCaption"), Table("kAreaLinks", 0), Table("kCaptionedControls")],
     ("main/MainToolbar.cpp", "GetComponentText", "name"): [Loop("name")],
+    ("main/logic/Results/ArchiveNotice.cpp", "GetMessage",
+     'job==TArchiveJob::Backup?L"BackupFailed":L"sArchiveFailed"'): [Keys("BackupFailed", "sArchiveFailed")],
+    ("main/logic/Scans/FileScan.cpp", "GetMessage",
+     'mode==TScanMode::EmptyFolders?L"sNoEmptyFoldersFound":L"sNothingFound"'): [
+        Keys("sNoEmptyFoldersFound", "sNothingFound")],
+    ("main/logic/SplitCombine/SplitCombine.cpp", "GetMessage", "key"): [Calls("Say", 1)],
     ("main/logic/Titles.cpp", "GetMessage", "kPageTitleKeys[i]"): [Table("kPageTitleKeys")],
     ("main/logic/Titles.cpp", "GetMessage", "kToolTitleKeys[i]"): [Table("kToolTitleKeys")],
     ("main/logic/Toolbar.cpp", "GetMessage", "TellAFriendBodyKey(windowsFamily)"): [Returns("TellAFriendBodyKey")],
@@ -188,7 +194,7 @@ INDIRECT = {
     ("main/tools/Registry/RegistryTool.cpp", "GetComponentText", "radio->Name()"): [
         Keys("rdRegistryCleanerSimple", "rdRegistryCleanerAdvanced")],
     ("main/tools/Results/FilterForm.cpp", "GetComponentText", "name"): [Table("kCaptioned")],
-    ("main/tools/Results/FilterOrganize.cpp", "GetMessage", "results::OrganizeFolderErrorKey(error)"): [
+    ("main/tools/Results/FilterOrganize.cpp", "Msg", "results::OrganizeFolderErrorKey(error)"): [
         Returns("OrganizeFolderErrorKey")],
     ("main/tools/Results/OrganizeForm.cpp", "GetMessage", "results::OrganizeFolderErrorKey(error)"): [
         Returns("OrganizeFolderErrorKey")],
