@@ -17,7 +17,8 @@ using namespace kv::ui;
 namespace kvn {
 
 namespace {
-constexpr int kQuestionIcon = 1, kYesNoButtons = 4, kYes = 6;
+constexpr int kQuestionIcon = 1, kInformationIcon = 2, kExclamationIcon = 3, kYesNoButtons = 4, kYes = 6,
+              kOkButton = 0;
 }
 
 std::wstring Msg(std::wstring_view key, std::initializer_list<std::wstring_view> args) {
@@ -34,6 +35,11 @@ bool AskYesNo(TComponent& owner, const std::wstring& text) {
 }
 
 void Notice(TComponent& owner, const std::wstring& text) { FlatWarning(&owner, text); }
+
+void Notice(TComponent& owner, const std::wstring& text, TNoticeSign sign) {
+    ShowFlatMessage(&owner, AppCaption(), text, sign == TNoticeSign::Information ? kInformationIcon : kExclamationIcon,
+                    kOkButton);
+}
 
 std::wstring AskZipFile(TForm& owner, const std::wstring& start) {
     wchar_t file[MAX_PATH * 4] = L"";

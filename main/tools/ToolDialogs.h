@@ -23,6 +23,9 @@ std::wstring AppCaption();
 bool AskYesNo(kv::ui::TComponent& owner, const std::wstring& text);
 // A notice with the application's title and OK.
 void Notice(kv::ui::TComponent& owner, const std::wstring& text);
+// The same with the picture of its outcome.
+enum class TNoticeSign { Information, Warning };
+void Notice(kv::ui::TComponent& owner, const std::wstring& text, TNoticeSign sign);
 
 // The ZIP file box (an existing folder; the file need not exist), starting
 // at a name; empty when cancelled.

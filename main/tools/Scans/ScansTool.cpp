@@ -73,6 +73,10 @@ public:
         scanTitle_ = &form.Get<TLabel>(L"labScanTitle");
         scanFile_ = &form.Get<TLabel>(L"labScanFile");
         scanPath_ = &form.Get<TLabel>(L"labScanningFileName");
+        // Long folders and registry keys are cut in the middle; '&' is a character.
+        scanPath_->SetPathEllipsis(true);
+        scanPath_->SetShowAccelChar(false);
+        pleaseWait_ = &form.Get<TLabel>(L"labPleaseWait");
         animate_ = &form.Get<TAnimate>(L"ScanAnimate");
         animate_->SetCommonAVI(aviFindFolder);
         optionsBook_ = &form.Get<TNotebook>(L"CleanOptionsNoteBook");
@@ -130,6 +134,7 @@ private:
         currentPath_.clear();
         scanPath_->SetCaption(L"");
         scanTitle_->SetCaption(kv::CurrentLanguage().GetMessage(L"sScanningDrives"));
+        pleaseWait_->SetCaption(Text(L"labPleaseWait"));   // the registry scan says its own
         const bool emptyFolders = mode == TScanMode::EmptyFolders;
         scanFile_->SetVisible(!emptyFolders);
         scanPath_->SetVisible(!emptyFolders);
@@ -189,6 +194,7 @@ private:
     TLabel* scanTitle_ = nullptr;
     TLabel* scanFile_ = nullptr;
     TLabel* scanPath_ = nullptr;
+    TLabel* pleaseWait_ = nullptr;
     TNotebook* optionsBook_ = nullptr;
     TLabel* optionsTitle_ = nullptr;
 };
