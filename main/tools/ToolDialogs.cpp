@@ -17,8 +17,7 @@ using namespace kv::ui;
 namespace kvn {
 
 namespace {
-constexpr int kQuestionIcon = 1, kInformationIcon = 2, kExclamationIcon = 3, kYesNoButtons = 4, kYes = 6,
-              kOkButton = 0;
+constexpr int kQuestionIcon = 1, kInformationIcon = 2, kExclamationIcon = 3, kYesNoButtons = 4, kYes = 6, kOkButton = 0;
 }
 
 std::wstring Msg(std::wstring_view key, std::initializer_list<std::wstring_view> args) {

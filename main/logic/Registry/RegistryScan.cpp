@@ -166,12 +166,15 @@ private:
         }
     }
 
+    // The text as the program that owns the value reads it.
+    std::wstring FileText(const Finding& f) const {
+        return f.view32 ? As32BitProgramSees(f.data, options_.view) : f.data;
+    }
+
     void Add(Finding finding) {
         if (!options_.advanced) finding.safety = 0;
         else if (finding.verdict == kv::kCmdMalformed) finding.safety = 2;
-        else finding.safety = RateNamedFile(finding.view32 ? As32BitProgramSees(finding.data, options_.view)
-                                                           : finding.data,
-                                            rules_);
+        else finding.safety = RateNamedFile(FileText(finding), rules_);
         result_.findings.push_back(std::move(finding));
     }
 

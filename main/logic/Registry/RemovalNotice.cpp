@@ -23,8 +23,7 @@ std::wstring EntryText(const Finding& f, const kv::TLanguage& language) {
 
 } // namespace
 
-RemovalNotice DescribeRemoval(std::span<const Finding> findings, const RemoveResult& r,
-                              const kv::TLanguage& language) {
+RemovalNotice DescribeRemoval(std::span<const Finding> findings, const RemoveResult& r, const kv::TLanguage& language) {
     auto msg = [&](const wchar_t* key, std::initializer_list<std::wstring_view> args) {
         return kv::FormatMsg(language.GetMessage(key), args);
     };
@@ -47,8 +46,8 @@ RemovalNotice DescribeRemoval(std::span<const Finding> findings, const RemoveRes
             continue;
         }
         if (++kept > kNamedKeptEntries) continue;
-        keptLines += L"\r" + EntryText(findings[i], language) + L": " +
-                     language.GetMessage(KeptReasonKey(outcome, findings[i]));
+        keptLines +=
+            L"\r" + EntryText(findings[i], language) + L": " + language.GetMessage(KeptReasonKey(outcome, findings[i]));
     }
     if (gone > 0) paragraph(msg(L"RegistryEntriesGone", {std::to_wstring(gone)}));
     if (kept > 0) {

@@ -234,11 +234,13 @@ TEST(RegistryRemovalNotice, CountsWhatWentAndNamesWhatStayed) {
                               "RegistryKeptRefused=refused\r\n"
                               "RegistryUndoFailed=nothing: %s\r\n");
     auto value = [](const wchar_t* name, int verdict = kv::kCmdMissing) {
-        return Finding{.rootName = L"HKEY_CURRENT_USER", .keyPath = L"Software\\K", .valueName = name,
-                       .verdict = verdict};
+        return Finding{
+            .rootName = L"HKEY_CURRENT_USER", .keyPath = L"Software\\K", .valueName = name, .verdict = verdict};
     };
-    const Finding cls{.kind = FindingKind::ClassServer, .rootName = L"HKEY_LOCAL_MACHINE",
-                      .keyPath = L"Software\\Classes\\CLSID", .valueName = L"{C}"};
+    const Finding cls{.kind = FindingKind::ClassServer,
+                      .rootName = L"HKEY_LOCAL_MACHINE",
+                      .keyPath = L"Software\\Classes\\CLSID",
+                      .valueName = L"{C}"};
     using O = RemoveOutcome;
     struct Case {
         std::vector<Finding> findings;

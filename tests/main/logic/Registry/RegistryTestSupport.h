@@ -45,7 +45,8 @@ struct Sandbox {
         o.roots = {{L"HKEY_CURRENT_USER", HKEY_CURRENT_USER, Values()}};
         o.classRoot = {L"HKEY_CURRENT_USER", HKEY_CURRENT_USER, Classes()};
         o.view = {dir / L"System32", dir / L"SysWOW64"};
-        o.rules.emplace(std::vector<std::wstring>{dir / L"Protected"}, kvn::TJunkMasks(std::vector<std::wstring>{L"*.tmp"}));
+        o.rules.emplace(std::vector<std::wstring>{dir / L"Protected"},
+                        kvn::TJunkMasks(std::vector<std::wstring>{L"*.tmp"}));
         o.files = &drives;
         return o;
     }
