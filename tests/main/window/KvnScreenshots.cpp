@@ -203,6 +203,10 @@ TEST(KvnScreenshots, DISABLED_CleanerPages) {
     Settle();
     SaveWindowPicture(kvn.MainWindow(), L"registry-options");
     kvn.ClickAt(kNext.x, kNext.y, false);
+    if (kvn.WaitForPage(2, 10000)) {   // the scan page, while the walk runs
+        ::Sleep(400);
+        SaveWindowPicture(kvn.MainWindow(), L"registry-scan");
+    }
     ASSERT_TRUE(kvn.WaitForPage(8, 240000));   // the findings page
     HWND list = FindVisibleChild(kvn.MainWindow(), L"SysListView32");
     ASSERT_TRUE(list);
