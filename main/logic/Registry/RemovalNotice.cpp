@@ -15,10 +15,25 @@ const wchar_t* KeptReasonKey(RemoveOutcome outcome, const Finding& f) {
     }
 }
 
+// A long entry is cut in the middle, so the notice stays on the screen: the
+// root and as many last parts as fit stay.
+std::wstring Shortened(const std::wstring& text) {
+    if (text.size() <= kNoticeEntryChars) return text;
+    const size_t root = text.find(L'\\');
+    const std::wstring head = (root == std::wstring::npos ? std::wstring() : text.substr(0, root)) + L"\\...";
+    const size_t room = kNoticeEntryChars > head.size() + 1 ? kNoticeEntryChars - head.size() : 1;
+    // The end that fits, from the start of a part where one begins in it.
+    std::wstring tail = text.substr(text.size() - room);
+    if (const size_t part = tail.find(L'\\'); part != std::wstring::npos) tail.erase(0, part);
+    else tail.insert(0, 1, L'\\');
+    return head + tail;
+}
+
 // The entry as the user knows it from the list: key, then value (or class) name.
 std::wstring EntryText(const Finding& f, const kv::TLanguage& language) {
     const bool isDefault = f.kind == FindingKind::Value && f.valueName.empty();
-    return f.KeyText() + L"\\" + (isDefault ? language.GetMessage(L"sRegistryDefaultValue") : f.valueName);
+    return Shortened(f.KeyText() + L"\\" +
+                     (isDefault ? language.GetMessage(L"sRegistryDefaultValue") : f.valueName));
 }
 
 } // namespace

@@ -18,6 +18,8 @@ struct RemovalNotice {
 
 // At most this many entries that stayed are named; the rest are counted.
 inline constexpr size_t kNamedKeptEntries = 10;
+// A longer entry is cut in the middle ("HKEY_CURRENT_USER\...\Key\Value").
+inline constexpr size_t kNoticeEntryChars = 72;
 
 // `findings` are the ones given to the removal, in the same order.
 RemovalNotice DescribeRemoval(std::span<const Finding> findings, const RemoveResult& result,

@@ -276,6 +276,15 @@ TEST(RegistryRemovalNotice, CountsWhatWentAndNamesWhatStayed) {
         EXPECT_EQ(notice.text, c.text);
         EXPECT_EQ(notice.warning, c.warning) << kv::WideToAnsi(c.text);
     }
+    // A long entry is cut in the middle, keeping its root and its last parts.
+    const Finding deep{.rootName = L"HKEY_USERS", .keyPath = L"S-1-5-21-1\\Software\\" + std::wstring(80, L'x') +
+                                                               L"\\Vendor\\Tool",
+                       .valueName = L"Helper"};
+    RemoveResult refused;
+    refused.outcomes = {O::Failed};
+    EXPECT_EQ(DescribeRemoval(std::span(&deep, 1), refused, language).text,
+              L"1 kept:\rHKEY_USERS\\...\\Vendor\\Tool\\Helper: refused");
+
     // Past the named ones the rest are counted.
     std::vector<Finding> many(kNamedKeptEntries + 3, value(L"x"));
     RemoveResult r;
