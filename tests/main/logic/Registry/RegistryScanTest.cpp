@@ -142,6 +142,28 @@ TEST(RegistryScan, StopKeepsTheFindingsSoFar) {
     for (size_t i = 0; i < part.findings.size(); ++i) EXPECT_EQ(part.findings[i].data, all.findings[i].data);
 }
 
+// A failure inside the walk ends it: the error is told and what was found
+// until then is kept.
+TEST(RegistryScan, AnErrorEndsTheWalkAndKeepsTheFindingsSoFar) {
+    regtest::Sandbox sb;
+    for (int i = 0; i < 4; ++i)
+        sb.Set(L"Values\\K" + std::to_wstring(i), L"v", sb.dir / (L"gone" + std::to_wstring(i) + L".exe"));
+    struct Failing final : kv::PathProbe {
+        int names = 0;
+        UINT DriveType(wchar_t letter) override { return kv::SystemPathProbe().DriveType(letter); }
+        Lookup LookUp(const std::wstring& name) override {
+            if (++names == 3) throw std::runtime_error("the disk went away");
+            return kv::SystemPathProbe().LookUp(name);
+        }
+    } failing;
+    ScanOptions o = sb.Options(false);
+    o.files = &failing;
+    const ScanResult r = ScanRegistry(o);
+    EXPECT_EQ(r.error, L"the disk went away");
+    EXPECT_FALSE(r.stopped);
+    EXPECT_EQ(r.findings.size(), 2u);
+}
+
 // HKEY_CURRENT_USER is HKEY_USERS\<the user's SID>, and a link key shows
 // another key under its own name: each key's findings are listed once.
 TEST(RegistryScan, EveryKeyIsListedOnce) {
