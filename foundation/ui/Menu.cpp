@@ -130,7 +130,11 @@ void TPopupMenu::Popup(int x, int y) {
 }
 
 bool TPopupMenu::OwnerDrawPicture(UINT msg, LPARAM lp) {
-    const TImageList* images = showingMenu ? showingMenu->images_ : nullptr;
+    return showingMenu && showingMenu->MeasureOrDrawPicture(msg, lp);
+}
+
+bool TPopupMenu::MeasureOrDrawPicture(UINT msg, LPARAM lp) const {
+    const TImageList* images = images_;
     if (!images) return false;
     if (msg == WM_MEASUREITEM) {
         auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);

@@ -78,6 +78,8 @@ public:
     // owns the popup): true when it is a picture of the menu on screen, then
     // measured or drawn.
     static bool OwnerDrawPicture(UINT msg, LPARAM lp);
+    // The same for a picture of this menu.
+    bool MeasureOrDrawPicture(UINT msg, LPARAM lp) const;
 
 private:
     TMenuItem* root_;

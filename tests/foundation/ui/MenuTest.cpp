@@ -1,73 +1,69 @@
-// Popup menu pictures: drawn beside their items with the list's transparency
-// (the owner-drawn pictures of the menu on screen), read back from the menu
-// window's pixels.
+// Popup menu pictures: the items that have one are left to the menu to
+// measure and draw, and it draws them with the list's transparency.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <vector>
+
 #include "UiTestSupport.h"
-#include "ui/Form.h"
 #include "ui/Graphics.h"
 #include "ui/ImageList.h"
 #include "ui/Menu.h"
-#include "ui/Timer.h"
 
 using namespace kv::ui;
 using uitest::Owned;
 
-namespace {
-
-struct Seen {
-    int red = 0, key = 0;
-};
-
-// Counts the pure red and pure key pixels of the visible menu window of this
-// thread, then closes the menu; false while no menu shows yet.
-bool ReadMenuAndClose(Seen& seen) {
-    HWND menu = ::FindWindowW(L"#32768", nullptr);
-    if (!menu || !::IsWindowVisible(menu)) return false;
-    RECT r;
-    ::GetClientRect(menu, &r);
-    HDC dc = ::GetDC(menu);
-    for (int y = 0; y < r.bottom; ++y)
-        for (int x = 0; x < r.right; ++x) {
-            const COLORREF c = ::GetPixel(dc, x, y);
-            seen.red += c == RGB(255, 0, 0);
-            seen.key += c == RGB(255, 0, 255);
-        }
-    ::ReleaseDC(menu, dc);
-    ::PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
-    return true;
-}
-
-} // namespace
-
-TEST(Menus, ItemPicturesAreDrawnWithoutTheirKeyColour) {
-    Owned<TForm> form(new TForm(nullptr));
-    form->SetBounds(60, 60, 300, 200);
-    form->Show();
+TEST(Menus, ItemPicturesAreDrawnByTheMenuWithoutTheirKeyColour) {
+    Owned<TComponent> owner(new TComponent(nullptr));
     // Picture 0: an 8 x 8 red square on the key colour.
-    auto* images = new TImageList(form.get(), 16, 16);
+    auto* images = new TImageList(owner.get(), 16, 16);
     TBitmap picture(16, 16);
     picture.Fill(RGB(255, 0, 255));
     picture.Canvas().FillRect(RECT{4, 4, 12, 12}, RGB(255, 0, 0));
     images->AddMasked(picture, RGB(255, 0, 255));
-    auto* menu = new TPopupMenu(form.get());
+    auto* menu = new TPopupMenu(owner.get());
     menu->Add(L"mnRed", L"Red")->SetImageIndex(0);
     menu->Add(L"mnPlain", L"Plain");
 
+    // Only with a picture list are the items' pictures the menu's to draw.
     for (bool withImages : {false, true}) {
         menu->SetImages(withImages ? images : nullptr);
-        Seen seen;
-        bool read = false;
-        auto* timer = new TTimer(form.get());
-        timer->SetInterval(300);
-        timer->OnTimer = [&](TComponent*) { read = read || ReadMenuAndClose(seen); };
-        timer->SetEnabled(true);
-        menu->Popup(80, 80);   // returns once the menu is closed
-        timer->Free();
-        ASSERT_TRUE(read) << "the menu was never seen";
-        EXPECT_EQ(seen.red, withImages ? 64 : 0);
-        EXPECT_EQ(seen.key, 0);
+        std::vector<TMenuItem*> byId;
+        UniqueMenu built = menu->BuildMenu(byId);
+        for (UINT id : {1u, 2u}) {
+            MENUITEMINFOW info{.cbSize = sizeof(MENUITEMINFOW), .fMask = MIIM_BITMAP | MIIM_DATA};
+            ASSERT_TRUE(::GetMenuItemInfoW(built.get(), id, FALSE, &info));
+            const bool hasPicture = withImages && id == 1;
+            EXPECT_EQ(info.hbmpItem, hasPicture ? HBMMENU_CALLBACK : nullptr) << id;
+            if (hasPicture) EXPECT_EQ(info.dwItemData, 0u);
+        }
     }
+
+    MEASUREITEMSTRUCT measure{.CtlType = ODT_MENU, .itemID = 1, .itemData = 0};
+    ASSERT_TRUE(menu->MeasureOrDrawPicture(WM_MEASUREITEM, reinterpret_cast<LPARAM>(&measure)));
+    EXPECT_GE(measure.itemWidth, 16u);
+    EXPECT_EQ(measure.itemHeight, 16u);
+
+    TBitmap item(40, 20);
+    item.Fill(RGB(0, 0, 128));   // the item's background, as the menu paints it
+    DRAWITEMSTRUCT draw{.CtlType = ODT_MENU, .itemID = 1, .hDC = item.Dc(), .rcItem = {0, 0, 40, 20}, .itemData = 0};
+    ASSERT_TRUE(menu->MeasureOrDrawPicture(WM_DRAWITEM, reinterpret_cast<LPARAM>(&draw)));
+    ::GdiFlush();
+    int red = 0, key = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) {
+            red += item.Pixel(x, y) == RGB(255, 0, 0);
+            key += item.Pixel(x, y) == RGB(255, 0, 255);
+        }
+    EXPECT_EQ(red, 64);
+    EXPECT_EQ(key, 0);
+
+    // Not a picture of this menu: left alone.
+    draw.itemData = 5;
+    EXPECT_FALSE(menu->MeasureOrDrawPicture(WM_DRAWITEM, reinterpret_cast<LPARAM>(&draw)));
+    draw.CtlType = ODT_LISTBOX;
+    draw.itemData = 0;
+    EXPECT_FALSE(menu->MeasureOrDrawPicture(WM_DRAWITEM, reinterpret_cast<LPARAM>(&draw)));
+    EXPECT_FALSE(TPopupMenu::OwnerDrawPicture(WM_DRAWITEM, reinterpret_cast<LPARAM>(&draw))) << "no menu shows";
 }
