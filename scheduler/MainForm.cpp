@@ -15,6 +15,7 @@
 #include "ui/Buttons.h"
 #include "ui/GraphicControls.h"
 #include "ui/ImageExpandButton.h"
+#include "ui/ImageList.h"
 #include "ui/Localize.h"
 #include "ui/Menu.h"
 #include "ui/Notebook.h"
@@ -80,6 +81,7 @@ void TfrmSchedulerMain::FormCreate() {
     const kv::TLanguage& lang = kv::CurrentLanguage();
     GuardedCall([&] { SetFormCaption(lang.GetComponentText(L"frmSchedulerMain", L"Caption")); });
     GuardedCall([&] { LoadTaskPictures(); });
+    GuardedCall([&] { LoadTrayMenuPictures(); });
     GuardedCall([&] { LocalizeControls(*this); });
 
     // The tray icon and the scheduler's state.
@@ -239,6 +241,11 @@ LRESULT TfrmSchedulerMain::AnswerQuery(WPARAM what) {
         return TaskList(currentTask_).Rows().Count();
     case TSchedQuery::PageEnabled:
         return chkEnabled->Checked() ? 1 : 0;
+    case TSchedQuery::TrayPictures: {
+        const TImageList* pictures = TrayMenu->Images();
+        return (pictures ? pictures->Count() : 0) | (mnEnabled->ImageIndex() << 8) |
+               (HideTrayIcon1->ImageIndex() << 12);
+    }
     case TSchedQuery::Started:
         return started_ ? 1 : 0;
     }

@@ -109,6 +109,7 @@ private:
     kv::ui::TTreeList& TaskList(int task) const;
     // Tray.cpp
     void BuildTrayMenu();
+    void LoadTrayMenuPictures();
     void SetSchedulerOn(bool on);
     void PopupTrayMenu();
     // TaskRun.cpp: TRunHost

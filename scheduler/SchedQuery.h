@@ -35,6 +35,8 @@ enum class TSchedQuery : WPARAM {
     PageRows = 10,        // rows of the shown task's list
     PageEnabled = 11,     // 1 when the page's task check box is ticked
     Started = 12,         // 1 once the start is done and the message loop runs
+    TrayPictures = 13,    // the tray menu's pictures loaded (bits 0-7), Enabled's picture
+                          // (bits 8-11) and Hide icon's (bits 12-15)
 };
 
 } // namespace kvsched

@@ -7,10 +7,13 @@
 
 #include "EditDateForm.h"
 #include "MainForm.h"
+#include "core/Language.h"
+#include "logic/FolderCleaner/FolderGuard.h"
 #include "scheduler/core/Parameters.h"
 #include "ui/BFolder.h"
 #include "ui/Buttons.h"
 #include "ui/Edits.h"
+#include "ui/FlatMessageBox.h"
 #include "ui/GraphicControls.h"
 #include "ui/Notebook.h"
 #include "ui/RoundedFlatButton.h"
@@ -171,9 +174,19 @@ void TfrmSchedulerMain::btnRunNowClick() {
     runner_.RunTask(currentTask_, record);
 }
 
+// A folder the folder cleaner refuses would be listed and never emptied:
+// it is refused here, with the reason.
 void TfrmSchedulerMain::btnAddFolderClick() {
     kv::TBrowseFolder browse;
-    if (browse.Execute(Handle())) AddPathRow(*FoldersTree, browse.FolderPath());
+    if (!browse.Execute(Handle())) return;
+    const std::wstring folder = browse.FolderPath();
+    using kvn::foldercleaner::Refusal;
+    if (const Refusal refusal = kvn::foldercleaner::CheckFolder(folder, bodies_.FolderGuards());
+        refusal != Refusal::None) {
+        FlatWarning(this, kv::CurrentLanguage().GetMessage(kvn::foldercleaner::RefusalMessageKey(refusal)));
+        return;
+    }
+    AddPathRow(*FoldersTree, folder);
 }
 
 void TfrmSchedulerMain::btnDeleteFolderClick() { DeleteSelectedRow(*FoldersTree); }

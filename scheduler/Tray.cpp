@@ -8,6 +8,9 @@
 #include "core/AppDir.h"
 #include "scheduler/core/Autostart.h"
 #include "scheduler/core/SchedulerSettings.h"
+#include "ui/Application.h"
+#include "ui/Graphics.h"
+#include "ui/ImageList.h"
 #include "ui/Menu.h"
 #include "ui/Timer.h"
 
@@ -18,27 +21,48 @@ namespace kvsched {
 namespace {
 constexpr wchar_t kProgramFileName[] = L"kvnsched.exe";
 constexpr wchar_t kMainProgram[] = L"kvn.exe";
+
+// The menu's pictures (ImageList2), built into the program: the ticked and
+// unticked state of Enabled and Hide icon, then one per action.
+enum TMenuPicture { mpTicked, mpUnticked, mpStartMain, mpOpen, mpDisable, mpClose, mpCount };
+int StatePicture(bool ticked) { return ticked ? mpTicked : mpUnticked; }
 } // namespace
 
 void TfrmSchedulerMain::BuildTrayMenu() {
     TrayMenu = new TPopupMenu(this);
     TrayMenu->SetName(L"TrayMenu");
-    auto item = [this](const wchar_t* name, std::function<void()> click) {
-        return TrayMenu->Add(name, name, [click = std::move(click)](TComponent*) { click(); });
+    auto item = [this](const wchar_t* name, int picture, std::function<void()> click) {
+        TMenuItem* added = TrayMenu->Add(name, name, [click = std::move(click)](TComponent*) { click(); });
+        added->SetImageIndex(picture);
+        return added;
     };
-    item(L"mnStartPXW", [this] { mnStartPXWClick(); });
+    item(L"mnStartPXW", mpStartMain, [this] { mnStartPXWClick(); });
     TrayMenu->Add(L"N2", L"-");
-    mnEnabled = item(L"mnEnabled", [this] { mnEnabledClick(); });
-    item(L"mnConfig", [this] { mnConfigClick(); })->SetDefault(true);
-    HideTrayIcon1 = item(L"HideTrayIcon1", [this] { HideTrayIcon1Click(); });
+    mnEnabled = item(L"mnEnabled", mpUnticked, [this] { mnEnabledClick(); });
+    item(L"mnConfig", mpOpen, [this] { mnConfigClick(); })->SetDefault(true);
+    HideTrayIcon1 = item(L"HideTrayIcon1", mpUnticked, [this] { HideTrayIcon1Click(); });
     TrayMenu->Add(L"N1", L"-");
-    item(L"mnDisable", [this] { mnDisableClick(); });
-    item(L"mnClose", [this] { mnCloseClick(); });
+    item(L"mnDisable", mpDisable, [this] { mnDisableClick(); });
+    item(L"mnClose", mpClose, [this] { mnCloseClick(); });
+}
+
+// All the pictures or none: their numbers are the items' picture numbers.
+void TfrmSchedulerMain::LoadTrayMenuPictures() {
+    auto* pictures = new TImageList(this, 16, 16);
+    pictures->SetName(L"ImageList2");
+    for (int i = 0; i < mpCount; ++i) {
+        TBitmap picture;
+        picture.LoadFromResource(Application().Instance(), (L"TrayMenu" + std::to_wstring(i)).c_str());
+        pictures->AddMasked(picture, picture.TransparentColor());
+    }
+    TrayMenu->SetImages(pictures);
 }
 
 bool TfrmSchedulerMain::SchedulerOn() const { return mnEnabled->Checked(); }
 
 void TfrmSchedulerMain::UpdateTrayIcon() {
+    mnEnabled->SetImageIndex(StatePicture(SchedulerOn()));
+    HideTrayIcon1->SetImageIndex(StatePicture(HideTrayIcon1->Checked()));
     if (!trayIcon_) return;
     trayIcon_->SetIcon(SchedulerOn() ? iconOn_.get() : iconOff_.get());
     trayIcon_->SetVisible(Showing() || !HideTrayIcon1->Checked());

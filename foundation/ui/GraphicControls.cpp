@@ -17,6 +17,7 @@ TTextOptions TLabel::Options() const {
     o.wordWrap = wordWrap_;
     o.alignment = alignment_;
     o.layout = layout_;
+    o.pathEllipsis = pathEllipsis_;
     return o;
 }
 
@@ -60,6 +61,11 @@ void TLabel::SetTransparent(bool v) {
 void TLabel::SetShowAccelChar(bool v) {
     showAccelChar_ = v;
     AdjustBounds();
+    Invalidate();
+}
+
+void TLabel::SetPathEllipsis(bool v) {
+    pathEllipsis_ = v;
     Invalidate();
 }
 

@@ -28,6 +28,10 @@ public:
     void SetTransparent(bool v);
     bool ShowAccelChar() const { return showAccelChar_; }
     void SetShowAccelChar(bool v);
+    // A caption wider than a fixed-size label is cut in the middle, keeping
+    // its end (a path's last part).
+    bool PathEllipsis() const { return pathEllipsis_; }
+    void SetPathEllipsis(bool v);
     // The control Alt+accelerator focuses.
     void SetFocusControl(TWinControl* control) { focusControl_ = control; }
 
@@ -47,6 +51,7 @@ private:
     bool wordWrap_ = false;
     bool transparent_ = false;
     bool showAccelChar_ = true;
+    bool pathEllipsis_ = false;
     TAlignment alignment_ = taLeftJustify;
     TTextLayout layout_ = tlTop;
     TWinControl* focusControl_ = nullptr;

@@ -1,6 +1,9 @@
 #pragma once
 // Popup menus. Items are named components of the menu's owner (so forms can
-// find them by name); the menu builds a fresh HMENU at every popup.
+// find them by name); the menu builds a fresh HMENU at every popup. An item
+// may show a picture of the menu's image list beside its caption: the menu
+// draws it when the window that owns the popup is asked to (owner-drawn
+// pictures keep the list's transparency in every state and on every system).
 #include <windows.h>
 
 #include <string>
@@ -11,6 +14,8 @@
 #include "ui/UiTypes.h"
 
 namespace kv::ui {
+
+class TImageList;
 
 class TMenuItem : public TComponent {
 public:
@@ -27,6 +32,9 @@ public:
     void SetVisible(bool v) { visible_ = v; }
     bool Default() const { return default_; }
     void SetDefault(bool v) { default_ = v; }
+    // The picture of the menu's image list; -1: none.
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int index) { imageIndex_ = index; }
 
     // Sub-items (the item then opens a sub-menu).
     TMenuItem* Add(std::wstring name, std::wstring caption, TNotifyEvent onClick = {});
@@ -39,10 +47,11 @@ public:
 private:
     friend class TPopupMenu;
     void Detach(TMenuItem* item);
-    void AppendTo(HMENU menu, std::vector<TMenuItem*>& byId) const;
+    void AppendTo(HMENU menu, std::vector<TMenuItem*>& byId, bool pictures) const;
 
     std::wstring caption_;
     bool enabled_ = true, checked_ = false, visible_ = true, default_ = false;
+    int imageIndex_ = -1;
     std::vector<TMenuItem*> items_;
     TMenuItem* parent_ = nullptr;
 };
@@ -55,6 +64,9 @@ public:
     // Adds an item owned by the menu's owner (so its name is found there).
     TMenuItem* Add(std::wstring name, std::wstring caption, TNotifyEvent onClick = {});
     TMenuItem& Items() { return *root_; }
+    // The items' pictures; not owned.
+    TImageList* Images() const { return images_; }
+    void SetImages(TImageList* images) { images_ = images; }
     // Shows the menu at a screen point and runs the chosen item's click.
     void Popup(int x, int y);
     // Builds the menu handle as Popup shows it (for inspection).
@@ -62,8 +74,16 @@ public:
 
     TNotifyEvent OnPopup;
 
+    // WM_MEASUREITEM and WM_DRAWITEM of a menu item (sent to the window that
+    // owns the popup): true when it is a picture of the menu on screen, then
+    // measured or drawn.
+    static bool OwnerDrawPicture(UINT msg, LPARAM lp);
+    // The same for a picture of this menu.
+    bool MeasureOrDrawPicture(UINT msg, LPARAM lp) const;
+
 private:
     TMenuItem* root_;
+    TImageList* images_ = nullptr;
 };
 
 } // namespace kv::ui

@@ -112,6 +112,7 @@ UINT LineFlags(const TTextOptions& o) {
     UINT flags = DT_NOCLIP | DT_EXPANDTABS;
     if (!o.accelerators) flags |= DT_NOPREFIX;
     flags |= o.wordWrap ? DT_WORDBREAK : DT_SINGLELINE;
+    if (o.pathEllipsis && !o.wordWrap) flags = (flags & ~DT_NOCLIP) | DT_PATH_ELLIPSIS;
     if (o.alignment == taCenter) flags |= DT_CENTER;
     if (o.alignment == taRightJustify) flags |= DT_RIGHT;
     return flags;

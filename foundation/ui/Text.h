@@ -41,6 +41,7 @@ struct TTextOptions {
     bool wordWrap = false;         // break long lines at the given width
     TAlignment alignment = taLeftJustify;
     TTextLayout layout = tlTop;
+    bool pathEllipsis = false;   // a single line too long is cut in the middle ("C:\...\name")
 };
 
 // Size of a multi-line caption in the canvas font: widest line by the sum of

@@ -317,13 +317,19 @@ bool TWinControl::ReflectToChild(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result
     case WM_NOTIFY: child = reinterpret_cast<NMHDR*>(lp)->hwndFrom; break;
     case WM_DRAWITEM: {
         auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
-        if (d->CtlType == ODT_MENU) return false;
+        if (d->CtlType == ODT_MENU) {
+            result = TRUE;
+            return TPopupMenu::OwnerDrawPicture(msg, lp);
+        }
         child = d->hwndItem;
         break;
     }
     case WM_MEASUREITEM: {
         auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
-        if (m->CtlType == ODT_MENU) return false;
+        if (m->CtlType == ODT_MENU) {
+            result = TRUE;
+            return TPopupMenu::OwnerDrawPicture(msg, lp);
+        }
         child = ::GetDlgItem(hwnd_, static_cast<int>(m->CtlID));
         break;
     }

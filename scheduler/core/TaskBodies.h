@@ -77,6 +77,8 @@ public:
     using TOpenFile = std::function<bool(const std::wstring& path)>;
     explicit TSchedulerTasks(TOpenFile open, TTaskPlaces places = TTaskPlaces::OfThisSystem())
         : open_(std::move(open)), places_(std::move(places)) {}
+    // What the folder task never empties (its Add refuses such a folder too).
+    const kvn::foldercleaner::GuardedFolders& FolderGuards() const { return places_.guards; }
     // The junk task tells each folder it enters (for the wait window's status line).
     std::function<void(const std::wstring& folder)> OnJunkFolder;
 

@@ -175,6 +175,9 @@ INDIRECT = {
      'mode==TScanMode::EmptyFolders?L"sNoEmptyFoldersFound":L"sNothingFound"'): [
         Keys("sNoEmptyFoldersFound", "sNothingFound")],
     ("main/logic/SplitCombine/SplitCombine.cpp", "GetMessage", "key"): [Calls("Say", 1)],
+    ("main/logic/Registry/RemovalNotice.cpp", "GetMessage", "key"): [Calls("msg")],
+    ("main/logic/Registry/RemovalNotice.cpp", "GetMessage", "KeptReasonKey(outcome,findings[i])"): [
+        Returns("KeptReasonKey")],
     ("main/logic/Titles.cpp", "GetMessage", "kPageTitleKeys[i]"): [Table("kPageTitleKeys")],
     ("main/logic/Titles.cpp", "GetMessage", "kToolTitleKeys[i]"): [Table("kToolTitleKeys")],
     ("main/logic/Toolbar.cpp", "GetMessage", "TellAFriendBodyKey(windowsFamily)"): [Returns("TellAFriendBodyKey")],
@@ -225,6 +228,8 @@ INDIRECT = {
     ("main/tools/Tweaks/TweaksTool.cpp", "Msg", "r.message"): [Table("kSelectorRows", "message")],
     ("main/tools/Tweaks/TweaksTool.cpp", "GetComponentText", "name"): [Loop("name")],
     ("scheduler/MainForm.cpp", "GetMessage", "kTasks[t].nameMessage"): [Table("kTasks", "nameMessage")],
+    ("scheduler/TaskPage.cpp", "GetMessage", "kvn::foldercleaner::RefusalMessageKey(refusal)"): [
+        Returns("RefusalMessageKey")],
     ("scheduler/MainLayout.cpp", "GetMessage", "kTasks[t].buttonMessage"): [Table("kTasks", "buttonMessage")],
     ("scheduler/MainLayout.cpp", "GetMessage", "row.message"): [Table("kPrivacyRows", "message")],
     ("scheduler/MainLayout.cpp", "GetMessage", "kRuleCaptions[rule]"): [Table("kRuleCaptions")],

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sddl.h>
 #include <winioctl.h>
 
 #include <algorithm>
@@ -85,6 +86,21 @@ void ScratchKey::setString(std::wstring_view rel, std::wstring_view name, std::w
     ::RegSetValueExW(k, n.empty() ? nullptr : n.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()),
                      static_cast<DWORD>((v.size() + 1) * sizeof(wchar_t)));
     ::RegCloseKey(k);
+}
+
+void ScratchKey::denyValueChanges(std::wstring_view rel) const {
+    const std::wstring key = subkey_ + L"\\" + std::wstring(rel);
+    kv::RegKey k;
+    PSECURITY_DESCRIPTOR raw = nullptr;
+    // Everyone: no setting of values; everything else allowed.
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, k.put(), nullptr) !=
+            ERROR_SUCCESS ||
+        !::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(D;;0x2;;;WD)(A;;KA;;;WD)", SDDL_REVISION_1, &raw,
+                                                                nullptr))
+        throw std::runtime_error("cannot make the locked key");
+    const kv::LocalMemory sd(raw);
+    if (::RegSetKeySecurity(k.get(), DACL_SECURITY_INFORMATION, raw) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot lock the key");
 }
 
 std::string ReadFileBytes(const std::wstring& path) {

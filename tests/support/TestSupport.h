@@ -41,6 +41,10 @@ public:
     const std::wstring& subkey() const { return subkey_; }  // below HKEY_CURRENT_USER
     HKEY root() const { return HKEY_CURRENT_USER; }
     void setString(std::wstring_view rel, std::wstring_view name, std::wstring_view value) const;
+    // Denies everyone the change of the values of a key below it (made when
+    // missing), as a standard user is denied HKEY_LOCAL_MACHINE; the key
+    // can still be read and the scratch key still goes at the end.
+    void denyValueChanges(std::wstring_view rel) const;
 
 private:
     std::wstring subkey_;

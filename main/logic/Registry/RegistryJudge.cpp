@@ -2,9 +2,7 @@
 
 #include <cwctype>
 
-#include "core/AppDir.h"
 #include "core/Strings.h"
-#include "logic/Scans/Safety.h"
 
 namespace kvn::registry {
 namespace {
@@ -35,15 +33,6 @@ std::wstring SystemDir(UINT (*query)(LPWSTR, UINT)) {
     wchar_t buf[MAX_PATH];
     const UINT n = query(buf, MAX_PATH);
     return n > 0 && n < MAX_PATH ? std::wstring(buf, n) : std::wstring();
-}
-
-const kv::TMatch& ProgramFileMasks() {
-    static const kv::TMatch masks = [] {
-        kv::TMatch m;
-        m.SetMasks(L"*.exe; *.com; *.dll; *.386; *.vxd; *.sys");
-        return m;
-    }();
-    return masks;
 }
 
 } // namespace
@@ -106,27 +95,7 @@ kv::PathProbe::Lookup CachedPathProbe::LookUp(const std::wstring& name) {
     return answer;
 }
 
-FileRating MakeFileRating(std::vector<std::wstring> protectedFolders, const std::wstring& junkMasks) {
-    for (auto& folder : protectedFolders) folder = kv::UpperCase(kv::IncludeBackslash(folder));
-    kv::TMatch junk;
-    junk.SetMasks(junkMasks);
-    const bool anyJunk = !kv::Trim(junkMasks).empty();
-    return [protectedFolders = std::move(protectedFolders), junk, anyJunk](const std::wstring& folder,
-                                                                          const std::wstring& name) {
-        const std::wstring upper = kv::UpperCase(kv::IncludeBackslash(folder));
-        for (const auto& guarded : protectedFolders)
-            if (guarded.size() > 1 && upper.compare(0, guarded.size(), guarded) == 0) return 2;
-        if (name.empty()) return 1;
-        if (ProgramFileMasks().Matches(name)) return 2;
-        return anyJunk && junk.Matches(name) ? 0 : 1;
-    };
-}
-
-FileRating DefaultFileRating(const std::wstring& junkMasks) {
-    return MakeFileRating(MainProtectedFolders(), junkMasks);
-}
-
-int RateNamedFile(const std::wstring& text, const FileRating& rate) {
+int RateNamedFile(const std::wstring& text, const TSafetyRules& rules) {
     std::wstring path = text;
     if (const size_t q = path.find(L'"'); q != std::wstring::npos && q < 2) {
         const size_t r = path.find(L'"', q + 1);
@@ -138,7 +107,7 @@ int RateNamedFile(const std::wstring& text, const FileRating& rate) {
     // "app.exe /x": the name ends at the first blank after its extension.
     if (const size_t dot = name.find(L'.'); dot != std::wstring::npos)
         if (const size_t blank = name.find(L' ', dot); blank != std::wstring::npos) name.resize(blank);
-    return rate(folder, kv::Trim(name));
+    return static_cast<int>(rules.Rate(folder, kv::Trim(name)));
 }
 
 } // namespace kvn::registry

@@ -1,17 +1,16 @@
 #pragma once
 // How the registry cleaner judges one string: the path classifier, asked as
 // the program that owns the value sees the file system, and the safety
-// rating of the file the string names.
+// rating of the file the string names (the file scans' TSafetyRules).
 #include <windows.h>
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "core/Functions.h"
 #include "core/Match.h"
+#include "logic/Scans/Safety.h"
 
 namespace kvn::registry {
 
@@ -49,15 +48,8 @@ private:
 };
 
 // Safety level (0 safe, 1 warning, 2 critical) of the file a registry string
-// names: critical in a protected folder or with a program-file extension, a
-// warning without a name, safe when the name is a junk mask's, else a warning.
-using FileRating = std::function<int(const std::wstring& folder, const std::wstring& name)>;
-// The rating with the given protected folders and junk masks.
-FileRating MakeFileRating(std::vector<std::wstring> protectedFolders, const std::wstring& junkMasks);
-// The protected folders of the running program (Windows folder, backups folder).
-FileRating DefaultFileRating(const std::wstring& junkMasks = {});
-// Rates what the text names: quotes, a ",index" and arguments after the
-// file's extension are left out.
-int RateNamedFile(const std::wstring& text, const FileRating& rate);
+// names, by the file scans' rules: quotes, a ",index" and arguments after
+// the file's extension are left out.
+int RateNamedFile(const std::wstring& text, const TSafetyRules& rules);
 
 } // namespace kvn::registry

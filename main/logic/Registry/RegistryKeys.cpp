@@ -1,5 +1,7 @@
 #include "logic/Registry/RegistryKeys.h"
 
+#include <sddl.h>
+
 #include "core/Handles.h"
 
 namespace kvn::registry {
@@ -15,11 +17,16 @@ std::wstring JoinKey(const std::wstring& path, const std::wstring& name) {
 }
 
 std::vector<std::wstring> SubkeyNames(HKEY key) {
-    std::vector<std::wstring> names;
     DWORD count = 0, maxLen = 0;
     if (::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &count, &maxLen, nullptr, nullptr, nullptr, nullptr,
                            nullptr, nullptr) != ERROR_SUCCESS)
-        return names;
+        return {};
+    return SubkeyNames(key, count, maxLen);
+}
+
+std::vector<std::wstring> SubkeyNames(HKEY key, DWORD count, DWORD maxLen) {
+    std::vector<std::wstring> names;
+    if (count == 0) return names;
     std::wstring buf(maxLen + 2, L'\0');
     names.reserve(count);
     for (DWORD i = 0;;) {
@@ -34,6 +41,19 @@ std::vector<std::wstring> SubkeyNames(HKEY key) {
         ++i;
     }
     return names;
+}
+
+std::wstring CurrentUserSid() {
+    kv::UniqueHandle token;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, token.put())) return {};
+    DWORD bytes = 0;
+    ::GetTokenInformation(token.get(), TokenUser, nullptr, 0, &bytes);
+    std::vector<BYTE> buffer(bytes);
+    if (bytes == 0 || !::GetTokenInformation(token.get(), TokenUser, buffer.data(), bytes, &bytes)) return {};
+    wchar_t* text = nullptr;
+    if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) return {};
+    const kv::LocalMemory owned(text);
+    return text;
 }
 
 std::wstring StringData(const BYTE* data, size_t bytes) {

@@ -13,6 +13,11 @@ namespace kvn::registry {
 std::wstring FromRoot(const std::wstring& path);
 std::wstring JoinKey(const std::wstring& path, const std::wstring& name);
 std::vector<std::wstring> SubkeyNames(HKEY key);
+// The same with the key's subkey count and longest name already asked for.
+std::vector<std::wstring> SubkeyNames(HKEY key, DWORD count, DWORD maxLen);
+// The string form of the running user's SID ("S-1-5-21-..."), the name of
+// HKEY_CURRENT_USER below HKEY_USERS; empty when it cannot be read.
+std::wstring CurrentUserSid();
 // The text of a string value as stored, up to its first terminating zero.
 std::wstring StringData(const BYTE* data, size_t bytes);
 // One value as stored; ERROR_FILE_NOT_FOUND when there is none of that name.

@@ -11,6 +11,12 @@
 namespace kvn::registry {
 namespace {
 
+// What deleting needs: a value from its key, a class key (with everything
+// below it) from the classes key.
+constexpr REGSAM kValueAccess = KEY_QUERY_VALUE | KEY_SET_VALUE;
+constexpr REGSAM kClassesAccess = KEY_READ | KEY_WRITE | DELETE;
+constexpr REGSAM kClassAccess = KEY_READ | KEY_SET_VALUE | DELETE;
+
 bool SameClass(const Finding& a, const Finding& b) {
     return b.kind == FindingKind::ClassServer && a.root == b.root && kv::SameText(a.keyPath, b.keyPath) &&
            kv::SameText(a.valueName, b.valueName);
@@ -77,8 +83,9 @@ private:
 
     std::optional<RemoveOutcome> PrepareValue(Plan& plan) {
         const Finding& f = *plan.finding;
+        // Opened as the delete will open it: what cannot go is not saved.
         kv::RegKey key;
-        if (LSTATUS rc = ::RegOpenKeyExW(f.root, FromRoot(f.keyPath).c_str(), 0, KEY_QUERY_VALUE, key.put());
+        if (LSTATUS rc = ::RegOpenKeyExW(f.root, FromRoot(f.keyPath).c_str(), 0, kValueAccess, key.put());
             rc != ERROR_SUCCESS)
             return OpenFailure(rc);
         SavedValue value;
@@ -94,11 +101,12 @@ private:
 
     std::optional<RemoveOutcome> PrepareClass(Plan& plan) {
         const Finding& f = *plan.finding;
+        // Opened as the delete will open them: what cannot go is not saved.
         kv::RegKey classes, cls;
-        if (LSTATUS rc = ::RegOpenKeyExW(f.root, FromRoot(f.keyPath).c_str(), 0, KEY_READ, classes.put());
+        if (LSTATUS rc = ::RegOpenKeyExW(f.root, FromRoot(f.keyPath).c_str(), 0, kClassesAccess, classes.put());
             rc != ERROR_SUCCESS)
             return OpenFailure(rc);
-        if (LSTATUS rc = ::RegOpenKeyExW(classes.get(), f.valueName.c_str(), 0, KEY_READ, cls.put());
+        if (LSTATUS rc = ::RegOpenKeyExW(classes.get(), f.valueName.c_str(), 0, kClassAccess, cls.put());
             rc != ERROR_SUCCESS)
             return OpenFailure(rc);
         // Every ticked entry still holds what the scan found...
@@ -132,8 +140,7 @@ private:
     RemoveOutcome DeleteValue(const Plan& plan) {
         const Finding& f = *plan.finding;
         kv::RegKey key;
-        if (LSTATUS rc = ::RegOpenKeyExW(f.root, FromRoot(f.keyPath).c_str(), 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
-                                         key.put());
+        if (LSTATUS rc = ::RegOpenKeyExW(f.root, FromRoot(f.keyPath).c_str(), 0, kValueAccess, key.put());
             rc != ERROR_SUCCESS)
             return OpenFailure(rc);
         SavedValue now;
@@ -146,14 +153,13 @@ private:
     RemoveOutcome DeleteClass(const Plan& plan) {
         const Finding& f = *plan.finding;
         kv::RegKey classes;
-        if (LSTATUS rc = ::RegOpenKeyExW(f.root, FromRoot(f.keyPath).c_str(), 0, KEY_READ | KEY_WRITE | DELETE,
-                                         classes.put());
+        if (LSTATUS rc = ::RegOpenKeyExW(f.root, FromRoot(f.keyPath).c_str(), 0, kClassesAccess, classes.put());
             rc != ERROR_SUCCESS)
             return OpenFailure(rc);
         {
             // The class as it is now must be the class the undo file holds.
             kv::RegKey cls;
-            if (LSTATUS rc = ::RegOpenKeyExW(classes.get(), f.valueName.c_str(), 0, KEY_READ, cls.put());
+            if (LSTATUS rc = ::RegOpenKeyExW(classes.get(), f.valueName.c_str(), 0, kClassAccess, cls.put());
                 rc != ERROR_SUCCESS)
                 return OpenFailure(rc);
             std::vector<SavedKey> now;

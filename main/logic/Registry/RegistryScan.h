@@ -2,10 +2,14 @@
 // The registry cleaner's walk: string values under the chosen roots that name
 // a missing file (in advanced mode also malformed references), and in
 // advanced mode class registrations whose server file is missing. Keys are
-// opened for reading only.
+// opened for reading only. Every key is met once: a root that lies inside
+// another chosen root (HKEY_CURRENT_USER is HKEY_USERS\<the user's SID>) is
+// walked under its own name only, and a link key whose target lies in a
+// chosen root is passed by (the target is walked where it lives).
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,9 @@ struct RegistryRoot {
 };
 std::vector<RegistryRoot> DefaultRoots();   // HKCU, HKU, HKLM, in this order
 RegistryRoot DefaultClassRoot();            // HKLM "Software\Classes\CLSID"
+// The registry's own name of the root's key ("\REGISTRY\USER\<SID>\Software"),
+// upper-cased; empty for a root key other than HKCU, HKU and HKLM.
+std::wstring RegistryName(const RegistryRoot& root);
 
 // Names of the server subkeys of a class, in the order they are looked at.
 inline constexpr const wchar_t* kServerKeys[] = {L"InProcServer32", L"InProcServer", L"LocalServer",
@@ -55,7 +62,9 @@ struct ScanOptions {
     std::vector<RegistryRoot> roots = DefaultRoots();
     RegistryRoot classRoot = DefaultClassRoot();
     FileView view = FileView::OfThisSystem();
-    FileRating rate;                       // empty: DefaultFileRating()
+    // The safety rating of advanced mode. None: the running program's
+    // protected folders and no junk masks.
+    std::optional<TSafetyRules> rules;
     kv::PathProbe* files = nullptr;        // the file system (null: the system's own); answers are cached
     // Asked at every key and value; false stops the walk (findings so far are kept).
     std::function<bool()> keepGoing;

@@ -11,6 +11,7 @@
 #include "core/Strings.h"
 #include "logic/Registry/RegistryKeys.h"
 #include "logic/Registry/RegistryRemoval.h"
+#include "logic/Registry/RemovalNotice.h"
 #include "logic/Report/Statistics.h"
 #include "tools/ToolDialogs.h"
 #include "ui/DataModule.h"
@@ -61,19 +62,6 @@ std::wstring ClassKeyText(const registry::Finding& f) {
 
 bool Settled(registry::RemoveOutcome outcome) {
     return outcome == registry::RemoveOutcome::Removed || outcome == registry::RemoveOutcome::AlreadyGone;
-}
-
-// What the user learns after a removal: where the undo file is, and what was
-// kept and why; nothing when every ticked entry was gone already.
-std::wstring RemovalNotice(const registry::RemoveResult& r) {
-    if (!r.error.empty()) return Msg(L"RegistryUndoFailed", {r.error});
-    std::wstring text;
-    if (r.removed > 0) text = Msg(L"RegistryEntriesRemoved", {std::to_wstring(r.removed), r.undoFile});
-    if (const size_t kept = r.Kept(); kept > 0) {
-        if (!text.empty()) text += L"\r\r";
-        text += Msg(L"RegistryEntriesKept", {std::to_wstring(kept)});
-    }
-    return text;
 }
 
 } // namespace
@@ -172,7 +160,9 @@ void TRegistryCleanerPage::btnRegistryCleanerRemoveClick() {
     }
     if (result.removed > 0)
         host_.Statistics().AddLogLine(Msg(L"S_Log_RegistryDeleteItem", {std::to_wstring(result.removed)}));
-    if (std::wstring text = RemovalNotice(result); !text.empty()) Notice(host_.Window(), text);
+    const registry::RemovalNotice notice = registry::DescribeRemoval(findings, result, kv::CurrentLanguage());
+    if (!notice.text.empty())
+        Notice(host_.Window(), notice.text, notice.warning ? TSign::Warning : TSign::Information);
 }
 
 } // namespace kvn

@@ -1,7 +1,8 @@
 // The registry cleaner's entry, its options page and its scan: Next on the
 // options page walks the registry in the job scope on the scan page, showing
 // the key being read; Stop keeps what was found so far, and the findings
-// page follows.
+// page follows. Advanced mode rates each finding by the file scans' safety
+// rules, with the user's junk list.
 #include "tools/Registry/RegistryTool.h"
 
 #include <windows.h>
@@ -11,8 +12,11 @@
 
 #include "core/Language.h"
 #include "logic/Registry/RegistryScan.h"
+#include "logic/Scans/JunkList.h"
+#include "logic/UserLists.h"
 #include "tools/Registry/RegistryCleanerPage.h"
 #include "tools/ToolDialogs.h"
+#include "ui/Animate.h"
 #include "ui/Buttons.h"
 #include "ui/Form.h"
 #include "ui/GraphicControls.h"
@@ -72,31 +76,48 @@ private:
         Enter(TScanMode::RegistryCleaner);
     }
 
+    // The walk runs in the job scope on the scan page, its animation
+    // running and the key being read shown; a scan that ended on an error
+    // says so once the job is over.
     void RunScan() {
         TForm& form = host_.Window();
-        TJobScope job(form);
-        TLabel& current = form.Get<TLabel>(L"labScanningFileName");
-        form.Get<TLabel>(L"labScanTitle").SetCaption(Msg(L"sScanningRegistry"));
-        current.SetCaption(L"");
-        page_.Clear();
-        host_.ShowPage(TPage::Scan);
+        registry::ScanResult result;
+        size_t found = 0;
+        {
+            TJobScope job(form);
+            TLabel& current = form.Get<TLabel>(L"labScanningFileName");
+            TAnimate& animation = form.Get<TAnimate>(L"ScanAnimate");
+            form.Get<TLabel>(L"labScanTitle").SetCaption(Msg(L"sScanningRegistry"));
+            form.Get<TLabel>(L"labPleaseWait").SetCaption(Msg(L"sExaminingRegistry"));
+            form.Get<TLabel>(L"labScanFile").SetVisible(true);
+            current.SetCaption(L"");
+            current.SetVisible(true);
+            page_.Clear();
+            animation.SetActive(true);
+            host_.ShowPage(TPage::Scan);
 
-        std::wstring key;
-        ULONGLONG shown = 0;
-        registry::ScanOptions options;
-        options.advanced = advanced_->Checked();
-        options.onKey = [&key](const std::wstring& k) { key = k; };
-        options.keepGoing = [&] {
-            if (const ULONGLONG now = ::GetTickCount64(); now - shown >= kPathIntervalMs) {
-                current.SetCaption(key);
-                shown = now;
-            }
-            return job.Pump();
-        };
-        registry::ScanResult result = registry::ScanRegistry(options);
-        current.SetCaption(L"");
-        page_.Show(std::move(result.findings));
-        host_.ShowPage(TPage::RegistryCleaner);
+            std::wstring key;
+            ULONGLONG shown = 0;
+            registry::ScanOptions options;
+            options.advanced = advanced_->Checked();
+            options.rules.emplace(host_.ProtectedFolders(), JunkMasksOf(LoadJunkList(host_.Lists().JunkFiles)));
+            options.onKey = [&key](const std::wstring& k) { key = k; };
+            options.keepGoing = [&] {
+                if (const ULONGLONG now = ::GetTickCount64(); now - shown >= kPathIntervalMs) {
+                    current.SetCaption(key);
+                    shown = now;
+                }
+                return job.Pump();
+            };
+            result = registry::ScanRegistry(options);
+            animation.SetActive(false);
+            current.SetCaption(L"");
+            found = result.findings.size();
+            page_.Show(std::move(result.findings));
+            host_.ShowPage(TPage::RegistryCleaner);
+        }
+        if (!result.error.empty())
+            Notice(form, Msg(L"RegistryScanError", {result.error, std::to_wstring(found)}), TSign::Error);
     }
 
     TToolHost& host_;

@@ -75,6 +75,10 @@ public:
         scanTitle_ = &form.Get<TLabel>(L"labScanTitle");
         scanFile_ = &form.Get<TLabel>(L"labScanFile");
         scanPath_ = &form.Get<TLabel>(L"labScanningFileName");
+        // Long folders and registry keys are cut in the middle; '&' is a character.
+        scanPath_->SetPathEllipsis(true);
+        scanPath_->SetShowAccelChar(false);
+        pleaseWait_ = &form.Get<TLabel>(L"labPleaseWait");
         animate_ = &form.Get<TAnimate>(L"ScanAnimate");
         animate_->SetCommonAVI(aviFindFolder);
         optionsBook_ = &form.Get<TNotebook>(L"CleanOptionsNoteBook");
@@ -136,6 +140,7 @@ private:
         scanTitle_->SetCaption(kv::CurrentLanguage().GetMessage(L"sScanningDrives"));
         // The empty-folder search shows no current file; the next scan of
         // any tool (the registry's too) shows it again.
+        pleaseWait_->SetCaption(Text(L"labPleaseWait"));   // the registry scan says its own
         const bool emptyFolders = mode == TScanMode::EmptyFolders;
         scanFile_->SetVisible(!emptyFolders);
         scanPath_->SetVisible(!emptyFolders);
@@ -223,6 +228,7 @@ private:
     TLabel* scanTitle_ = nullptr;
     TLabel* scanFile_ = nullptr;
     TLabel* scanPath_ = nullptr;
+    TLabel* pleaseWait_ = nullptr;
     TNotebook* optionsBook_ = nullptr;
     TLabel* optionsTitle_ = nullptr;
 };

@@ -100,7 +100,11 @@ TEST_F(KvnCleaners, RegistryScanListsThePlantedDeadEntriesAndRemovesOnlyTheTicke
     std::vector<int> planted;
     std::vector<std::pair<std::wstring, std::wstring>> found;
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (!StartsWithText(rows[i][0], ours)) continue;
+        // Met once: not again under HKEY_USERS\<the user's SID>.
+        if (!StartsWithText(rows[i][0], ours)) {
+            EXPECT_EQ(rows[i][0].find(L"\\" + key), std::wstring::npos) << kv::WideToAnsi(rows[i][0]);
+            continue;
+        }
         planted.push_back(static_cast<int>(i));
         found.push_back({rows[i][0].substr(ours.size()), rows[i][1]});
         EXPECT_TRUE(kv::SameText(rows[i][2], missing)) << kv::WideToAnsi(rows[i][2]);

@@ -371,19 +371,22 @@ std::vector<std::wstring> PathParts(const std::wstring& path) {
 } // namespace
 
 bool KvnProcess::ChooseInFolderBrowser(const std::wstring& folder, DWORD timeoutMs) const {
-    HWND browser = FindOtherWindow(timeoutMs, L"#32770");
+    return ChooseInFolderBrowserOf(process_.get(), FindOtherWindow(timeoutMs, L"#32770"), folder, timeoutMs);
+}
+
+bool ChooseInFolderBrowserOf(HANDLE process, HWND browser, const std::wstring& folder, DWORD timeoutMs) {
     HWND treeWindow = browser ? FindChild(browser, WC_TREEVIEWW, nullptr) : nullptr;
     if (!treeWindow) {
         ADD_FAILURE() << (browser ? "no tree in the folder browser" : "no folder browser");
         return false;
     }
-    const BrowserTree tree(process_.get(), treeWindow);
+    const BrowserTree tree(process, treeWindow);
     const std::vector<std::wstring> parts = PathParts(folder);
     // The browser is asked to open the path; it gets as far as it can (Wine
     // stops at a folder whose name begins with a sibling's), and the rest is
     // opened in the tree by hand, as a user would.
     const size_t bytes = (folder.size() + 1) * sizeof(wchar_t);
-    RemoteMemory path(process_.get(), bytes);
+    RemoteMemory path(process, bytes);
     path.Write(folder.c_str(), bytes);
     SendWaiting(browser, BFFM_SETSELECTIONW, TRUE, path.Param(), timeoutMs);
     if (!kv::SameText(tree.Text(tree.Caret()), parts.back())) {

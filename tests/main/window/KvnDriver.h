@@ -110,6 +110,10 @@ private:
     HWND main_ = nullptr;
 };
 
+// The same for the folder browser `browser` of any program's process (nullptr:
+// none came, which fails the test).
+bool ChooseInFolderBrowserOf(HANDLE process, HWND browser, const std::wstring& folder, DWORD timeoutMs = 60000);
+
 // A string value below HKEY_CURRENT_USER, the key made when missing ("" names
 // the default value); whether such a value is there.
 void SetUserValue(const std::wstring& key, const wchar_t* name, const std::wstring& text, DWORD type = REG_SZ);

@@ -12,9 +12,11 @@
 #include "logic/Backup/BackupList.h"
 #include "logic/Backup/LocalBackups.h"
 #include "logic/UserLists.h"
+#include "logic/WindowSetup.h"
 #include "PlantedEntries.h"
 #include "support/Screenshot.h"
 #include "core/Language.h"
+#include "core/Functions.h"
 #include "core/Strings.h"
 #include "logic/Navigation.h"
 #include "logic/Startup/Shortcuts.h"
@@ -189,6 +191,9 @@ TEST(KvnScreenshots, DISABLED_CleanerPages) {
     SetUserValue(scratch.subkey() + L"\\Old Tool\\Plugins", L"Spell", gone + L"spell.dll");
     SetUserValue(scratch.subkey() + L"\\Old Tool\\Recent", L"", gone + L"Letters\\report.txt");
     SetUserValue(scratch.subkey() + L"\\Old Tool\\Recent", L"Cache", gone + L"cache.tmp");
+    // One the removal cannot delete, as a standard user's machine key.
+    SetUserValue(scratch.subkey() + L"\\Old Tool\\Service", L"Helper", gone + L"helper.exe");
+    scratch.denyValueChanges(L"Old Tool\\Service");
     const std::wstring cookies = kv::ExcludeTrailingBackslash(sandbox.mkdir(L"Cookies"));
     sandbox.write(L"Cookies\\user@news.example.txt", "id\n42\nnews.example.com/\n1\n");
     sandbox.write(L"Cookies\\user@shop.example.txt", "cart\n7\nshop.example.org/basket/\n1\n");
@@ -203,6 +208,10 @@ TEST(KvnScreenshots, DISABLED_CleanerPages) {
     Settle();
     SaveWindowPicture(kvn.MainWindow(), L"registry-options");
     kvn.ClickAt(kNext.x, kNext.y, false);
+    if (kvn.WaitForPage(2, 10000)) {   // the scan page, while the walk runs
+        ::Sleep(400);
+        SaveWindowPicture(kvn.MainWindow(), L"registry-scan");
+    }
     ASSERT_TRUE(kvn.WaitForPage(8, 240000));   // the findings page
     HWND list = FindVisibleChild(kvn.MainWindow(), L"SysListView32");
     ASSERT_TRUE(list);
@@ -213,6 +222,18 @@ TEST(KvnScreenshots, DISABLED_CleanerPages) {
             kvn.ClickRowCheckBox(list, static_cast<int>(i));
     Settle();
     SaveWindowPicture(kvn.MainWindow(), L"registry-results");
+    // The notice after the removal: what went, its undo file, what stayed and why.
+    ClickControl(kvn.WaitForControl(program.Caption(L"btnRegistryCleanerRemove").c_str()), false);
+    ClickControl(kvn.WaitForControl(program.Caption(L"btnYes").c_str()), false);
+    if (HWND ok = kvn.WaitForControl(program.Caption(L"btnOk").c_str(), 60000)) {
+        Settle();
+        SaveWindowPicture(::GetAncestor(ok, GA_ROOT), L"registry-removed");
+        ClickControl(ok, false);
+    }
+    const std::wstring backups = kvn::BackupsFolder(program.path());
+    std::vector<std::wstring> undoFiles;
+    kv::ListFilesByMask(backups, L"Registry *.reg", undoFiles);
+    for (const auto& name : undoFiles) ::DeleteFileW((backups + L"\\" + name).c_str());
 
     kvn.ClickAt(44, 175 + 27);                         // clean my computer, from the strip
     kvn.ClickAt(Tile(292, 208).x, Tile(292, 208).y);   // folder cleaner

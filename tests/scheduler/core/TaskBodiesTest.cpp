@@ -189,6 +189,31 @@ TEST_F(CleanerWorld, RegistryTaskDeletesMissingFileValuesUnderTheTickedRootsOnly
     EXPECT_GE(files, 1u);
 }
 
+// A finding the task cannot delete (a standard user's under HKEY_LOCAL_MACHINE)
+// is never written to an undo file: runs that remove nothing leave none.
+TEST_F(CleanerWorld, RegistryTaskWritesAnUndoFileOnlyForWhatItRemoves) {
+    key.setString(L"LM\\App", L"Gone", dir / L"gone.exe");
+    key.denyValueChanges(L"LM\\App");
+    auto undoFiles = [&] {
+        std::vector<std::wstring> names;
+        kv::ListFilesByMask(places.undoFolder, L"*.reg", names);
+        return names;
+    };
+    for (int run = 0; run < 3; ++run) Tasks().CleanRegistry(Record(L""), go);
+    EXPECT_TRUE(HasValue(L"LM\\App", L"Gone"));
+    EXPECT_TRUE(undoFiles().empty());
+
+    key.setString(L"CU\\App", L"Gone", dir / L"gone.exe");
+    Tasks().CleanRegistry(Record(L""), go);
+    EXPECT_FALSE(HasValue(L"CU\\App", L"Gone"));
+    const std::vector<std::wstring> written = undoFiles();
+    ASSERT_EQ(written.size(), 1u);
+    const std::string raw = kvtest::ReadFileBytes(places.undoFolder + L"\\" + written[0]);
+    const std::wstring text(reinterpret_cast<const wchar_t*>(raw.data()), raw.size() / sizeof(wchar_t));
+    EXPECT_NE(text.find(L"\\CU\\App]"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"\\LM\\App]"), std::wstring::npos);
+}
+
 TEST_F(CleanerWorld, RegistryTaskStoppedEarlyStillDeletesWhatItFound) {
     key.setString(L"CU\\A", L"Gone", dir / L"gone1.exe");
     key.setString(L"CU\\B", L"Gone", dir / L"gone2.exe");

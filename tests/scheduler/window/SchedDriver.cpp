@@ -60,6 +60,10 @@ HWND SchedProcess::FindOtherWindow(DWORD timeoutMs, const wchar_t* className) co
     return kvtest::FindVisibleWindow(pid_, timeoutMs, className, [this](HWND h) { return h == window_; });
 }
 
+bool SchedProcess::ChooseInFolderBrowser(const std::wstring& folder, DWORD timeoutMs) const {
+    return kvntest::ChooseInFolderBrowserOf(process_.get(), FindOtherWindow(timeoutMs, L"#32770"), folder, timeoutMs);
+}
+
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
     DWORD start = ::GetTickCount();
     for (;;) {

@@ -42,6 +42,9 @@ public:
     // A visible top-level window of the process other than its own, of the
     // class when one is given.
     HWND FindOtherWindow(DWORD timeoutMs, const wchar_t* className = nullptr) const;
+    // Has the shell folder browser, once it is up, select `folder` and
+    // answers OK; false when no browser came.
+    bool ChooseInFolderBrowser(const std::wstring& folder, DWORD timeoutMs = 60000) const;
 
 private:
     kv::UniqueHandle process_;

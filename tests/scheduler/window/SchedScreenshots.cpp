@@ -41,3 +41,30 @@ TEST(SchedScreenshots, DISABLED_EveryTaskPageAndTheDateDialog) {
     ::PostMessageW(dialog, WM_KEYDOWN, VK_ESCAPE, 0);
     ::SetEnvironmentVariableW(L"KVNSCHED_RUN_KEY", nullptr);
 }
+
+// The tray menu, as a right click on the icon opens it: the scheduler on and
+// its icon shown (the state pictures of both ticks), then off and hidden with
+// the Enabled item under the keyboard's highlight.
+TEST(SchedScreenshots, DISABLED_TrayMenu) {
+    kvntest::ProgramFolder program;
+    kvtest::ScratchKey runKey;
+    ::SetEnvironmentVariableW(L"KVNSCHED_RUN_KEY", runKey.subkey().c_str());
+    for (const char* state : {"on", "off"}) {
+        const bool on = std::string(state) == "on";
+        kvtest::WriteFileBytes(program / L"kvsched.ini", std::string("[General]\r\nEnabled=") + (on ? "1" : "0") +
+                                                              "\r\nHideTrayIcon=" + (on ? "0" : "1") + "\r\n");
+        SchedProcess s(program.path(), L"/hide");
+        ASSERT_TRUE(s.WaitWindow());
+        ::SetCursorPos(40, 40);
+        ::PostMessageW(s.Window(), kvsched::WM_TRAYNOTIFY, 1, WM_RBUTTONUP);
+        HWND menu = s.FindOtherWindow(10000, L"#32768");
+        ASSERT_TRUE(menu);
+        for (int i = 0; i < (on ? 0 : 2); ++i) ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+        ::Sleep(700);
+        RECT r;
+        ::GetWindowRect(menu, &r);
+        kvtest::SaveScreenPicture(r, L"sched-tray-menu-" + kv::AnsiToWide(state));
+        ::PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+    ::SetEnvironmentVariableW(L"KVNSCHED_RUN_KEY", nullptr);
+}

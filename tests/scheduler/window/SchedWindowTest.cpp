@@ -26,6 +26,7 @@ constexpr POINT kEnabledBox{148 + 8, 62 + 8};
 constexpr POINT kOK{420 + 46, 516 + 12};
 constexpr POINT kCancel{518 + 46, 516 + 12};
 constexpr POINT kRunNow{148 + 55, 516 + 12};
+constexpr POINT kAddFolder{148 + 55, 316 + 168 + 11};
 // The title bar's close button: 36 pixels from the right edge, 5 from the top.
 constexpr POINT kTitleClose{624 - 36 + 11, 5 + 9};
 // The main program's scheduler button (see main/MainLayout.cpp).
@@ -290,6 +291,31 @@ TEST_F(SchedWindow, DueFolderTaskNamingProtectedFoldersDeletesNothingThere) {
     EXPECT_TRUE(kvtest::PathExists(temp));
 }
 
+// A folder the folder cleaner refuses is not listed (it would never be
+// emptied): a notice says why, and a folder that may be emptied is listed.
+TEST_F(SchedWindow, FolderTaskAddRefusesAProtectedFolder) {
+    const std::wstring temp = kv::ExtractFilePath(kv::ExcludeTrailingBackslash(program_.path())) + L"Temp";
+    ASSERT_TRUE(::CreateDirectoryW(temp.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
+    SchedProcess s(program_.path(), L"");
+    ASSERT_TRUE(s.WaitWindow());
+    Click(s, TaskButton(kvsched::TaskFolderCleaner));
+    ASSERT_EQ(s.Query(TSchedQuery::PageRows), 0);
+
+    s.ClickAt(kAddFolder.x, kAddFolder.y, false);
+    ASSERT_TRUE(s.ChooseInFolderBrowser(kv::ExcludeTrailingBackslash(program_.path())));
+    HWND notice = s.FindOtherWindow(20000);
+    ASSERT_TRUE(notice) << "no notice for the program folder";
+    HWND ok = ::FindWindowExW(notice, nullptr, nullptr, program_.Caption(L"btnOk").c_str());
+    ASSERT_TRUE(ok);
+    kvntest::ClickControl(ok, false);
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(notice); }));
+    EXPECT_EQ(s.Query(TSchedQuery::PageRows), 0);
+
+    s.ClickAt(kAddFolder.x, kAddFolder.y, false);
+    ASSERT_TRUE(s.ChooseInFolderBrowser(temp));
+    EXPECT_TRUE(WaitFor([&] { return s.Query(TSchedQuery::PageRows) == 1; }));
+}
+
 TEST_F(SchedWindow, RunNowRunsThePageWithoutLastRun) {
     WriteIni("[General]\r\nEnabled=0\r\n" + LauncherSection("0"));
     SchedProcess s(program_.path(), L"");
@@ -339,6 +365,21 @@ TEST_F(SchedWindow, TrayMenuStartsTheMainProgram) {
     kv::UniqueHandle kvn(::OpenProcess(SYNCHRONIZE, FALSE, pid));
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(::WaitForSingleObject(kvn.get(), 30000), WAIT_OBJECT_0);
+}
+
+// Enabled and Hide icon show the ticked or the unticked picture as their
+// ticks change.
+TEST_F(SchedWindow, TrayMenuStatePicturesFollowTheTicks) {
+    WriteIni("[General]\r\nEnabled=1\r\n");
+    SchedProcess s(program_.path(), L"/hide");
+    ASSERT_TRUE(s.WaitWindow());
+    auto pictures = [&] { return s.Query(TSchedQuery::TrayPictures); };
+    EXPECT_EQ(pictures() & 0xFF, 6) << "every picture of the menu is there";
+    EXPECT_EQ(pictures() >> 8, 0x10) << "Enabled ticked, Hide icon not";
+    PickTrayItem(s, 2);   // Enabled
+    ASSERT_TRUE(WaitFor([&] { return s.Query(TSchedQuery::SchedulerOn) == 0; }));
+    PickTrayItem(s, 4);   // Hide icon
+    EXPECT_TRUE(WaitFor([&] { return (pictures() >> 8) == 0x01; })) << std::hex << pictures();
 }
 
 TEST_F(SchedWindow, DisableAndCloseLeavesTheSchedulerOff) {

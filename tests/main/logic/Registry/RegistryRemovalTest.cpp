@@ -6,6 +6,7 @@
 #include "core/Strings.h"
 #include "logic/Registry/RegistryKeys.h"
 #include "logic/Registry/RegistryRemoval.h"
+#include "logic/Registry/RemovalNotice.h"
 
 using namespace kvn::registry;
 
@@ -179,6 +180,118 @@ TEST_F(RegistryRemoval, UndoFileRestoresExactlyWhatWasRemoved) {
     EXPECT_EQ(static_cast<unsigned char>(raw[1]), 0xFE);
     EXPECT_EQ(kv::RunProcessAndWait(L"regedit.exe /s \"" + r.undoFile + L"\"", SW_HIDE), 0);
     EXPECT_EQ(Snapshot(), before);
+}
+
+// A standard user cannot delete below HKEY_LOCAL_MACHINE or HKEY_USERS: what
+// cannot be opened for deletion is left out of the undo file, and a removal
+// that can delete nothing writes none.
+TEST_F(RegistryRemoval, UndoFileHoldsOnlyWhatCanBeRemoved) {
+    sb.Set(L"Values\\Locked", L"dead", sb.dir / L"gone1.exe");
+    sb.key.denyValueChanges(L"Values\\Locked");
+    sb.Set(L"CLSID\\{LOCKED}\\InProcServer32", L"", sb.dir / L"gone.dll");
+    sb.key.denyValueChanges(L"CLSID\\{LOCKED}");
+    const std::vector<Finding> locked = Scan();
+    ASSERT_EQ(locked.size(), 2u);
+    for (int run = 0; run < 2; ++run) {
+        const RemoveResult r = RemoveFindings(locked, Options());
+        EXPECT_EQ(r.outcomes, (std::vector<RemoveOutcome>(2, RemoveOutcome::Failed)));
+        EXPECT_EQ(r.removed, 0u);
+        EXPECT_EQ(r.undoFile, L"");
+        EXPECT_EQ(r.error, L"");
+    }
+    EXPECT_TRUE(UndoFiles().empty());
+
+    sb.Set(L"Values\\Open", L"dead", sb.dir / L"gone2.exe");
+    const std::vector<Finding> found = Scan();
+    ASSERT_EQ(found.size(), 3u);
+    const RemoveResult r = RemoveFindings(found, Options());
+    EXPECT_EQ(r.removed, 1u);
+    EXPECT_EQ(r.Kept(), 2u);
+    EXPECT_TRUE(sb.HasValue(L"Values\\Locked", L"dead"));
+    EXPECT_TRUE(sb.HasKey(L"CLSID\\{LOCKED}"));
+    EXPECT_FALSE(sb.HasValue(L"Values\\Open", L"dead"));
+    ASSERT_EQ(UndoFiles().size(), 1u);
+    const std::string raw = kvtest::ReadFileBytes(r.undoFile);
+    const std::wstring text(reinterpret_cast<const wchar_t*>(raw.data()), raw.size() / sizeof(wchar_t));
+    EXPECT_NE(text.find(L"\\Values\\Open]"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"Locked"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"LOCKED"), std::wstring::npos);
+}
+
+TEST(RegistryRemovalNotice, CountsWhatWentAndNamesWhatStayed) {
+    kv::TLanguage language;
+    language.LoadLanguageText("[Messages]\r\n"
+                              "sRegistryDefaultValue=(Default)\r\n"
+                              "RegistryEntriesRemoved=%s removed, undo: %s.\r\n"
+                              "RegistryEntriesGone=%s gone.\r\n"
+                              "RegistryEntriesKept=%s kept:\r\n"
+                              "RegistryEntriesKeptMore=%s more.\r\n"
+                              "RegistryKeptChanged=changed\r\n"
+                              "RegistryKeptFileThere=there\r\n"
+                              "RegistryKeptWellFormed=well formed\r\n"
+                              "RegistryKeptServerInUse=in use\r\n"
+                              "RegistryKeptNotSaved=not saved\r\n"
+                              "RegistryKeptRefused=refused\r\n"
+                              "RegistryUndoFailed=nothing: %s\r\n");
+    auto value = [](const wchar_t* name, int verdict = kv::kCmdMissing) {
+        return Finding{
+            .rootName = L"HKEY_CURRENT_USER", .keyPath = L"Software\\K", .valueName = name, .verdict = verdict};
+    };
+    const Finding cls{.kind = FindingKind::ClassServer,
+                      .rootName = L"HKEY_LOCAL_MACHINE",
+                      .keyPath = L"Software\\Classes\\CLSID",
+                      .valueName = L"{C}"};
+    using O = RemoveOutcome;
+    struct Case {
+        std::vector<Finding> findings;
+        std::vector<O> outcomes;
+        std::wstring error;
+        std::wstring text;
+        bool warning;
+    };
+    const Case cases[] = {
+        {{value(L"a"), value(L"")}, {O::Removed, O::Removed}, L"", L"2 removed, undo: U.", false},
+        {{value(L"a"), value(L"b")}, {O::Removed, O::AlreadyGone}, L"", L"1 removed, undo: U.\r\r1 gone.", false},
+        {{value(L"a"), value(L""), value(L"m", kv::kCmdMalformed), cls, value(L"c"), value(L"d"), value(L"e")},
+         {O::Removed, O::Failed, O::NoLongerMissing, O::ServerInUse, O::Changed, O::NoLongerMissing, O::NotSaved},
+         L"",
+         L"1 removed, undo: U.\r\r6 kept:\r"
+         L"HKEY_CURRENT_USER\\Software\\K\\(Default): refused\r"
+         L"HKEY_CURRENT_USER\\Software\\K\\m: well formed\r"
+         L"HKEY_LOCAL_MACHINE\\Software\\Classes\\CLSID\\{C}: in use\r"
+         L"HKEY_CURRENT_USER\\Software\\K\\c: changed\r"
+         L"HKEY_CURRENT_USER\\Software\\K\\d: there\r"
+         L"HKEY_CURRENT_USER\\Software\\K\\e: not saved",
+         true},
+        {{value(L"a")}, {O::NotSaved}, L"disk full", L"nothing: disk full", true},
+        {{value(L"a")}, {O::AlreadyGone}, L"", L"1 gone.", false},
+    };
+    for (const Case& c : cases) {
+        RemoveResult r;
+        r.outcomes = c.outcomes;
+        r.error = c.error;
+        for (O o : c.outcomes) r.removed += o == O::Removed;
+        if (r.removed > 0) r.undoFile = L"U";
+        const RemovalNotice notice = DescribeRemoval(c.findings, r, language);
+        EXPECT_EQ(notice.text, c.text);
+        EXPECT_EQ(notice.warning, c.warning) << kv::WideToAnsi(c.text);
+    }
+    // A long entry is cut in the middle, keeping its root and its last parts.
+    const Finding deep{.rootName = L"HKEY_USERS", .keyPath = L"S-1-5-21-1\\Software\\" + std::wstring(80, L'x') +
+                                                               L"\\Vendor\\Tool",
+                       .valueName = L"Helper"};
+    RemoveResult refused;
+    refused.outcomes = {O::Failed};
+    EXPECT_EQ(DescribeRemoval(std::span(&deep, 1), refused, language).text,
+              L"1 kept:\rHKEY_USERS\\...\\Vendor\\Tool\\Helper: refused");
+
+    // Past the named ones the rest are counted.
+    std::vector<Finding> many(kNamedKeptEntries + 3, value(L"x"));
+    RemoveResult r;
+    r.outcomes.assign(many.size(), O::Failed);
+    const RemovalNotice notice = DescribeRemoval(many, r, language);
+    EXPECT_TRUE(notice.text.starts_with(L"13 kept:\r")) << kv::WideToAnsi(notice.text);
+    EXPECT_TRUE(notice.text.ends_with(L"refused\r3 more.")) << kv::WideToAnsi(notice.text);
 }
 
 TEST(RegUndoFile, Text) {

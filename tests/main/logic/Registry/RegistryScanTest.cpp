@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "RegistryTestSupport.h"
+#include "core/Strings.h"
+#include "logic/Registry/RegistryKeys.h"
 #include "logic/Registry/RegistryScan.h"
 
 using namespace kvn::registry;
@@ -41,6 +43,8 @@ TEST(RegistryScan, ClassifiesStringValues) {
         {L"", L"txt", L"<S>gone.txt", REG_SZ, true, true, 1, "missing document: warning"},
         {L"", L"junk", L"<S>gone.tmp", REG_SZ, true, true, 0, "missing junk-mask file: safe"},
         {L"", L"guarded", L"<S>Protected\\gone.tmp", REG_SZ, true, true, 2, "in a protected folder"},
+        {L"", L"recycled", L"C:\\System Keelhaven Recycled\\gone.tmp", REG_SZ, true, true, 2,
+         "in a recovery store: the file scans' rules"},
         {L"", L"bare", L"gone.exe", REG_SZ, false, false, 0, "bare name"},
         {L"", L"envvar", L"%SystemRoot%\\gone.exe", REG_SZ, false, false, 0, "environment variable"},
         {L"", L"expand", L"<S>gone.exe", REG_EXPAND_SZ, false, false, 0, "expandable string never read"},
@@ -136,6 +140,70 @@ TEST(RegistryScan, StopKeepsTheFindingsSoFar) {
     ASSERT_GT(part.findings.size(), 0u);
     ASSERT_LT(part.findings.size(), all.findings.size());
     for (size_t i = 0; i < part.findings.size(); ++i) EXPECT_EQ(part.findings[i].data, all.findings[i].data);
+}
+
+// A failure inside the walk ends it: the error is told and what was found
+// until then is kept.
+TEST(RegistryScan, AnErrorEndsTheWalkAndKeepsTheFindingsSoFar) {
+    regtest::Sandbox sb;
+    for (int i = 0; i < 4; ++i)
+        sb.Set(L"Values\\K" + std::to_wstring(i), L"v", sb.dir / (L"gone" + std::to_wstring(i) + L".exe"));
+    struct Failing final : kv::PathProbe {
+        int names = 0;
+        UINT DriveType(wchar_t letter) override { return kv::SystemPathProbe().DriveType(letter); }
+        Lookup LookUp(const std::wstring& name) override {
+            if (++names == 3) throw std::runtime_error("the disk went away");
+            return kv::SystemPathProbe().LookUp(name);
+        }
+    } failing;
+    ScanOptions o = sb.Options(false);
+    o.files = &failing;
+    const ScanResult r = ScanRegistry(o);
+    EXPECT_EQ(r.error, L"the disk went away");
+    EXPECT_FALSE(r.stopped);
+    EXPECT_EQ(r.findings.size(), 2u);
+}
+
+// HKEY_CURRENT_USER is HKEY_USERS\<the user's SID>, and a link key shows
+// another key under its own name: each key's findings are listed once.
+TEST(RegistryScan, EveryKeyIsListedOnce) {
+    regtest::Sandbox sb;
+    sb.Set(L"Values\\Me", L"mine", sb.dir / L"gone1.exe");
+    sb.Set(L"Values\\Other", L"theirs", sb.dir / L"gone2.exe");
+    sb.Set(L"Values\\Target", L"linked", sb.dir / L"gone3.exe");
+    sb.Set(L"Elsewhere", L"away", sb.dir / L"gone4.exe");
+    const std::wstring sid = CurrentUserSid();
+    ASSERT_FALSE(sid.empty());
+    // The premise: HKEY_USERS\<SID> is the same key as HKEY_CURRENT_USER.
+    EXPECT_EQ(RegistryName(DefaultRoots()[0]), kv::UpperCase(L"\\REGISTRY\\USER\\" + sid));
+    kv::RegKey viaUsers;
+    ASSERT_EQ(::RegOpenKeyExW(HKEY_USERS, (sid + L"\\" + sb.Values() + L"\\Me").c_str(), 0, KEY_READ, viaUsers.put()),
+              ERROR_SUCCESS);
+    // A link into the walked tree is passed by; one that leads out of it is followed.
+    const regtest::LinkKey inside(sb.Values() + L"\\Inside", regtest::UserKeyName(sb.Values() + L"\\Target"));
+    const regtest::LinkKey outside(sb.Values() + L"\\Outside", regtest::UserKeyName(sb.key.subkey() + L"\\Elsewhere"));
+
+    const RegistryRoot me{L"HKEY_CURRENT_USER", HKEY_CURRENT_USER, sb.Values() + L"\\Me"};
+    const RegistryRoot users{L"HKEY_USERS", HKEY_USERS, sid + L"\\" + sb.Values()};
+    const std::wstring usersText = L"HKEY_USERS\\" + sid + L"\\" + sb.Values();
+    const std::vector<std::wstring> expected = {
+        L"HKEY_CURRENT_USER\\" + sb.Values() + L"\\Me|mine",
+        usersText + L"\\Other|theirs",
+        usersText + L"\\Outside|away",
+        usersText + L"\\Target|linked",
+    };
+    for (const auto& roots : {std::vector{me, users}, std::vector{users, me}, std::vector{users, me, me}}) {
+        ScanOptions o = sb.Options(false);
+        o.roots = roots;
+        std::vector<std::wstring> found;
+        for (const Finding& f : ScanRegistry(o).findings) found.push_back(f.KeyText() + L"|" + f.valueName);
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected);
+    }
+    // Without the inner root its key is walked where it lies.
+    ScanOptions o = sb.Options(false);
+    o.roots = {users};
+    EXPECT_EQ(ScanRegistry(o).findings.size(), 4u);
 }
 
 TEST(RegistryJudge, ThirtyTwoBitProgramsSeeSysWow64) {

@@ -4,11 +4,13 @@
 // and N: are removable and network drives.
 #include <windows.h>
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "core/Functions.h"
 #include "core/Handles.h"
+#include "logic/Registry/RegistryKeys.h"
 #include "logic/Registry/RegistryScan.h"
 #include "support/TestSupport.h"
 
@@ -43,7 +45,8 @@ struct Sandbox {
         o.roots = {{L"HKEY_CURRENT_USER", HKEY_CURRENT_USER, Values()}};
         o.classRoot = {L"HKEY_CURRENT_USER", HKEY_CURRENT_USER, Classes()};
         o.view = {dir / L"System32", dir / L"SysWOW64"};
-        o.rate = kvn::registry::MakeFileRating({dir / L"Protected"}, L"*.tmp");
+        o.rules.emplace(std::vector<std::wstring>{dir / L"Protected"},
+                        kvn::TJunkMasks(std::vector<std::wstring>{L"*.tmp"}));
         o.files = &drives;
         return o;
     }
@@ -71,5 +74,38 @@ struct Sandbox {
                ERROR_SUCCESS;
     }
 };
+
+// A link key below HKEY_CURRENT_USER that leads to a registry name
+// ("\REGISTRY\USER\..."); the link itself (not its target) goes with the object.
+class LinkKey {
+public:
+    LinkKey(std::wstring path, const std::wstring& target) : path_(std::move(path)) {
+        kv::RegKey k;
+        if (::RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK,
+                              KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, k.put(), nullptr) != ERROR_SUCCESS ||
+            ::RegSetValueExW(k.get(), L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(target.data()),
+                             static_cast<DWORD>(target.size() * sizeof(wchar_t))) != ERROR_SUCCESS)
+            throw std::runtime_error("cannot make the link key");
+    }
+    ~LinkKey() {
+        using DeleteKey = LONG(NTAPI*)(HANDLE);
+        const auto deleteKey =
+            reinterpret_cast<DeleteKey>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey"));
+        kv::RegKey k;
+        if (deleteKey &&
+            ::RegOpenKeyExW(HKEY_CURRENT_USER, path_.c_str(), REG_OPTION_OPEN_LINK, DELETE, k.put()) == ERROR_SUCCESS)
+            deleteKey(k.get());
+    }
+    LinkKey(const LinkKey&) = delete;
+    LinkKey& operator=(const LinkKey&) = delete;
+
+private:
+    std::wstring path_;
+};
+
+// The registry's name of a key below HKEY_CURRENT_USER.
+inline std::wstring UserKeyName(const std::wstring& path) {
+    return L"\\REGISTRY\\USER\\" + kvn::registry::CurrentUserSid() + L"\\" + path;
+}
 
 } // namespace regtest
