@@ -50,7 +50,9 @@ struct TSource {
         if (deflated) return deflated->error.zip ? Fail(deflated->error) : 0;
         own.emplace(pool->Deflater());
         TDeflateError e;
-        return own->Open(pool->Path(file), e) ? 0 : Fail(e);
+        if (own->Open(pool->Path(file), e)) return 0;
+        if (e.zip == ZIP_ER_OPEN) pool->NoteOpenFailure(file, e.system);
+        return Fail(e);
     }
 
     zip_int64_t Read(void* data, zip_uint64_t length) {
@@ -120,12 +122,8 @@ zip_int64_t Callback(void* ud, void* data, zip_uint64_t length, zip_source_cmd_t
 
 } // namespace
 
-zip_source_t* DeflateFileSource(zip_t* za, const std::wstring& path, const std::shared_ptr<TDeflatePool>& pool) {
-    WIN32_FILE_ATTRIBUTE_DATA fa{};
-    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &fa)) {
-        zip_error_set(zip_get_error(za), ZIP_ER_OPEN, static_cast<int>(::GetLastError()));
-        return nullptr;
-    }
+zip_source_t* DeflateFileSource(zip_t* za, const std::wstring& path, const WIN32_FILE_ATTRIBUTE_DATA& fa,
+                                const std::shared_ptr<TDeflatePool>& pool) {
     auto* s = new TSource;
     s->pool = pool;
     s->mtime = ToTimeT(fa.ftLastWriteTime);

@@ -10,6 +10,8 @@
 
 namespace kvn::backup {
 
+// libzip's text of an error, with the system's own text for its system part
+// (a full disk named as such).
 std::wstring ZipErrorText(zip_error_t* error);
 std::wstring SystemErrorText(DWORD error);
 
@@ -27,6 +29,8 @@ public:
     bool Close(std::wstring& error);
     zip_t* get() const { return za_; }
     std::wstring ErrorText() const;
+    // The last error is the archive's disk having no room left.
+    bool DiskFull() const;
 
 private:
     zip_t* za_ = nullptr;
