@@ -32,18 +32,22 @@ public:
     void Tick() {
         LARGE_INTEGER now;
         ::QueryPerformanceCounter(&now);
-        longest_ = std::max(longest_, static_cast<double>(now.QuadPart - last_.QuadPart) /
-                                          static_cast<double>(freq_.QuadPart));
-        last_ = now;
+        const double gap = static_cast<double>(now.QuadPart - last_.QuadPart) / static_cast<double>(freq_.QuadPart);
         ++calls_;
+        if (gap > longest_) {
+            longest_ = gap;
+            longestAt_ = calls_;
+        }
+        last_ = now;
     }
     double Longest() const { return longest_; }
     unsigned long long Calls() const { return calls_; }
+    unsigned long long LongestAt() const { return longestAt_; }
 
 private:
     LARGE_INTEGER freq_{}, last_{};
     double longest_ = 0;
-    unsigned long long calls_ = 0;
+    unsigned long long calls_ = 0, longestAt_ = 0;
 };
 
 } // namespace
@@ -77,7 +81,7 @@ int wmain(int argc, wchar_t** argv) {
     WIN32_FILE_ATTRIBUTE_DATA fa{};
     ::GetFileAttributesExW(zip.c_str(), GetFileExInfoStandard, &fa);
     const unsigned long long bytes = (static_cast<unsigned long long>(fa.nFileSizeHigh) << 32) | fa.nFileSizeLow;
-    std::printf("backup %.1f ms, %llu bytes, %zu listed, %u entries, longest pause %.1f ms (%llu calls)\n",
-                seconds * 1000, bytes, listed, r.added, gaps.Longest() * 1000, gaps.Calls());
+    std::printf("backup %.1f ms, %llu bytes, %zu listed, %u entries, longest pause %.1f ms (ending call %llu of %llu)\n",
+                seconds * 1000, bytes, listed, r.added, gaps.Longest() * 1000, gaps.LongestAt(), gaps.Calls());
     return 0;
 }

@@ -35,6 +35,11 @@ bool AskYesNo(TComponent& owner, const std::wstring& text) {
 
 void Notice(TComponent& owner, const std::wstring& text) { FlatWarning(&owner, text); }
 
+void Notice(TComponent& owner, const std::wstring& text, TSign sign) {
+    constexpr int kOk = 0;
+    ShowFlatMessage(&owner, AppCaption(), text, static_cast<int>(sign), kOk);
+}
+
 std::wstring AskZipFile(TForm& owner, const std::wstring& start) {
     wchar_t file[MAX_PATH * 4] = L"";
     wcsncpy(file, start.c_str(), std::size(file) - 1);

@@ -23,6 +23,9 @@ std::wstring AppCaption();
 bool AskYesNo(kv::ui::TComponent& owner, const std::wstring& text);
 // A notice with the application's title and OK.
 void Notice(kv::ui::TComponent& owner, const std::wstring& text);
+// The picture of a notice, as its outcome: done, a warning, failed.
+enum class TSign { Information = 2, Warning = 3, Error = 4 };
+void Notice(kv::ui::TComponent& owner, const std::wstring& text, TSign sign);
 
 // The ZIP file box (an existing folder; the file need not exist), starting
 // at a name; empty when cancelled.

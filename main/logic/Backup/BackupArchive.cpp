@@ -160,6 +160,7 @@ bool Collect(const std::vector<std::wstring>& paths, const std::wstring& self, c
              bool probe, const std::function<bool()>& stopped, TArchiveResult& result, TCollected& out) {
     const std::wstring selfName = kv::ExtractFileName(self);
     std::unordered_set<std::wstring> bareNames;
+    out.items.reserve(paths.size());
     for (const std::wstring& path : paths) {
         if (stopped()) {
             result.outcome = TOutcome::Cancelled;
@@ -231,6 +232,7 @@ TWritten WriteItems(const TCollected& in, const std::wstring& zipPath, const TAr
     // it); the sources made from it keep it alive.
     const auto deflaters = std::make_shared<TDeflatePool>(options.level, DeflateWorkers());
     std::vector<std::wstring> listed;
+    listed.reserve(in.items.size());
     for (const TItem& item : in.items) {
         if (keepGoing && !keepGoing()) return TWritten::Cancelled;
         const std::string name = kv::WideToUtf8(item.name);

@@ -96,7 +96,7 @@ struct TRestorePlan {
 TRestorePlan PlanRestore(const std::vector<std::wstring>& paths);
 
 // Whether the archive's files open with this password: true when none is
-// encrypted, or the first encrypted one accepts it.
+// encrypted, or the first encrypted ones (up to 16) all accept it.
 bool BackupPasswordFits(const std::wstring& zipPath, const std::wstring& password);
 
 enum class TOverwrite { Yes, YesToAll, No, NoToAll, Cancel };
@@ -112,6 +112,7 @@ struct TRestoreCallbacks {
 struct TRestoreResult {
     TOutcome outcome = TOutcome::Failed;   // Done, Partial (some restored, some not), Cancelled or Failed
     bool needsPassword = false;            // an entry is encrypted and the password is missing or wrong
+                                           // (also: every encrypted file failed its checksum)
     std::wstring error;                    // the first failure
     unsigned restored = 0;                 // files written and folders made
     unsigned kept = 0;                     // existing files the user kept
