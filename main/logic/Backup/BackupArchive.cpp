@@ -223,8 +223,13 @@ enum class TWritten { Done, Failed, Cancelled, Unreadable };
 
 TWritten WriteItems(const TCollected& in, const std::wstring& zipPath, const TArchiveOptions& options,
                     const std::function<bool()>& keepGoing, const TProgress& progress, TArchiveResult& result) {
+    bool writeStopped = false;   // declared before the archive, whose writing asks
     ZipArchive za;
-    if (!za.Open(zipPath, ZIP_CREATE, result.error)) return TWritten::Failed;
+    if (!za.Open(zipPath, ZIP_CREATE, result.error, [&] {
+            writeStopped = writeStopped || (keepGoing && !keepGoing());
+            return !writeStopped;
+        }))
+        return TWritten::Failed;
     TNameIndex names(za.get());
 
     const std::string password = kv::WideToAnsi(options.password);
@@ -302,7 +307,7 @@ TWritten WriteItems(const TCollected& in, const std::wstring& zipPath, const TAr
     zip_register_cancel_callback_with_state(za.get(), OnCancel, nullptr, &state);
     std::wstring closeError;
     if (za.Close(closeError)) return TWritten::Done;
-    if (state.stopped) return TWritten::Cancelled;
+    if (state.stopped || writeStopped) return TWritten::Cancelled;
     result.error = closeError;
     result.diskFull = za.DiskFull();
     if (deflaters->OpenFailed()) {

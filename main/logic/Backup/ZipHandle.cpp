@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "core/Handles.h"
+#include "logic/Backup/ArchiveFile.h"
 #include "core/Strings.h"
 
 namespace kvn::backup {
@@ -57,10 +58,11 @@ ZipArchive::~ZipArchive() {
     if (za_) zip_discard(za_);
 }
 
-bool ZipArchive::Open(const std::wstring& path, int flags, std::wstring& error) {
+bool ZipArchive::Open(const std::wstring& path, int flags, std::wstring& error, std::function<bool()> keepGoing) {
     zip_error_t err;
     zip_error_init(&err);
-    zip_source_t* src = zip_source_win32w_create(path.c_str(), 0, -1, &err);
+    zip_source_t* src = (flags & ZIP_RDONLY) ? zip_source_win32w_create(path.c_str(), 0, -1, &err)
+                                             : ArchiveFileSource(path, std::move(keepGoing), &err);
     if (src) {
         za_ = zip_open_from_source(src, flags, &err);
         if (!za_) zip_source_free(src);

@@ -4,6 +4,7 @@
 // path the system can name works.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include <zip.h>
@@ -23,8 +24,9 @@ public:
     ZipArchive& operator=(const ZipArchive&) = delete;
 
     // flags: ZIP_CREATE or ZIP_RDONLY. A file that is not a ZIP is refused
-    // and left as it is.
-    bool Open(const std::wstring& path, int flags, std::wstring& error);
+    // and left as it is. An archive opened to be written asks keepGoing
+    // (when given) while Close writes it; false stops the writing.
+    bool Open(const std::wstring& path, int flags, std::wstring& error, std::function<bool()> keepGoing = {});
     // Writes the changes (to a temporary file moved over the archive).
     bool Close(std::wstring& error);
     zip_t* get() const { return za_; }
