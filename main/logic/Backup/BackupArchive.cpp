@@ -86,6 +86,7 @@ public:
         return it == index_.end() ? -1 : it->second;
     }
     void Add(const std::wstring& name, zip_int64_t i) { index_.emplace(kv::LowerCase(name), i); }
+    void Clear() { index_ = {}; }
 
 private:
     std::unordered_map<std::wstring, zip_int64_t> index_;
@@ -107,21 +108,47 @@ std::wstring StoredName(std::wstring_view path) {
     return first == std::wstring::npos ? std::wstring() : name.substr(first);
 }
 
-std::string EncodePathList(const std::vector<std::wstring>& paths) {
-    std::wstring text;
-    for (const std::wstring& p : paths) text += p + L"\r\n";
-    if (text.empty()) return {};
-    BOOL lossy = FALSE;
-    const int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
-                                        nullptr, 0, nullptr, &lossy);
-    if (n > 0 && !lossy) {
-        std::string out(static_cast<size_t>(n), '\0');
-        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), out.data(), n,
-                              nullptr, nullptr);
-        return out;
+namespace {
+
+// The path list's bytes, asking keepGoing between blocks of paths: a list
+// of many paths takes long enough to hold a window. False when stopped.
+bool EncodePathList(const std::vector<std::wstring>& paths, const std::function<bool()>& keepGoing,
+                    std::string& out) {
+    constexpr size_t kBlock = 2048;
+    out.clear();
+    bool lossy = false;
+    for (size_t first = 0; first < paths.size() && !lossy; first += kBlock) {
+        if (keepGoing && !keepGoing()) return false;
+        std::wstring text;
+        for (size_t i = first; i < paths.size() && i < first + kBlock; ++i) text += paths[i] + L"\r\n";
+        BOOL lost = FALSE;
+        const int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+                                            nullptr, 0, nullptr, &lost);
+        lossy = n <= 0 || lost;
+        if (lossy) break;
+        const size_t at = out.size();
+        out.resize(at + static_cast<size_t>(n));
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), out.data() + at,
+                              n, nullptr, nullptr);
     }
+    if (!lossy) return true;
     // A name the code page cannot spell would come back as another path.
-    return "\xEF\xBB\xBF" + kv::WideToUtf8(text);
+    out = "\xEF\xBB\xBF";
+    for (size_t first = 0; first < paths.size(); first += kBlock) {
+        if (keepGoing && !keepGoing()) return false;
+        std::wstring text;
+        for (size_t i = first; i < paths.size() && i < first + kBlock; ++i) text += paths[i] + L"\r\n";
+        out += kv::WideToUtf8(text);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string EncodePathList(const std::vector<std::wstring>& paths) {
+    std::string out;
+    EncodePathList(paths, {}, out);
+    return out;
 }
 
 std::vector<std::wstring> DecodePathList(std::string_view bytes) {
@@ -223,13 +250,15 @@ enum class TWritten { Done, Failed, Cancelled, Unreadable };
 
 TWritten WriteItems(const TCollected& in, const std::wstring& zipPath, const TArchiveOptions& options,
                     const std::function<bool()>& keepGoing, const TProgress& progress, TArchiveResult& result) {
-    bool writeStopped = false;   // declared before the archive, whose writing asks
+    // Asked while the archive is written and while the writer waits for a
+    // deflated file; declared before the archive and the pool that ask it.
+    bool writeStopped = false;
+    const std::function<bool()> ask = [&] {
+        writeStopped = writeStopped || (keepGoing && !keepGoing());
+        return !writeStopped;
+    };
     ZipArchive za;
-    if (!za.Open(zipPath, ZIP_CREATE, result.error, [&] {
-            writeStopped = writeStopped || (keepGoing && !keepGoing());
-            return !writeStopped;
-        }))
-        return TWritten::Failed;
+    if (!za.Open(zipPath, ZIP_CREATE, result.error, ask)) return TWritten::Failed;
     TNameIndex names(za.get());
 
     const std::string password = kv::WideToAnsi(options.password);
@@ -281,7 +310,7 @@ TWritten WriteItems(const TCollected& in, const std::wstring& zipPath, const TAr
 
     std::string pathList;
     if (options.withPathList) {
-        pathList = EncodePathList(listed);
+        if (!EncodePathList(listed, keepGoing, pathList)) return TWritten::Cancelled;
         zip_source_t* src = zip_source_buffer(za.get(), pathList.data(), pathList.size(), 0);
         zip_int64_t idx = names.Find(kv::AnsiToWide(kPathListName));
         if (src && idx >= 0) {
@@ -301,6 +330,10 @@ TWritten WriteItems(const TCollected& in, const std::wstring& zipPath, const TAr
                                  static_cast<zip_uint32_t>(options.level));
     }
 
+    // Not needed any more: freed now rather than with the archive's entries.
+    names.Clear();
+    listed = {};
+    deflaters->SetAsk(ask);
     deflaters->Start();   // every source is made
     TJobState state{&keepGoing, &progress, in.total, deflaters.get()};
     zip_register_progress_callback_with_state(za.get(), 0.001, OnProgress, nullptr, &state);

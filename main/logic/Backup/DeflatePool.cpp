@@ -151,11 +151,24 @@ void TDeflatePool::Work() {
     }
 }
 
-const TDeflatedFile* TDeflatePool::Take(std::size_t file) {
+const TDeflatedFile* TDeflatePool::Take(std::size_t file, bool& stopped) {
+    constexpr DWORD kAskEveryMs = 15;
     TLocked lock(lock_);
     TJob& job = jobs_[file];
     writerWaitsFor_ = file;
-    while (job.state == TState::Working) Wait(writerWake_);
+    // A worker may be long at a big or slow file: the job is asked to go on
+    // meanwhile, so its window answers.
+    while (job.state == TState::Working) {
+        if (::SleepConditionVariableSRW(&writerWake_, &lock_, kAskEveryMs, 0) || !ask_) continue;
+        ::ReleaseSRWLockExclusive(&lock_);
+        const bool goOn = ask_();
+        ::AcquireSRWLockExclusive(&lock_);
+        if (!goOn) {
+            writerWaitsFor_ = SIZE_MAX;
+            stopped = true;
+            return nullptr;
+        }
+    }
     writerWaitsFor_ = SIZE_MAX;
     if (job.state == TState::Done) return &job.result;
     // Not a worker's (yet), or read before: the writer deflates it itself.
@@ -186,14 +199,14 @@ void TDeflatePool::NoteOpenFailure(std::size_t file, int systemError) {
 
 void TDeflatePool::NoteOpenFailureLocked(std::size_t file, int systemError) {
     if (openFailed_) return;
-    failedFile_ = file;
+    failedPath_ = jobs_[file].path;
     failedError_ = systemError;
     openFailed_ = true;
 }
 
 std::wstring TDeflatePool::FailedPath() {
     TLocked lock(lock_);
-    return openFailed_ ? jobs_[failedFile_].path : std::wstring();
+    return openFailed_ ? failedPath_ : std::wstring();
 }
 
 int TDeflatePool::FailedError() {
@@ -204,6 +217,7 @@ int TDeflatePool::FailedError() {
 void TDeflatePool::Free(TJob& job) {
     job.state = TState::Released;
     job.result = {};
+    job.path = {};   // freed here, not all at once when the pool goes
     pending_ -= job.size;
 }
 

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,10 +91,19 @@ public:
     // one is at it), or nullptr when no worker has it or will: then the
     // writer deflates it with Deflater(). Release frees a taken file, or
     // tells the workers a file is no longer wanted.
-    const TDeflatedFile* Take(std::size_t file);
+    // stopped: the job said to stop while the writer waited (nullptr then).
+    const TDeflatedFile* Take(std::size_t file, bool& stopped);
     void Release(std::size_t file);
     TDeflater& Deflater() { return writer_; }
     const std::wstring& Path(std::size_t file) const { return jobs_[file].path; }
+
+    // Asked while the writer waits for a worker, and now and then while
+    // libzip frees the archive's entries, which it does without asking
+    // anything else (its answer changes nothing then).
+    void SetAsk(std::function<bool()> ask) { ask_ = std::move(ask); }
+    void AskToGoOn() {
+        if (ask_ && ++freed_ % 256 == 0) ask_();
+    }
 
     // A file that could not be opened, by a worker or the writer: the first
     // one's path and system error.
@@ -144,7 +154,9 @@ private:
     std::uint64_t pending_ = 0;     // input bytes of files taken by workers and not yet released
     std::atomic<bool> stop_{false};
     std::atomic<bool> openFailed_{false};
-    std::size_t failedFile_ = 0;   // under the lock, once openFailed_
+    std::function<bool()> ask_;
+    std::size_t freed_ = 0;
+    std::wstring failedPath_;      // under the lock, once openFailed_
     int failedError_ = 0;
     std::vector<std::thread> threads_;
 };

@@ -152,3 +152,37 @@ TEST_F(KvnTools, CancelDuringABigBackupKeepsTheEarlierArchive) {
     EXPECT_TRUE(kvtest::ReadFileBytes(zip) == before) << "the earlier archive changed";
     EXPECT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
 }
+
+// An FTP backup with nothing to pack, or one that could not be sent, stays
+// on its page with everything typed.
+TEST_F(KvnTools, FtpBackupThatWasNotSentKeepsItsPageAndFields) {
+    const std::wstring docs = data_.mkdir(L"Docs");
+    data_.write(L"Docs\\a.txt", "alpha");
+    const POINT host = On(8 + 120, 8 + 36, 190, 21), port = On(8 + 362, 8 + 36, 60, 21);
+    const POINT backUp = On(429, 383, 110, 22);
+    Start();
+    Click(Tile(40, 166));   // back up your data
+    Click(Tile(40, 40));    // back up files
+    Click(Tile(292, 40));   // to an FTP server
+    ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupSelectFiles));
+    Click(kNext);           // nothing chosen
+    ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
+    Type(host, L"127.0.0.1");
+    ClickForNotice(backUp);
+    EXPECT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
+    EXPECT_EQ(WindowText(kvn_.WindowAt(host.x, host.y)), L"127.0.0.1");
+
+    Click(kBack);
+    Click(Tile(40, 40));    // back up files
+    Click(Tile(292, 40));   // to an FTP server
+    Click(On(429, 383, 110, 22), false);   // add folder
+    ASSERT_TRUE(kvn_.ChooseInFolderBrowser(docs));
+    Click(kNext);
+    ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
+    Type(host, L"127.0.0.1");
+    Type(port, L"1");       // nothing listens there: the connection is refused
+    ClickForNotice(backUp);
+    EXPECT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
+    EXPECT_EQ(WindowText(kvn_.WindowAt(host.x, host.y)), L"127.0.0.1");
+    EXPECT_EQ(WindowText(kvn_.WindowAt(port.x, port.y)), L"1");
+}
