@@ -41,6 +41,10 @@ struct TArchiveFile {
             FromInner();
             return false;
         }
+        // libzip's file source keeps the system's last error when a write
+        // wrote less than asked without failing, as a full disk does: a
+        // cleared one tells that case apart from a stale error.
+        ::SetLastError(ERROR_SUCCESS);
         if (zip_source_write(inner, data.data(), data.size()) < 0) {
             FromInner();
             return false;

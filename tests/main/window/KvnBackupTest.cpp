@@ -24,6 +24,14 @@ POINT On(int left, int top, int width, int height) {
     return {kPageOrigin.x + left + width / 2, kPageOrigin.y + top + height / 2};
 }
 
+// An edit's text, asked of the control itself (the system keeps no copy of
+// it for another process to read).
+std::wstring EditText(HWND edit) {
+    wchar_t buf[512] = {};
+    const LRESULT n = ::SendMessageW(edit, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buf));
+    return std::wstring(buf, n > 0 ? static_cast<size_t>(n) : 0);
+}
+
 std::string Pattern(size_t size) {
     std::string s(size, '\0');
     unsigned x = 7;
@@ -170,7 +178,7 @@ TEST_F(KvnTools, FtpBackupThatWasNotSentKeepsItsPageAndFields) {
     Type(host, L"127.0.0.1");
     ClickForNotice(backUp);
     EXPECT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
-    EXPECT_EQ(WindowText(kvn_.WindowAt(host.x, host.y)), L"127.0.0.1");
+    EXPECT_EQ(EditText(kvn_.WindowAt(host.x, host.y)), L"127.0.0.1");
 
     Click(kBack);
     Click(Tile(40, 40));    // back up files
@@ -183,6 +191,6 @@ TEST_F(KvnTools, FtpBackupThatWasNotSentKeepsItsPageAndFields) {
     Type(port, L"1");       // nothing listens there: the connection is refused
     ClickForNotice(backUp);
     EXPECT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
-    EXPECT_EQ(WindowText(kvn_.WindowAt(host.x, host.y)), L"127.0.0.1");
-    EXPECT_EQ(WindowText(kvn_.WindowAt(port.x, port.y)), L"1");
+    EXPECT_EQ(EditText(kvn_.WindowAt(host.x, host.y)), L"127.0.0.1");
+    EXPECT_EQ(EditText(kvn_.WindowAt(port.x, port.y)), L"1");
 }
