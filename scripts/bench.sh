@@ -11,6 +11,9 @@
 #                                 "split -b" and "cat", three rounds taking turns
 #   scripts/bench.sh zip   -> backup of a generated 200 MB mixed tree at level 6
 #                                 beside "zip -6 -r", three rounds taking turns
+#   scripts/bench.sh backup-many -> backup of 160,000 small files in 800 folders
+#                                 at level 6 beside "zip -r -6", three rounds
+#                                 taking turns, and the longest pause of the window
 # Generated bench data (C:\kvbench inside the sandbox) is kept in
 # BUILD-bench-data between runs, so it is made only once; it lies beside the
 # build folder, not in it, since the tests see the build folder as drive D:
@@ -20,10 +23,11 @@ cd "$(dirname "$0")/.."
 source scripts/common.sh
 name=${1:?usage: scripts/bench.sh NAME (for example: walk)}
 shift
-scripts/build.sh --target "${name}_bench" >/dev/null
+target=${name//-/_}_bench
+scripts/build.sh --target "$target" >/dev/null
 BUILD=${KVN_BUILD_DIR:-build}
 DATA=${BUILD%/}-bench-data
-exe=$BUILD/bench-bin/${name}_bench.exe
+exe=$BUILD/bench-bin/$target.exe
 [ -f "$exe" ] || { echo "no benchmark $exe" >&2; exit 2; }
 
 sandbox=$BUILD/bench-sandbox
@@ -119,6 +123,50 @@ PY
   ratio "backup at level 6 (beside zip -6 -r)" "$bo" "$bh"
   awk -v o="$o_bytes" -v h="$h_bytes" 'BEGIN{ d = (o - h) * 100 / h
     printf "archive size: ours %d bytes, zip %d bytes, %+.2f%% (target within 2%%): %s\n", o, h, d, (d <= 2 && d >= -2) ? "met" : "NOT met" }'
+  exit
+  ;;
+backup-many)
+  # 160,000 small files (100 to 2,000 bytes of text) in 20 x 40 folders, made once.
+  root=$DATA/kvbench
+  tree=$root/manytree
+  if [ ! -f "$root/manytree.done" ]; then
+    rm -rf "$tree"
+    /usr/bin/python3 - "$tree" <<'PY'
+import os, random, sys
+root = sys.argv[1]
+rnd = random.Random(160000)
+words = ["".join(rnd.choice("abcdefghijklmnopqrstuvwxyz") for _ in range(rnd.randint(2, 9))) for _ in range(3000)]
+for top in range(20):
+    for sub in range(40):
+        folder = os.path.join(root, f"t{top:02d}", f"s{sub:02d}")
+        os.makedirs(folder)
+        for i in range(200):
+            n = rnd.randint(100, 2000)
+            text = " ".join(rnd.choices(words, k=n // 5 + 1))[:n]
+            with open(os.path.join(folder, f"f{i:03d}.txt"), "w") as f:
+                f.write(text)
+PY
+    touch "$root/manytree.done"
+  fi
+  worst=
+  for round in 1 2 3; do
+    rm -f "$root/ours-many.zip" "$root/host-many.zip"
+    sync
+    line=$(run 'C:\kvbench\manytree' 'C:\kvbench\ours-many.zip' 6)
+    o_ms=$(sed -n 's/^backup \([0-9.]*\) ms.*/\1/p' <<<"$line")
+    p_ms=$(sed -n 's/.*longest pause \([0-9.]*\) ms.*/\1/p' <<<"$line")
+    [ -n "$o_ms" ] && [ -n "$p_ms" ] || { echo "backup_many_bench failed: $line" >&2; exit 1; }
+    sync
+    start=$(date +%s%N); (cd "$root" && zip -r -6 -q host-many.zip manytree); h_ms=$(ms_since "$start")
+    echo "round $round: $line; zip -r -6 $h_ms ms"
+    bo=$(min "$bo" "$o_ms"); bh=$(min "$bh" "$h_ms")
+    worst=$(awk -v a="${worst:-0}" -v b="$p_ms" 'BEGIN{print (b>a)?b:a}')
+  done
+  rm -f "$root/ours-many.zip" "$root/host-many.zip"
+  awk -v o="$bo" -v h="$bh" 'BEGIN{ r = o / h
+    printf "backup of 160,000 files (beside zip -r -6): ours %.1f ms, host %.1f ms, ratio %.2fx (target at most 1.5x): %s\n", o, h, r, (r <= 1.5) ? "met" : "NOT met" }'
+  awk -v p="$worst" 'BEGIN{
+    printf "longest time the window did not answer: %.3f s (target under 0.25 s): %s\n", p / 1000, (p < 250) ? "met" : "NOT met" }'
   exit
   ;;
 shred) ;;

@@ -60,7 +60,9 @@ constexpr FieldDef kLocalBackupFields[] = {{"Date", FieldKind::DateTime}, {"File
 constexpr FieldDef kFTPBackupFields[] = {{"Date", FieldKind::DateTime}, {"Session"}, {"Host"}, {"Port"}, {"Dir"},
                                          {"User"}, {"Password", FieldKind::Secret}, {"FileName"},
                                          // hex SHA-256 of the uploaded archive, checked after a download
-                                         {"SHA256"}};
+                                         {"SHA256"},
+                                         // the archive's list of paths, one a line, shown before a restore
+                                         {"Paths"}};
 constexpr FieldDef kFTPConnectionFields[] = {{"Session"}, {"Host"}, {"Port"}, {"Dir"}, {"User"},
                                              {"Password", FieldKind::Secret}};
 constexpr FieldDef kShutdownFields[] = {{"ID", FieldKind::AutoId},   {"Enabled", FieldKind::Integer},

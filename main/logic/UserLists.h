@@ -19,7 +19,7 @@ extern const db::TableDef Duplicates;           // FileName
 extern const db::TableDef FolderCleaner;        // Folder
 extern const db::TableDef Split;                // Date, OriginalFileName, NewFileName
 extern const db::TableDef LocalBackup;          // Date, FileName
-extern const db::TableDef FTPBackup;            // Date, Session, Host, Port, Dir, User, Password (sealed), FileName, SHA256
+extern const db::TableDef FTPBackup;            // Date, Session, Host, Port, Dir, User, Password (sealed), FileName, SHA256, Paths
 extern const db::TableDef FTPConnections;       // Session, Host, Port, Dir, User, Password (sealed)
 extern const db::TableDef OraganizeToFolders;   // Folder
 extern const db::TableDef Shutdown;             // ID, Enabled, Type, Hour, Min, Sec, Every, Ask (never used)

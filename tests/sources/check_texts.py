@@ -188,6 +188,7 @@ INDIRECT = {
     ("main/tools/FolderCleaner/FolderCleanerTool.cpp", "Msg", "RefusalMessageKey(result.refusal)"): [
         Returns("RefusalMessageKey")],
     ("main/tools/Ftp/FtpTool.cpp", "Msg", "key"): [Calls("WithReason")],
+    ("main/tools/Backup/BackupNotice.cpp", "Msg", "cancelledKey"): [Calls("ArchiveProblem", 2, anywhere=True)],
     ("main/tools/Privacy/CookieListForm.cpp", "GetComponentText", "name"): [Loop("name")],
     ("main/tools/Privacy/PrivacyTool.cpp", "Msg", "step.doneKey"): [
         Table("kSteps", "doneKey"), Table("kCookies", "doneKey")],

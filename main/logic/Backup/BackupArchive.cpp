@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <zip.h>
@@ -31,7 +32,7 @@ bool Readable(const std::wstring& path, std::wstring& why) {
     kv::UniqueHandle h(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (h) return true;
-    why = path + L": " + SystemErrorText(::GetLastError());
+    why = SystemErrorText(::GetLastError());
     return false;
 }
 
@@ -39,6 +40,7 @@ struct TJobState {
     const std::function<bool()>* keepGoing;
     const TProgress* progress;
     std::uint64_t total;
+    const TDeflatePool* pool;
     bool stopped = false;
 };
 
@@ -50,20 +52,45 @@ void OnProgress(zip_t*, double fraction, void* ud) {
 
 int OnCancel(zip_t*, void* ud) {
     auto* s = static_cast<TJobState*>(ud);
+    if (s->pool && s->pool->OpenFailed()) return 1;   // no need to write on: the archive is made again
     if (!s->stopped && *s->keepGoing && !(*s->keepGoing)()) s->stopped = true;
     return s->stopped ? 1 : 0;
 }
 
-// Adds src under name, or replaces the entry of that name (letter case
-// ignored, as Windows names are); returns the entry's index or -1.
-zip_int64_t AddOrReplace(zip_t* za, const std::string& name, zip_source_t* src) {
-    const zip_int64_t found = zip_name_locate(za, name.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_UTF_8);
-    if (found >= 0) {
-        if (zip_file_replace(za, static_cast<zip_uint64_t>(found), src, ZIP_FL_ENC_UTF_8) < 0) return -1;
-        return found;
-    }
-    return zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8);
+// One listed path as it goes in: its stored (or bare) name and what the
+// system said about it when it was looked at.
+struct TItem {
+    std::wstring path;
+    std::wstring name;
+    bool folder = false;
+    WIN32_FILE_ATTRIBUTE_DATA attributes{};
+};
+
+std::uint64_t FileSize(const WIN32_FILE_ATTRIBUTE_DATA& fa) {
+    return (static_cast<std::uint64_t>(fa.nFileSizeHigh) << 32) | fa.nFileSizeLow;
 }
+
+// The archive's entries by name, letter case ignored as Windows ignores it:
+// libzip looks such names up one entry after another, which made a backup
+// of many files take time by the square of their number.
+class TNameIndex {
+public:
+    explicit TNameIndex(zip_t* za) {
+        const zip_int64_t n = zip_get_num_entries(za, 0);
+        for (zip_int64_t i = 0; i < n; ++i)
+            if (const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS))
+                Add(kv::Utf8ToWide(name), i);
+    }
+    zip_int64_t Find(const std::wstring& name) const {
+        const auto it = index_.find(kv::LowerCase(name));
+        return it == index_.end() ? -1 : it->second;
+    }
+    void Add(const std::wstring& name, zip_int64_t i) { index_.emplace(kv::LowerCase(name), i); }
+    void Clear() { index_ = {}; }
+
+private:
+    std::unordered_map<std::wstring, zip_int64_t> index_;
+};
 
 // All processors but the one writing the archive.
 unsigned DeflateWorkers() {
@@ -81,21 +108,47 @@ std::wstring StoredName(std::wstring_view path) {
     return first == std::wstring::npos ? std::wstring() : name.substr(first);
 }
 
-std::string EncodePathList(const std::vector<std::wstring>& paths) {
-    std::wstring text;
-    for (const std::wstring& p : paths) text += p + L"\r\n";
-    if (text.empty()) return {};
-    BOOL lossy = FALSE;
-    const int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
-                                        nullptr, 0, nullptr, &lossy);
-    if (n > 0 && !lossy) {
-        std::string out(static_cast<size_t>(n), '\0');
-        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), out.data(), n,
-                              nullptr, nullptr);
-        return out;
+namespace {
+
+// The path list's bytes, asking keepGoing between blocks of paths: a list
+// of many paths takes long enough to hold a window. False when stopped.
+bool EncodePathList(const std::vector<std::wstring>& paths, const std::function<bool()>& keepGoing,
+                    std::string& out) {
+    constexpr size_t kBlock = 2048;
+    out.clear();
+    bool lossy = false;
+    for (size_t first = 0; first < paths.size() && !lossy; first += kBlock) {
+        if (keepGoing && !keepGoing()) return false;
+        std::wstring text;
+        for (size_t i = first; i < paths.size() && i < first + kBlock; ++i) text += paths[i] + L"\r\n";
+        BOOL lost = FALSE;
+        const int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+                                            nullptr, 0, nullptr, &lost);
+        lossy = n <= 0 || lost;
+        if (lossy) break;
+        const size_t at = out.size();
+        out.resize(at + static_cast<size_t>(n));
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), out.data() + at,
+                              n, nullptr, nullptr);
     }
+    if (!lossy) return true;
     // A name the code page cannot spell would come back as another path.
-    return "\xEF\xBB\xBF" + kv::WideToUtf8(text);
+    out = "\xEF\xBB\xBF";
+    for (size_t first = 0; first < paths.size(); first += kBlock) {
+        if (keepGoing && !keepGoing()) return false;
+        std::wstring text;
+        for (size_t i = first; i < paths.size() && i < first + kBlock; ++i) text += paths[i] + L"\r\n";
+        out += kv::WideToUtf8(text);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string EncodePathList(const std::vector<std::wstring>& paths) {
+    std::string out;
+    EncodePathList(paths, {}, out);
+    return out;
 }
 
 std::vector<std::wstring> DecodePathList(std::string_view bytes) {
@@ -117,96 +170,123 @@ std::vector<std::wstring> DecodePathList(std::string_view bytes) {
     return lines;
 }
 
-TArchiveResult WriteBackupArchive(const std::vector<std::wstring>& paths, const std::wstring& zipPath,
-                                  const TArchiveOptions& options, const std::function<bool()>& keepGoing,
-                                  const TProgress& progress) {
-    TArchiveResult result;
-    if (options.level < 0 || options.level > 9) {
-        result.error = L"The compression level must be 0 to 9.";
-        return result;
-    }
-    const std::wstring self = FullPath(zipPath);
-    if (kv::DirectoryExists(self)) {
-        result.error = zipPath + L" is a folder.";
-        return result;
-    }
+namespace {
 
-    // What goes in, in list order; the archive never packs itself.
-    struct TItem {
-        std::wstring path;
-        std::string name;
-        bool folder;
-    };
+// The listed paths that go in, in list order, with the bytes to deflate.
+struct TCollected {
     std::vector<TItem> items;
-    std::unordered_set<std::wstring> bareNames;
     std::uint64_t total = 0;
+};
+
+// Looks at every listed path: the archive never packs itself, a path the
+// restore would refuse refuses the archive, a file that cannot be read
+// fails it or is left out. With probe each file is opened once, so a locked
+// one is found before the archive is written; without, it turns up while
+// the archive is written. False: result says why nothing is written.
+bool Collect(const std::vector<std::wstring>& paths, const std::wstring& self, const TArchiveOptions& options,
+             bool probe, const std::function<bool()>& stopped, TArchiveResult& result, TCollected& out) {
+    const std::wstring selfName = kv::ExtractFileName(self);
+    std::unordered_set<std::wstring> bareNames;
+    out.items.reserve(paths.size());
     for (const std::wstring& path : paths) {
-        if (kv::SameText(FullPath(path), self)) {
+        if (stopped()) {
+            result.outcome = TOutcome::Cancelled;
+            return false;
+        }
+        if (kv::SameText(kv::ExtractFileName(path), selfName) && kv::SameText(FullPath(path), self)) {
             result.skipped.push_back(path);
             continue;
         }
-        WIN32_FILE_ATTRIBUTE_DATA fa{};
-        if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &fa)) {
-            result.error = path + L": " + SystemErrorText(::GetLastError());
-            return result;
+        if (options.withPathList) {
+            if (std::wstring why = CheckRestoreTarget(path); !why.empty()) {
+                result.refusedPath = path;
+                result.refusedReason = why;
+                result.error = path + L": " + why;
+                return false;
+            }
         }
-        const bool folder = (fa.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        WIN32_FILE_ATTRIBUTE_DATA fa{};
+        std::wstring why;
+        if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &fa))
+            why = SystemErrorText(::GetLastError());
+        else if (probe && !(fa.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            Readable(path, why);
+        if (!why.empty()) {
+            if (!options.leaveOutUnreadable) {
+                result.error = path + L": " + why;
+                return false;
+            }
+            result.leftOut.push_back({path, why});
+            continue;
+        }
+        TItem item{path, {}, (fa.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, fa};
         if (!options.withPathList) {
-            if (folder) continue;
+            if (item.folder) continue;
             // Bare names: a second file of one name would silently replace the first.
             const std::wstring bare = kv::ExtractFileName(path);
             if (!bareNames.insert(kv::LowerCase(bare)).second) {
                 result.error = L"Two of the files are named " + bare + L"; the archive keeps bare names, so it "
                                L"cannot hold both.";
-                return result;
+                return false;
             }
-            items.push_back({path, kv::WideToUtf8(bare), false});
+            item.name = bare;
         } else {
-            std::wstring stored = StoredName(path);
-            if (stored.empty()) continue;
-            if (folder) stored += L'/';
-            items.push_back({path, kv::WideToUtf8(stored), folder});
+            item.name = StoredName(path);
+            if (item.name.empty()) continue;
+            if (item.folder) item.name += L'/';
         }
-        if (!folder) {
-            std::wstring why;
-            if (!Readable(path, why)) {
-                result.error = why;
-                return result;
-            }
-            total += (static_cast<std::uint64_t>(fa.nFileSizeHigh) << 32) | fa.nFileSizeLow;
-        }
+        if (!item.folder) out.total += FileSize(fa);
+        out.items.push_back(std::move(item));
     }
-    if (items.empty()) {
+    if (out.items.empty()) {
         result.error = L"There is nothing to put into the archive.";
-        return result;
+        for (const TLeftOut& left : result.leftOut) result.error += L"\n" + left.path + L": " + left.why;
+        return false;
     }
+    return true;
+}
 
+enum class TWritten { Done, Failed, Cancelled, Unreadable };
+
+TWritten WriteItems(const TCollected& in, const std::wstring& zipPath, const TArchiveOptions& options,
+                    const std::function<bool()>& keepGoing, const TProgress& progress, TArchiveResult& result) {
+    // Asked while the archive is written and while the writer waits for a
+    // deflated file; declared before the archive and the pool that ask it.
+    bool writeStopped = false;
+    const std::function<bool()> ask = [&] {
+        writeStopped = writeStopped || (keepGoing && !keepGoing());
+        return !writeStopped;
+    };
     ZipArchive za;
-    std::wstring openError;
-    if (!za.Open(zipPath, ZIP_CREATE, openError)) {
-        result.error = openError;
-        return result;
-    }
+    if (!za.Open(zipPath, ZIP_CREATE, result.error, ask)) return TWritten::Failed;
+    TNameIndex names(za.get());
 
     const std::string password = kv::WideToAnsi(options.password);
     // One pool per archive (no workers: everything deflated as libzip reads
     // it); the sources made from it keep it alive.
     const auto deflaters = std::make_shared<TDeflatePool>(options.level, DeflateWorkers());
     std::vector<std::wstring> listed;
-    for (const TItem& item : items) {
-        zip_int64_t idx = -1;
+    listed.reserve(in.items.size());
+    for (const TItem& item : in.items) {
+        if (keepGoing && !keepGoing()) return TWritten::Cancelled;
+        const std::string name = kv::WideToUtf8(item.name);
+        zip_int64_t idx = names.Find(item.name);
         if (item.folder) {
-            idx = zip_name_locate(za.get(), item.name.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_UTF_8);
-            if (idx < 0) idx = zip_dir_add(za.get(), item.name.c_str(), ZIP_FL_ENC_UTF_8);
+            if (idx < 0) idx = zip_dir_add(za.get(), name.c_str(), ZIP_FL_ENC_UTF_8);
         } else {
             // Stored files need no compressor; deflated ones come from the pool's threads.
-            zip_source_t* src = options.level == 0 ? zip_source_win32w(za.get(), item.path.c_str(), 0, -1)
-                                                   : DeflateFileSource(za.get(), item.path, deflaters);
+            zip_source_t* src = options.level == 0
+                                    ? zip_source_win32w(za.get(), item.path.c_str(), 0, -1)
+                                    : DeflateFileSource(za.get(), item.path, item.attributes, deflaters);
             if (!src) {
                 result.error = item.path + L": " + za.ErrorText();
-                return result;
+                return TWritten::Failed;
             }
-            idx = AddOrReplace(za.get(), item.name, src);
+            if (idx >= 0) {
+                if (zip_file_replace(za.get(), static_cast<zip_uint64_t>(idx), src, ZIP_FL_ENC_UTF_8) < 0) idx = -1;
+            } else {
+                idx = zip_file_add(za.get(), name.c_str(), src, ZIP_FL_ENC_UTF_8);
+            }
             if (idx < 0) {
                 zip_source_free(src);
             } else {
@@ -221,21 +301,27 @@ TArchiveResult WriteBackupArchive(const std::vector<std::wstring>& paths, const 
         }
         if (idx < 0) {
             result.error = item.path + L": " + za.ErrorText();
-            return result;
+            return TWritten::Failed;
         }
+        names.Add(item.name, idx);
         listed.push_back(item.path);
         ++result.added;
     }
 
     std::string pathList;
     if (options.withPathList) {
-        pathList = EncodePathList(listed);
+        if (!EncodePathList(listed, keepGoing, pathList)) return TWritten::Cancelled;
         zip_source_t* src = zip_source_buffer(za.get(), pathList.data(), pathList.size(), 0);
-        const zip_int64_t idx = src ? AddOrReplace(za.get(), kPathListName, src) : -1;
+        zip_int64_t idx = names.Find(kv::AnsiToWide(kPathListName));
+        if (src && idx >= 0) {
+            if (zip_file_replace(za.get(), static_cast<zip_uint64_t>(idx), src, 0) < 0) idx = -1;
+        } else if (src) {
+            idx = zip_file_add(za.get(), kPathListName, src, 0);
+        }
         if (idx < 0) {
             if (src) zip_source_free(src);
             result.error = za.ErrorText();
-            return result;
+            return TWritten::Failed;
         }
         // The list stays readable without the password.
         zip_file_set_encryption(za.get(), static_cast<zip_uint64_t>(idx), ZIP_EM_NONE, nullptr);
@@ -244,21 +330,59 @@ TArchiveResult WriteBackupArchive(const std::vector<std::wstring>& paths, const 
                                  static_cast<zip_uint32_t>(options.level));
     }
 
+    // Not needed any more: freed now rather than with the archive's entries.
+    names.Clear();
+    listed = {};
+    deflaters->SetAsk(ask);
     deflaters->Start();   // every source is made
-    TJobState state{&keepGoing, &progress, total};
+    TJobState state{&keepGoing, &progress, in.total, deflaters.get()};
     zip_register_progress_callback_with_state(za.get(), 0.001, OnProgress, nullptr, &state);
     zip_register_cancel_callback_with_state(za.get(), OnCancel, nullptr, &state);
     std::wstring closeError;
-    if (!za.Close(closeError)) {
-        if (state.stopped) {
-            result.outcome = TOutcome::Cancelled;
-        } else {
-            result.error = closeError;
-        }
-        result.added = 0;
+    if (za.Close(closeError)) return TWritten::Done;
+    if (state.stopped || writeStopped) return TWritten::Cancelled;
+    result.error = closeError;
+    result.diskFull = za.DiskFull();
+    if (deflaters->OpenFailed()) {
+        result.error = deflaters->FailedPath() + L": " + SystemErrorText(static_cast<DWORD>(deflaters->FailedError()));
+        return TWritten::Unreadable;
+    }
+    return zip_error_code_zip(zip_get_error(za.get())) == ZIP_ER_OPEN ? TWritten::Unreadable : TWritten::Failed;
+}
+
+} // namespace
+
+TArchiveResult WriteBackupArchive(const std::vector<std::wstring>& paths, const std::wstring& zipPath,
+                                  const TArchiveOptions& options, const std::function<bool()>& keepGoing,
+                                  const TProgress& progress) {
+    TArchiveResult result;
+    if (options.level < 0 || options.level > 9) {
+        result.error = L"The compression level must be 0 to 9.";
         return result;
     }
-    result.outcome = TOutcome::Done;
+    const std::wstring self = FullPath(zipPath);
+    if (kv::DirectoryExists(self)) {
+        result.error = zipPath + L" is a folder.";
+        return result;
+    }
+    const auto stopped = [&] { return keepGoing && !keepGoing(); };
+    // Opening every file twice costs more than the archive's writing: a file
+    // that cannot be read is looked for before writing only when it must fail
+    // the archive, or when one turned up while writing (then all are looked at).
+    for (const bool probe : {!options.leaveOutUnreadable, true}) {
+        result = TArchiveResult{};
+        TCollected collected;
+        if (!Collect(paths, self, options, probe, stopped, result, collected)) return result;
+        const TWritten written = WriteItems(collected, zipPath, options, keepGoing, progress, result);
+        if (written == TWritten::Unreadable && !probe) continue;
+        switch (written) {
+        case TWritten::Done: result.outcome = result.leftOut.empty() ? TOutcome::Done : TOutcome::Partial; break;
+        case TWritten::Cancelled: result.outcome = TOutcome::Cancelled; break;
+        default: result.outcome = TOutcome::Failed; break;
+        }
+        if (result.outcome != TOutcome::Done && result.outcome != TOutcome::Partial) result.added = 0;
+        return result;
+    }
     return result;
 }
 

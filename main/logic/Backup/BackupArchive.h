@@ -27,20 +27,34 @@ struct TArchiveOptions {
     int level = kDefaultLevel;      // 0 (store) to 9
     std::wstring password;          // empty: no encryption; else traditional PKWARE, readable by unzip -P
     bool withPathList = true;       // false: bare file names, no path list (the results' zip action)
+    bool leaveOutUnreadable = false;   // a file that cannot be read is left out (Partial) instead of failing
+};
+
+// A listed file the archive does not hold, and why.
+struct TLeftOut {
+    std::wstring path;
+    std::wstring why;
 };
 
 struct TArchiveResult {
-    TOutcome outcome = TOutcome::Failed;   // Done, Cancelled or Failed
+    TOutcome outcome = TOutcome::Failed;   // Done, Partial (files left out), Cancelled or Failed
     std::wstring error;                    // why it failed
     unsigned added = 0;                    // file and folder entries written or replaced
     std::vector<std::wstring> skipped;     // listed paths left out (the archive itself)
+    std::vector<TLeftOut> leftOut;         // unreadable files left out (leaveOutUnreadable)
+    std::wstring refusedPath;              // a listed path the restore would refuse: nothing written
+    std::wstring refusedReason;
+    bool diskFull = false;                 // the archive's disk has no room left: nothing written
 };
 
 // Builds the archive at zipPath, or adds to the ZIP already there (entries of
-// the same stored name are replaced, the others stay). A file at zipPath that
-// is not a ZIP is never touched. Nothing at zipPath changes unless the whole
-// archive could be written: a failure or a stop keeps the previous file.
-// Without a path list, two files of one name are refused (nothing written).
+// the same stored name, letter case ignored, are replaced, the others stay).
+// A file at zipPath that is not a ZIP is never touched. Nothing at zipPath
+// changes unless the whole archive could be written: a failure or a stop
+// keeps the previous file. With a path list, a path the restore would refuse
+// (CheckRestoreTarget) refuses the whole archive before anything is written;
+// without one, two files of one name are refused. keepGoing is asked at
+// every step, often enough for a window to stay answering.
 TArchiveResult WriteBackupArchive(const std::vector<std::wstring>& paths, const std::wstring& zipPath,
                                   const TArchiveOptions& options, const std::function<bool()>& keepGoing,
                                   const TProgress& progress);
@@ -82,7 +96,7 @@ struct TRestorePlan {
 TRestorePlan PlanRestore(const std::vector<std::wstring>& paths);
 
 // Whether the archive's files open with this password: true when none is
-// encrypted, or the first encrypted one accepts it.
+// encrypted, or the first encrypted ones (up to 16) all accept it.
 bool BackupPasswordFits(const std::wstring& zipPath, const std::wstring& password);
 
 enum class TOverwrite { Yes, YesToAll, No, NoToAll, Cancel };
@@ -98,6 +112,7 @@ struct TRestoreCallbacks {
 struct TRestoreResult {
     TOutcome outcome = TOutcome::Failed;   // Done, Partial (some restored, some not), Cancelled or Failed
     bool needsPassword = false;            // an entry is encrypted and the password is missing or wrong
+                                           // (also: every encrypted file failed its checksum)
     std::wstring error;                    // the first failure
     unsigned restored = 0;                 // files written and folders made
     unsigned kept = 0;                     // existing files the user kept

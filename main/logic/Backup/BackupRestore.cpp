@@ -20,8 +20,13 @@ namespace {
 
 // Far beyond any real list; a crafted entry cannot make the program swallow gigabytes.
 constexpr zip_uint64_t kMaxPathListBytes = 64u << 20;
+// Files whose password check a password must pass before a restore starts.
+constexpr int kPasswordChecks = 16;
 
 bool PasswordError(int code) { return code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD; }
+
+// How wrongly decrypted bytes fail: not inflatable, or a checksum that does not match.
+bool BadDecryption(int code) { return code == ZIP_ER_CRC || code == ZIP_ER_ZLIB || code == ZIP_ER_COMPRESSED_DATA; }
 
 const char* PasswordOrNull(const std::string& password) { return password.empty() ? nullptr : password.c_str(); }
 
@@ -118,17 +123,19 @@ bool BackupPasswordFits(const std::wstring& zipPath, const std::wstring& passwor
     std::wstring error;
     if (!za.Open(zipPath, ZIP_RDONLY, error)) return true;   // the restore tells why it cannot open
     const std::string pw = kv::WideToAnsi(password);
+    // Each encrypted file checks the password against one byte of its own,
+    // so a wrong one passes a file's check one time in 256: it has to pass
+    // the checks of several files.
+    int checked = 0;
     const zip_int64_t n = zip_get_num_entries(za.get(), 0);
-    for (zip_int64_t i = 0; i < n; ++i) {
+    for (zip_int64_t i = 0; i < n && checked < kPasswordChecks; ++i) {
         zip_stat_t st;
         if (zip_stat_index(za.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || st.encryption_method == ZIP_EM_NONE)
             continue;
+        ++checked;
         zip_file_t* f = zip_fopen_index_encrypted(za.get(), static_cast<zip_uint64_t>(i), 0, PasswordOrNull(pw));
-        if (f) {
-            zip_fclose(f);
-            return true;
-        }
-        return !PasswordError(zip_error_code_zip(zip_get_error(za.get())));
+        if (!f) return !PasswordError(zip_error_code_zip(zip_get_error(za.get())));
+        zip_fclose(f);
     }
     return true;
 }
@@ -202,6 +209,10 @@ TRestoreResult RestoreBackup(const std::wstring& zipPath, const std::wstring& pa
     }
 
     bool yesToAll = false, noToAll = false, stopped = false;
+    // A wrong password that passed the one-byte checks decrypts every file
+    // into bytes that do not inflate or fail their checksum; none of them
+    // replaces anything.
+    unsigned encryptedWhole = 0, encryptedUndecodable = 0;
     auto fail = [&](const std::wstring& target, const std::wstring& why) {
         result.failed.push_back(target);
         if (result.error.empty()) result.error = target + L": " + why;
@@ -285,9 +296,12 @@ TRestoreResult RestoreBackup(const std::wstring& zipPath, const std::wstring& pa
                 }
                 if (n == 0) break;
                 DWORD written = 0;
-                if (!::WriteFile(out.get(), buffer.data(), static_cast<DWORD>(n), &written, nullptr) ||
-                    written != static_cast<DWORD>(n)) {
+                if (!::WriteFile(out.get(), buffer.data(), static_cast<DWORD>(n), &written, nullptr)) {
                     why = SystemErrorText(::GetLastError());
+                    break;
+                }
+                if (written != static_cast<DWORD>(n)) {   // a short write without an error: the disk is full
+                    why = SystemErrorText(ERROR_DISK_FULL);
                     break;
                 }
                 done += static_cast<std::uint64_t>(n);
@@ -303,6 +317,10 @@ TRestoreResult RestoreBackup(const std::wstring& zipPath, const std::wstring& pa
                 ::SetFileTime(out.get(), nullptr, nullptr, &ft);
             }
         }
+        if (st.encryption_method != ZIP_EM_NONE) {
+            if (why.empty()) ++encryptedWhole;
+            else if (BadDecryption(zip_error_code_zip(zip_file_get_error(f)))) ++encryptedUndecodable;
+        }
         zip_fclose(f);
         if (why.empty() && !::MoveFileExW(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING))
             why = SystemErrorText(::GetLastError());
@@ -315,6 +333,12 @@ TRestoreResult RestoreBackup(const std::wstring& zipPath, const std::wstring& pa
         ++result.restored;
     }
 
+    if (!stopped && encryptedUndecodable > 0 && encryptedWhole == 0 && encryptedUndecodable == result.failed.size()) {
+        // Every protected file failed alike: the password is wrong, not the archive.
+        result.needsPassword = true;
+        result.outcome = TOutcome::Failed;
+        return result;
+    }
     if (stopped)
         result.outcome = result.restored > 0 ? TOutcome::Partial : TOutcome::Cancelled;
     else if (!result.failed.empty())

@@ -2,11 +2,14 @@
 
 #include <zip.h>
 
+#include <algorithm>
+
 namespace kvn::backup {
 
 namespace {
 constexpr DWORD kReadBlock = 1 << 20;
 constexpr std::size_t kOutputStep = 256u << 10;
+constexpr std::size_t kScratchKept = 4u << 20;
 } // namespace
 
 TDeflater::TDeflater(int level) {
@@ -75,10 +78,10 @@ TDeflatePool::TDeflatePool(int level, unsigned workers) : level_(level), workers
 
 TDeflatePool::~TDeflatePool() {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        TLocked lock(lock_);
         stop_ = true;
     }
-    changed_.notify_all();
+    ::WakeAllConditionVariable(&workerWake_);
     for (std::thread& t : threads_) t.join();
 }
 
@@ -94,7 +97,10 @@ void TDeflatePool::Start() {
 
 void TDeflatePool::Work() {
     TDeflater deflater(level_);
-    std::unique_lock<std::mutex> lock(mutex_);
+    // One output buffer for every file of this worker: a fresh one per file
+    // cost more than deflating a small file does.
+    std::vector<unsigned char> scratch;
+    TLocked lock(lock_);
     for (;;) {
         // The next file for workers, in list order; wait while it would
         // hold more memory ahead of the writer than allowed.
@@ -102,48 +108,68 @@ void TDeflatePool::Work() {
         if (stop_ || cursor_ == jobs_.size()) return;
         TJob& job = jobs_[cursor_];
         if (pending_ > 0 && pending_ + job.size > kPendingLimit) {
-            changed_.wait(lock);
+            ++workersWaiting_;
+            Wait(workerWake_);
+            --workersWaiting_;
             continue;
         }
-        ++cursor_;
+        const std::size_t index = cursor_++;
         job.state = TState::Working;
         pending_ += job.size;
-        lock.unlock();
+        ::ReleaseSRWLockExclusive(&lock_);
 
         TDeflatedFile out;
         TFileDeflate file(deflater);
         if (file.Open(job.path, out.error)) {
-            out.data.reserve(static_cast<std::size_t>(job.size / 2) + kOutputStep);
             std::size_t used = 0;
             for (;;) {
                 if (stop_) {
                     out.error = {ZIP_ER_CANCELLED, 0};
                     break;
                 }
-                if (out.data.size() - used < kOutputStep) out.data.resize(used + kOutputStep);
-                const std::int64_t n = file.Read(out.data.data() + used, out.data.size() - used, out.error);
+                if (scratch.size() - used < kOutputStep) scratch.resize(std::max(scratch.size() * 2, used + kOutputStep));
+                const std::int64_t n = file.Read(scratch.data() + used, scratch.size() - used, out.error);
                 if (n < 0) break;
                 used += static_cast<std::size_t>(n);
                 if (file.Finished()) break;
             }
-            out.data.resize(used);
-            out.data.shrink_to_fit();
+            out.data.assign(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(used));
+            if (scratch.size() > kScratchKept) scratch = {};
             out.crc = file.Crc();
             out.size = file.Size();
         }
 
-        lock.lock();
+        ::AcquireSRWLockExclusive(&lock_);
+        if (out.error.zip == ZIP_ER_OPEN) NoteOpenFailureLocked(index, out.error.system);
         job.result = std::move(out);
         job.state = TState::Done;
-        if (job.unwanted) Free(job);
-        changed_.notify_all();
+        if (job.unwanted) {
+            Free(job);
+            if (workersWaiting_ > 0) ::WakeAllConditionVariable(&workerWake_);
+        }
+        if (writerWaitsFor_ == index) ::WakeConditionVariable(&writerWake_);
     }
 }
 
-const TDeflatedFile* TDeflatePool::Take(std::size_t file) {
-    std::unique_lock<std::mutex> lock(mutex_);
+const TDeflatedFile* TDeflatePool::Take(std::size_t file, bool& stopped) {
+    constexpr DWORD kAskEveryMs = 15;
+    TLocked lock(lock_);
     TJob& job = jobs_[file];
-    changed_.wait(lock, [&] { return job.state != TState::Working; });
+    writerWaitsFor_ = file;
+    // A worker may be long at a big or slow file: the job is asked to go on
+    // meanwhile, so its window answers.
+    while (job.state == TState::Working) {
+        if (::SleepConditionVariableSRW(&writerWake_, &lock_, kAskEveryMs, 0) || !ask_) continue;
+        ::ReleaseSRWLockExclusive(&lock_);
+        const bool goOn = ask_();
+        ::AcquireSRWLockExclusive(&lock_);
+        if (!goOn) {
+            writerWaitsFor_ = SIZE_MAX;
+            stopped = true;
+            return nullptr;
+        }
+    }
+    writerWaitsFor_ = SIZE_MAX;
     if (job.state == TState::Done) return &job.result;
     // Not a worker's (yet), or read before: the writer deflates it itself.
     job.state = TState::Writer;
@@ -151,8 +177,9 @@ const TDeflatedFile* TDeflatePool::Take(std::size_t file) {
 }
 
 void TDeflatePool::Release(std::size_t file) {
+    bool wake = false;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        TLocked lock(lock_);
         TJob& job = jobs_[file];
         switch (job.state) {
         case TState::Waiting: job.state = TState::Released; break;
@@ -160,13 +187,37 @@ void TDeflatePool::Release(std::size_t file) {
         case TState::Done: Free(job); break;
         default: break;
         }
+        wake = workersWaiting_ > 0;
     }
-    changed_.notify_all();
+    if (wake) ::WakeAllConditionVariable(&workerWake_);
+}
+
+void TDeflatePool::NoteOpenFailure(std::size_t file, int systemError) {
+    TLocked lock(lock_);
+    NoteOpenFailureLocked(file, systemError);
+}
+
+void TDeflatePool::NoteOpenFailureLocked(std::size_t file, int systemError) {
+    if (openFailed_) return;
+    failedPath_ = jobs_[file].path;
+    failedError_ = systemError;
+    openFailed_ = true;
+}
+
+std::wstring TDeflatePool::FailedPath() {
+    TLocked lock(lock_);
+    return openFailed_ ? failedPath_ : std::wstring();
+}
+
+int TDeflatePool::FailedError() {
+    TLocked lock(lock_);
+    return failedError_;
 }
 
 void TDeflatePool::Free(TJob& job) {
     job.state = TState::Released;
     job.result = {};
+    job.path = {};   // freed here, not all at once when the pool goes
     pending_ -= job.size;
 }
 

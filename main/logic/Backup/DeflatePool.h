@@ -7,10 +7,9 @@
 #include <windows.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <mutex>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,10 +91,26 @@ public:
     // one is at it), or nullptr when no worker has it or will: then the
     // writer deflates it with Deflater(). Release frees a taken file, or
     // tells the workers a file is no longer wanted.
-    const TDeflatedFile* Take(std::size_t file);
+    // stopped: the job said to stop while the writer waited (nullptr then).
+    const TDeflatedFile* Take(std::size_t file, bool& stopped);
     void Release(std::size_t file);
     TDeflater& Deflater() { return writer_; }
     const std::wstring& Path(std::size_t file) const { return jobs_[file].path; }
+
+    // Asked while the writer waits for a worker, and now and then while
+    // libzip frees the archive's entries, which it does without asking
+    // anything else (its answer changes nothing then).
+    void SetAsk(std::function<bool()> ask) { ask_ = std::move(ask); }
+    void AskToGoOn() {
+        if (ask_ && ++freed_ % 256 == 0) ask_();
+    }
+
+    // A file that could not be opened, by a worker or the writer: the first
+    // one's path and system error.
+    void NoteOpenFailure(std::size_t file, int systemError);
+    bool OpenFailed() const { return openFailed_; }
+    std::wstring FailedPath();
+    int FailedError();
 
 private:
     enum class TState { Waiting, Working, Done, Writer, Released };
@@ -109,16 +124,40 @@ private:
     bool ForWorkers(const TJob& job) const { return job.state == TState::Waiting && job.size <= kWorkerFileLimit; }
     void Work();
     void Free(TJob& job);   // under the lock
+    void NoteOpenFailureLocked(std::size_t file, int systemError);
+
+    // The system's slim lock and condition variables: the runtime's own
+    // mutex and condition variable cost a round trip to the system for
+    // every wait and wake, several per file of a backup of small files.
+    class TLocked {
+    public:
+        explicit TLocked(SRWLOCK& lock) : lock_(lock) { ::AcquireSRWLockExclusive(&lock_); }
+        ~TLocked() { ::ReleaseSRWLockExclusive(&lock_); }
+        TLocked(const TLocked&) = delete;
+        TLocked& operator=(const TLocked&) = delete;
+
+    private:
+        SRWLOCK& lock_;
+    };
+    void Wait(CONDITION_VARIABLE& cv) { ::SleepConditionVariableSRW(&cv, &lock_, INFINITE, 0); }
 
     int level_;
     unsigned workers_;
     TDeflater writer_;
     std::deque<TJob> jobs_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    SRWLOCK lock_ = SRWLOCK_INIT;
+    CONDITION_VARIABLE workerWake_ = CONDITION_VARIABLE_INIT;   // room below the memory limit, or stop
+    CONDITION_VARIABLE writerWake_ = CONDITION_VARIABLE_INIT;   // the file the writer waits for is done
+    unsigned workersWaiting_ = 0;
+    std::size_t writerWaitsFor_ = SIZE_MAX;
     std::size_t cursor_ = 0;        // workers look for work from here on
     std::uint64_t pending_ = 0;     // input bytes of files taken by workers and not yet released
     std::atomic<bool> stop_{false};
+    std::atomic<bool> openFailed_{false};
+    std::function<bool()> ask_;
+    std::size_t freed_ = 0;
+    std::wstring failedPath_;      // under the lock, once openFailed_
+    int failedError_ = 0;
     std::vector<std::thread> threads_;
 };
 

@@ -46,11 +46,15 @@ struct TSource {
         Close();
         finished = false;
         offset = 0;
-        deflated = pool->Take(file);
+        bool stopped = false;
+        deflated = pool->Take(file, stopped);
+        if (stopped) return Fail({ZIP_ER_CANCELLED, 0});
         if (deflated) return deflated->error.zip ? Fail(deflated->error) : 0;
         own.emplace(pool->Deflater());
         TDeflateError e;
-        return own->Open(pool->Path(file), e) ? 0 : Fail(e);
+        if (own->Open(pool->Path(file), e)) return 0;
+        if (e.zip == ZIP_ER_OPEN) pool->NoteOpenFailure(file, e.system);
+        return Fail(e);
     }
 
     zip_int64_t Read(void* data, zip_uint64_t length) {
@@ -105,12 +109,16 @@ zip_int64_t Callback(void* ud, void* data, zip_uint64_t length, zip_source_cmd_t
         return 0;
     case ZIP_SOURCE_STAT: return s->Stat(data, length);
     case ZIP_SOURCE_ERROR: return zip_error_to_data(&s->error, data, length);
-    case ZIP_SOURCE_FREE:
+    case ZIP_SOURCE_FREE: {
         s->Close();
         s->pool->Release(s->file);   // never read: no worker needs to deflate it
         zip_error_fini(&s->error);
+        // libzip frees every entry at the end, asking nothing meanwhile.
+        const std::shared_ptr<TDeflatePool> pool = std::move(s->pool);
         delete s;
+        pool->AskToGoOn();
         return 0;
+    }
     case ZIP_SOURCE_SUPPORTS:
         return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
                                               ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
@@ -120,12 +128,8 @@ zip_int64_t Callback(void* ud, void* data, zip_uint64_t length, zip_source_cmd_t
 
 } // namespace
 
-zip_source_t* DeflateFileSource(zip_t* za, const std::wstring& path, const std::shared_ptr<TDeflatePool>& pool) {
-    WIN32_FILE_ATTRIBUTE_DATA fa{};
-    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &fa)) {
-        zip_error_set(zip_get_error(za), ZIP_ER_OPEN, static_cast<int>(::GetLastError()));
-        return nullptr;
-    }
+zip_source_t* DeflateFileSource(zip_t* za, const std::wstring& path, const WIN32_FILE_ATTRIBUTE_DATA& fa,
+                                const std::shared_ptr<TDeflatePool>& pool) {
     auto* s = new TSource;
     s->pool = pool;
     s->mtime = ToTimeT(fa.ftLastWriteTime);

@@ -6,6 +6,8 @@
 // as libzip reads them. One deflate stream per thread is reset per file:
 // libzip's own compressor sets up a new stream per entry, which costs more
 // than compressing a small file does.
+#include <windows.h>
+
 #include <memory>
 #include <string>
 
@@ -15,8 +17,10 @@ namespace kvn::backup {
 
 class TDeflatePool;
 
-// The file as deflated data with its CRC and size (known once read); nullptr
-// with error set when the file cannot be looked at.
-zip_source_t* DeflateFileSource(zip_t* za, const std::wstring& path, const std::shared_ptr<TDeflatePool>& pool);
+// The file as deflated data with its CRC and size (known once read), its
+// time and expected size taken from the attributes the caller looked up;
+// nullptr with the archive's error set when no source could be made.
+zip_source_t* DeflateFileSource(zip_t* za, const std::wstring& path, const WIN32_FILE_ATTRIBUTE_DATA& attributes,
+                                const std::shared_ptr<TDeflatePool>& pool);
 
 } // namespace kvn::backup

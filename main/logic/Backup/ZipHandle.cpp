@@ -1,11 +1,49 @@
 #include "logic/Backup/ZipHandle.h"
 
+#include <cerrno>
+
 #include "core/Handles.h"
+#include "logic/Backup/ArchiveFile.h"
 #include "core/Strings.h"
 
 namespace kvn::backup {
 
-std::wstring ZipErrorText(zip_error_t* error) { return kv::Utf8ToWide(zip_error_strerror(error)); }
+namespace {
+
+// libzip's Windows file source keeps a system error as an errno value,
+// 10000 + the system's code for those without one; 10000 alone is a write
+// that wrote less than asked without an error, which a full disk gives.
+constexpr int kSystemBase = 10000;
+
+bool DiskFullError(zip_error_t* error) {
+    const int system = zip_error_code_system(error);
+    switch (zip_error_code_zip(error)) {
+    case ZIP_ER_WRITE:
+    case ZIP_ER_CLOSE:
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_RENAME:
+        return system == ENOSPC || (zip_error_code_zip(error) == ZIP_ER_WRITE && system == kSystemBase) ||
+               system == kSystemBase + ERROR_DISK_FULL || system == kSystemBase + ERROR_HANDLE_DISK_FULL;
+    default: return false;
+    }
+}
+
+} // namespace
+
+std::wstring ZipErrorText(zip_error_t* error) {
+    if (DiskFullError(error)) return SystemErrorText(ERROR_DISK_FULL);
+    const int system = zip_error_code_system(error);
+    if (zip_error_system_type(error) == ZIP_ET_SYS && system > kSystemBase) {
+        // The system's text in place of the runtime's "Unknown error".
+        zip_error_t zipOnly;
+        zip_error_init_with_code(&zipOnly, zip_error_code_zip(error));
+        const std::wstring text = kv::Utf8ToWide(zip_error_strerror(&zipOnly)) + L": " +
+                                  SystemErrorText(static_cast<DWORD>(system - kSystemBase));
+        zip_error_fini(&zipOnly);
+        return text;
+    }
+    return kv::Utf8ToWide(zip_error_strerror(error));
+}
 
 std::wstring SystemErrorText(DWORD error) {
     kv::LocalMemory text;
@@ -20,10 +58,11 @@ ZipArchive::~ZipArchive() {
     if (za_) zip_discard(za_);
 }
 
-bool ZipArchive::Open(const std::wstring& path, int flags, std::wstring& error) {
+bool ZipArchive::Open(const std::wstring& path, int flags, std::wstring& error, std::function<bool()> keepGoing) {
     zip_error_t err;
     zip_error_init(&err);
-    zip_source_t* src = zip_source_win32w_create(path.c_str(), 0, -1, &err);
+    zip_source_t* src = (flags & ZIP_RDONLY) ? zip_source_win32w_create(path.c_str(), 0, -1, &err)
+                                             : ArchiveFileSource(path, std::move(keepGoing), &err);
     if (src) {
         za_ = zip_open_from_source(src, flags, &err);
         if (!za_) zip_source_free(src);
@@ -51,6 +90,8 @@ bool ZipArchive::Close(std::wstring& error) {
     error = ErrorText();
     return false;
 }
+
+bool ZipArchive::DiskFull() const { return za_ && DiskFullError(zip_get_error(za_)); }
 
 std::wstring ZipArchive::ErrorText() const { return za_ ? ZipErrorText(zip_get_error(za_)) : std::wstring(); }
 

@@ -4,12 +4,15 @@
 // path the system can name works.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include <zip.h>
 
 namespace kvn::backup {
 
+// libzip's text of an error, with the system's own text for its system part
+// (a full disk named as such).
 std::wstring ZipErrorText(zip_error_t* error);
 std::wstring SystemErrorText(DWORD error);
 
@@ -21,12 +24,15 @@ public:
     ZipArchive& operator=(const ZipArchive&) = delete;
 
     // flags: ZIP_CREATE or ZIP_RDONLY. A file that is not a ZIP is refused
-    // and left as it is.
-    bool Open(const std::wstring& path, int flags, std::wstring& error);
+    // and left as it is. An archive opened to be written asks keepGoing
+    // (when given) while Close writes it; false stops the writing.
+    bool Open(const std::wstring& path, int flags, std::wstring& error, std::function<bool()> keepGoing = {});
     // Writes the changes (to a temporary file moved over the archive).
     bool Close(std::wstring& error);
     zip_t* get() const { return za_; }
     std::wstring ErrorText() const;
+    // The last error is the archive's disk having no room left.
+    bool DiskFull() const;
 
 private:
     zip_t* za_ = nullptr;

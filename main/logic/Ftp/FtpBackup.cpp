@@ -5,6 +5,7 @@
 #include "core/Handles.h"
 #include "core/Sha256.h"
 #include "core/Strings.h"
+#include "logic/Backup/BackupArchive.h"
 #include "logic/Database.h"
 
 namespace kvn::ftp {
@@ -59,7 +60,9 @@ TFtpResult UploadBackup(const TConnectionFields& fields, const std::wstring& arc
     if (sent != TTransfer::Done) return Failure(TransferStatus(sent), session);
     TConnectionFields recorded = fields;
     recorded.dir = login->folder;
-    if (!RecordUpload(ftpBackup, recorded, name, *sha256, db::NowDateTime()))
+    // What the restore page shows before the archive is fetched back.
+    const backup::TPathListResult list = backup::ReadBackupPathList(archive, L"");
+    if (!RecordUpload(ftpBackup, recorded, name, *sha256, db::NowDateTime(), list.paths))
         return {TFtpStatus::NotRecorded, ftpBackup.LastError(), 0, {}};
     return {TFtpStatus::Done, session.LastReply(), session.LastReplyCode(), {}};
 }

@@ -90,6 +90,7 @@ std::vector<TSavedConnection> LoadConnections(const db::Table& table) {
 }
 
 bool SaveConnection(db::Table& table, const TConnectionFields& fields) {
+    if (kv::Trim(fields.session).empty()) return false;
     if (std::optional<db::Row> row = table.FindFirst("Session", fields.session))
         return table.Update(row->Id(), ConnectionValues(fields));
     return table.Append(ConnectionValues(fields)).has_value();
@@ -118,14 +119,34 @@ std::optional<TBackupRecord> FindBackup(const db::Table& table, std::wstring_vie
 }
 
 bool RecordUpload(db::Table& table, const TConnectionFields& fields, const std::wstring& fileName,
-                  const std::wstring& sha256, db::TDateTime when) {
+                  const std::wstring& sha256, db::TDateTime when, const std::vector<std::wstring>& paths) {
     db::Values values = ConnectionValues(fields);
     values.push_back({"Date", db::Value::Date(when)});
     values.push_back({"FileName", fileName});
     values.push_back({"SHA256", sha256});
+    std::wstring lines;
+    for (const std::wstring& p : paths) lines += p + L"\r\n";
+    values.push_back({"Paths", lines});
     for (db::FieldValue& v : values)
         if (v.field == "Port") v.value = PortText(v.value.text());
     return table.Append(values).has_value();
+}
+
+std::vector<std::wstring> RecordedPaths(const db::Table& table, const TBackupRecord& record) {
+    std::vector<std::wstring> paths;
+    for (const db::Row& row : table.Rows()) {
+        if (row.Id() != record.id) continue;
+        const std::wstring text = row.Text("Paths");
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find(L"\r\n", start);
+            if (end == std::wstring::npos) end = text.size();
+            if (end > start) paths.push_back(text.substr(start, end - start));
+            start = end + 2;
+        }
+        break;
+    }
+    return paths;
 }
 
 int DeleteBackupRecords(db::Table& table, std::wstring_view date, std::wstring_view fileName) {

@@ -42,7 +42,8 @@ struct TSavedConnection {
     TConnectionFields fields;
 };
 std::vector<TSavedConnection> LoadConnections(const db::Table& table);
-// Updates the first row whose Session equals the name exactly, else appends.
+// Updates the first row whose Session equals the name exactly, else appends;
+// a blank name is refused (false): it would be a row without a name.
 bool SaveConnection(db::Table& table, const TConnectionFields& fields);
 // Deletes every row whose Session equals the name without regard to case;
 // the number deleted.
@@ -58,8 +59,11 @@ struct TBackupRecord {
 std::vector<TBackupRecord> LoadBackups(const db::Table& table);
 // The first row whose date text and file name equal the texts.
 std::optional<TBackupRecord> FindBackup(const db::Table& table, std::wstring_view date, std::wstring_view fileName);
+// paths: the archive's list of backed-up paths, kept to be shown before a restore.
 bool RecordUpload(db::Table& table, const TConnectionFields& fields, const std::wstring& fileName,
-                  const std::wstring& sha256, db::TDateTime when);
+                  const std::wstring& sha256, db::TDateTime when, const std::vector<std::wstring>& paths = {});
+// The paths recorded with an upload; empty for uploads recorded without them.
+std::vector<std::wstring> RecordedPaths(const db::Table& table, const TBackupRecord& record);
 // Deletes every row whose date text and file name both equal the texts; the
 // number deleted.
 int DeleteBackupRecords(db::Table& table, std::wstring_view date, std::wstring_view fileName);

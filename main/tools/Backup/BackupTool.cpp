@@ -14,6 +14,7 @@
 #include "logic/Backup/BackupList.h"
 #include "logic/Backup/LocalBackups.h"
 #include "logic/UserLists.h"
+#include "tools/Backup/BackupNotice.h"
 #include "tools/Backup/BackupSource.h"
 #include "tools/Backup/RestoreJob.h"
 #include "tools/JobProgress.h"
@@ -103,7 +104,6 @@ public:
         password_ = &form.Get<TEdit>(L"edZipPassword");
         backups_ = &form.Get<TTreeList>(L"lvLocalBackupRestore");
         paths_ = &form.Get<TTreeList>(L"lvRestorePaths");
-        pathsTitle_ = &form.Get<TLabel>(L"labRestorePaths");
         auto& note = form.Get<TLabel>(L"labBackupLocalNote");
         note.SetAutoSize(false);
         note.SetWordWrap(true);
@@ -205,7 +205,10 @@ private:
 
     void RemoveSelected() {
         const int row = selection_->Selected();
-        if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+        if (row < 0 || row >= static_cast<int>(rows_.size())) {
+            Notice(host_.Window(), Msg(L"sChooseInListFirst"), TSign::Warning);
+            return;
+        }
         rows_.erase(rows_.begin() + row);
         selection_->Rows().DeleteRow(row);
     }
@@ -235,38 +238,55 @@ private:
 
     void RunBackup() {
         if (host_.ScanMode() != TScanMode::BackupLocal) return;   // the FTP backup has its own button
+        TForm& window = host_.Window();
         const std::wstring zipPath = kv::Trim(zipName_->Text());
-        if (zipPath.empty()) return;
+        if (zipPath.empty()) {
+            Notice(window, Msg(L"sBackupNameEmpty"), TSign::Warning);
+            return;
+        }
+        const std::vector<bk::TSelection> source = BackupSource(host_, rows_);
+        if (source.empty()) {
+            Notice(window, Msg(L"sBackupNothingToPack"), TSign::Warning);
+            return;
+        }
         bk::TArchiveResult r;
-        bool listStopped = false;
+        bool nothing = false;
         {
-            TJobScope job(host_.Window());
+            TJobScope job(window);
             TProgressShown progress(job, Msg(L"sBuildingList"));
-            const std::vector<std::wstring> list = bk::BuildBackupList(BackupSource(host_, rows_), job.KeepGoing());
-            listStopped = job.StopRequested();
-            if (!listStopped) {
+            const std::vector<std::wstring> list = bk::BuildBackupList(source, job.KeepGoing());
+            if (job.StopRequested()) {
+                r.outcome = bk::TOutcome::Cancelled;
+            } else if (list.empty()) {
+                nothing = true;
+            } else {
                 progress.Line(Msg(L"sCreatingBackup"));
                 r = bk::WriteBackupArchive(list, zipPath,
                                            {.level = level_->ItemIndex() < 0 ? bk::kDefaultLevel : level_->ItemIndex(),
-                                            .password = Password()},
+                                            .password = Password(),
+                                            .leaveOutUnreadable = true},
                                            job.KeepGoing(), [&](std::uint64_t done, std::uint64_t total) {
                                                progress.Percent(total ? static_cast<int>(done * 100 / total) : 0);
                                                return true;
                                            });
             }
         }
-        std::wstring notice;
-        if (listStopped) r.outcome = bk::TOutcome::Cancelled;
-        switch (r.outcome) {
-        case bk::TOutcome::Done:
-            notice = Msg(L"BackupOK") + L"\n" + zipPath;
-            if (!bk::RecordLocalBackup(host_.Lists().LocalBackup, zipPath)) notice += L"\n" + Msg(L"sBackupNotRecorded");
-            break;
-        case bk::TOutcome::Cancelled: notice = Msg(L"sBackupCancelled"); break;
-        default: notice = Msg(L"BackupFailed") + L"\n" + r.error; break;
+        if (nothing) {
+            Notice(window, Msg(L"sBackupNothingToPack"), TSign::Warning);
+            return;
         }
-        FlatWarning(&host_.Window(), notice);
-        host_.ShowPage(PageAfterBackup(host_));
+        if (r.outcome == bk::TOutcome::Done || r.outcome == bk::TOutcome::Partial) {
+            std::wstring notice = (r.outcome == bk::TOutcome::Done ? Msg(L"BackupOK") : Msg(L"sBackupPartial") +
+                                                                                           LeftOutLines(r.leftOut)) +
+                                  L"\n" + zipPath;
+            if (!bk::RecordLocalBackup(host_.Lists().LocalBackup, zipPath)) notice += L"\n" + Msg(L"sBackupNotRecorded");
+            Notice(window, notice, r.outcome == bk::TOutcome::Done ? TSign::Information : TSign::Warning);
+            host_.ShowPage(PageAfterBackup(host_));
+            return;
+        }
+        // Anything else keeps the page as it was typed, to try again.
+        const TNotice problem = ArchiveProblem(r, zipPath, L"sBackupCancelled");
+        Notice(window, problem.text, problem.sign);
     }
 
     // ---- Restore ----
@@ -291,35 +311,30 @@ private:
 
     // Every path the chosen backup restores to, before anything is written.
     void ShowPathsOfSelected() {
-        paths_->BeginUpdate();
-        paths_->Rows().Clear();
         const bk::TRecordedBackup* b = SelectedBackup();
-        std::wstring title = Msg(L"sRestoreChooseBackup");
-        if (b) {
-            const bk::TPathListResult list = bk::ReadBackupPathList(b->fileName, L"");
-            const bk::TRestorePlan plan = bk::PlanRestore(list.paths);
-            if (!list.ok)
-                title = list.error;
-            else if (plan.Refused())
-                title = Msg(L"sRestoreRefused") + L" " + plan.refusedPath + L": " + plan.refusedReason;
-            else
-                title = Msg(L"sRestorePaths", {kv::IntToStr(static_cast<long long>(plan.targets.size()))});
-            for (const std::wstring& p : list.paths)
-                paths_->Rows().AddRow({.texts = {p}, .image = kFilePicture, .checkBox = false});
+        if (!b) {
+            ShowRestoreTargets(host_, nullptr);
+            return;
         }
-        paths_->EndUpdate();
-        pathsTitle_->SetCaption(title);
+        const bk::TPathListResult list = bk::ReadBackupPathList(b->fileName, L"");
+        ShowRestoreTargets(host_, &list);
     }
 
     void RestoreSelected() {
         const bk::TRecordedBackup* b = SelectedBackup();
-        if (!b) return;
+        if (!b) {
+            Notice(host_.Window(), Msg(L"sChooseInListFirst"), TSign::Warning);
+            return;
+        }
         RunRestoreJob(host_, b->fileName, TRestoreConfirm::PathsShownOnPage);
     }
 
     void ForgetSelected() {
         const bk::TRecordedBackup* b = SelectedBackup();
-        if (!b) return;
+        if (!b) {
+            Notice(host_.Window(), Msg(L"sChooseInListFirst"), TSign::Warning);
+            return;
+        }
         if (bk::DeleteLocalBackupRows(host_.Lists().LocalBackup, b->date, b->fileName)) FillBackups();
     }
 
@@ -332,7 +347,6 @@ private:
     TEdit* password_ = nullptr;
     TTreeList* backups_ = nullptr;
     TTreeList* paths_ = nullptr;
-    TLabel* pathsTitle_ = nullptr;
     std::vector<bk::TSelection> rows_;          // by selection row
     std::vector<bk::TRecordedBackup> recorded_;   // by restore list row
 };

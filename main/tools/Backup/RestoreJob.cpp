@@ -8,7 +8,9 @@
 #include "ui/FlatMessageBox.h"
 #include "ui/Form.h"
 #include "ui/InputQueryForm.h"
+#include "ui/GraphicControls.h"
 #include "ui/JobScope.h"
+#include "ui/TreeList.h"
 
 using namespace kv::ui;
 namespace bk = kvn::backup;
@@ -18,6 +20,7 @@ namespace kvn {
 namespace {
 
 constexpr size_t kPathsInQuestion = 20;
+constexpr int kFilePicture = 1;   // of the glyph list
 
 bk::TOverwrite AskOverwrite(TToolHost& host, const std::wstring& path) {
     switch (ShowFlatMessage(&host.Window(), AppCaption(), Msg(L"OverwriteFileConfirm", {path}), 1, 2)) {
@@ -44,12 +47,13 @@ void RunRestoreJob(TToolHost& host, const std::wstring& zipPath, TRestoreConfirm
     TForm& window = host.Window();
     const bk::TPathListResult list = bk::ReadBackupPathList(zipPath, L"");
     if (!list.ok) {
-        FlatWarning(&window, Msg(L"sRestoreFailed") + L"\n" + list.error);
+        Notice(window, Msg(L"sRestoreFailed") + L"\n" + list.error, TSign::Error);
         return;
     }
     const bk::TRestorePlan plan = bk::PlanRestore(list.paths);
     if (plan.Refused()) {
-        FlatWarning(&window, Msg(L"sRestoreRefused") + L"\n" + plan.refusedPath + L"\n" + plan.refusedReason);
+        Notice(window, Msg(L"sRestoreRefused") + L"\n" + plan.refusedPath + L"\n" + plan.refusedReason,
+               TSign::Error);
         return;
     }
     if (confirm == TRestoreConfirm::AskWithPaths &&
@@ -57,30 +61,63 @@ void RunRestoreJob(TToolHost& host, const std::wstring& zipPath, TRestoreConfirm
         return;
 
     std::wstring password;
-    while (!bk::BackupPasswordFits(zipPath, password)) {
-        if (!FlatInputQuery(AppCaption(), Msg(L"sRestorePassword"), password, 255, L"#")) return;
+    bool wrong = false;   // the last password typed did not fit
+    for (;;) {
+        while (!bk::BackupPasswordFits(zipPath, password)) {
+            if (wrong || !password.empty()) Notice(window, Msg(L"sRestorePasswordWrong"), TSign::Warning);
+            wrong = false;
+            if (!FlatInputQuery(AppCaption(), Msg(L"sRestorePassword"), password, 255, L"#")) return;
+        }
+        bk::TRestoreResult r;
+        {
+            TJobScope job(window);
+            TProgressShown progress(job, Msg(L"sRestoreBackup"));
+            r = bk::RestoreBackup(zipPath, password, plan,
+                                  {.askOverwrite = [&](const std::wstring& path) { return AskOverwrite(host, path); },
+                                   .keepGoing = job.KeepGoing(),
+                                   .progress = [&](std::uint64_t done, std::uint64_t total) {
+                                       progress.Percent(total ? static_cast<int>(done * 100 / total) : 0);
+                                       return true;
+                                   }});
+        }
+        if (r.needsPassword && r.outcome == bk::TOutcome::Failed) {
+            // Told, then asked again: nothing was replaced with what it decrypted.
+            Notice(window, Msg(L"sRestorePasswordWrong"), TSign::Warning);
+            if (!FlatInputQuery(AppCaption(), Msg(L"sRestorePassword"), password, 255, L"#")) return;
+            wrong = true;
+            continue;
+        }
+        switch (r.outcome) {
+        case bk::TOutcome::Done: Notice(window, Msg(L"sBackupRestoreOK"), TSign::Information); break;
+        case bk::TOutcome::Partial:
+            Notice(window, Msg(L"sRestorePartial") + (r.error.empty() ? L"" : L"\n" + r.error), TSign::Warning);
+            break;
+        case bk::TOutcome::Cancelled: Notice(window, Msg(L"sRestoreCancelled"), TSign::Information); break;
+        case bk::TOutcome::Failed: Notice(window, Msg(L"sRestoreFailed") + L"\n" + r.error, TSign::Error); break;
+        }
+        return;
     }
+}
 
-    bk::TRestoreResult r;
-    {
-        TJobScope job(window);
-        TProgressShown progress(job, Msg(L"sRestoreBackup"));
-        r = bk::RestoreBackup(zipPath, password, plan,
-                              {.askOverwrite = [&](const std::wstring& path) { return AskOverwrite(host, path); },
-                               .keepGoing = job.KeepGoing(),
-                               .progress = [&](std::uint64_t done, std::uint64_t total) {
-                                   progress.Percent(total ? static_cast<int>(done * 100 / total) : 0);
-                                   return true;
-                               }});
+void ShowRestoreTargets(TToolHost& host, const bk::TPathListResult* list) {
+    TForm& form = host.Window();
+    auto& paths = form.Get<TTreeList>(L"lvRestorePaths");
+    paths.BeginUpdate();
+    paths.Rows().Clear();
+    std::wstring title = Msg(L"sRestoreChooseBackup");
+    if (list) {
+        const bk::TRestorePlan plan = bk::PlanRestore(list->paths);
+        if (!list->ok)
+            title = list->error;
+        else if (plan.Refused())
+            title = Msg(L"sRestoreRefused") + L" " + plan.refusedPath + L": " + plan.refusedReason;
+        else
+            title = Msg(L"sRestorePaths", {kv::IntToStr(static_cast<long long>(plan.targets.size()))});
+        for (const std::wstring& p : list->paths)
+            paths.Rows().AddRow({.texts = {p}, .image = kFilePicture, .checkBox = false});
     }
-    std::wstring notice;
-    switch (r.outcome) {
-    case bk::TOutcome::Done: notice = Msg(L"sBackupRestoreOK"); break;
-    case bk::TOutcome::Partial: notice = Msg(L"sRestorePartial") + (r.error.empty() ? L"" : L"\n" + r.error); break;
-    case bk::TOutcome::Cancelled: notice = Msg(L"sRestoreCancelled"); break;
-    case bk::TOutcome::Failed: notice = Msg(L"sRestoreFailed") + L"\n" + r.error; break;
-    }
-    FlatWarning(&window, notice);
+    paths.EndUpdate();
+    form.Get<TLabel>(L"labRestorePaths").SetCaption(title);
 }
 
 } // namespace kvn

@@ -6,6 +6,10 @@
 // what happened. The local restore page and the FTP restore both run it.
 #include <string>
 
+namespace kvn::backup {
+struct TPathListResult;
+}
+
 namespace kvn {
 
 class TToolHost;
@@ -13,5 +17,9 @@ class TToolHost;
 enum class TRestoreConfirm { PathsShownOnPage, AskWithPaths };
 
 void RunRestoreJob(TToolHost& host, const std::wstring& zipPath, TRestoreConfirm confirm);
+
+// The restore page's list of the paths the chosen backup restores to, and
+// its title (why it cannot, when it cannot); nullptr: none is chosen.
+void ShowRestoreTargets(TToolHost& host, const backup::TPathListResult* list);
 
 } // namespace kvn

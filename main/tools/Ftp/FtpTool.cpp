@@ -11,6 +11,7 @@
 #include "logic/Backup/BackupList.h"
 #include "logic/Ftp/FtpBackup.h"
 #include "logic/UserLists.h"
+#include "tools/Backup/BackupNotice.h"
 #include "tools/Backup/BackupSource.h"
 #include "tools/Backup/RestoreJob.h"
 #include "tools/Ftp/FtpConnectionsForm.h"
@@ -105,6 +106,7 @@ public:
         Button(L"btnSaveFTPConnection", [this] { SaveConnection(); });
         Button(L"btnFTPBackupRestore", [this] { RestoreSelected(); });
         Button(L"btnFTPBackupRemove", [this] { RemoveSelected(); });
+        backups_->OnSelectionChanged = [this](TComponent*, int) { ShowPathsOfSelected(); };
     }
 
     // The Backup button of the options page is the backup tool's; an FTP
@@ -152,6 +154,7 @@ private:
 
     backup::TArchiveOptions ArchiveOptions() const {
         backup::TArchiveOptions options;
+        options.leaveOutUnreadable = true;
         if (auto* level = Find<TComboBox>(L"cmbZipCompression"); level && level->ItemIndex() >= 0)
             options.level = level->ItemIndex();
         auto* ticked = Find<TFlatCheckBox>(L"chkZipPassword");
@@ -188,21 +191,35 @@ private:
     }
 
     void SaveConnection() {
-        if (!ftp::SaveConnection(host_.Lists().FTPConnections, Fields()))
-            FlatWarning(&host_.Window(), Msg(L"sFTPConnectionNotSaved") + L"\n" +
-                                             host_.Lists().FTPConnections.LastError());
+        TForm& window = host_.Window();
+        const ftp::TConnectionFields fields = Fields();
+        if (kv::Trim(fields.session).empty()) {
+            Notice(window, Msg(L"sFTPConnectionNameEmpty"), TSign::Warning);
+            return;
+        }
+        if (!ftp::SaveConnection(host_.Lists().FTPConnections, fields))
+            Notice(window, Msg(L"sFTPConnectionNotSaved") + L"\n" + host_.Lists().FTPConnections.LastError(),
+                   TSign::Error);
+        else
+            Notice(window, Msg(L"sFTPConnectionSaved", {fields.session}), TSign::Information);
     }
 
     void RunBackup() {
+        TForm& window = host_.Window();
         SYSTEMTIME now;
         ::GetLocalTime(&now);
         const std::optional<std::wstring> name = ftp::ArchiveName(archive_->Text(), now);
         if (!name) {
-            FlatWarning(&host_.Window(), Msg(L"sFTPArchiveNameInvalid"));
+            Notice(window, Msg(L"sFTPArchiveNameInvalid"), TSign::Warning);
             return;
         }
         if (!ftp::PortNumber(port_->Text())) {
-            FlatWarning(&host_.Window(), Msg(L"sFTPPortInvalid"));
+            Notice(window, Msg(L"sFTPPortInvalid"), TSign::Warning);
+            return;
+        }
+        const std::vector<backup::TSelection> source = Selection();
+        if (source.empty()) {
+            Notice(window, Msg(L"sBackupNothingToPack"), TSign::Warning);
             return;
         }
         if (kv::Trim(dir_->Text()).empty()) dir_->SetText(L"/");
@@ -210,39 +227,69 @@ private:
         ::DeleteFileW(local.c_str());
 
         std::wstring notice;
-        bool denied = false;
+        TSign sign = TSign::Error;
+        bool denied = false, sent = false, nothing = false;
         {
-            TJobScope job(host_.Window());
+            TJobScope job(window);
             TProgressShown progress(job, Msg(L"sBuildingList"));
-            const std::vector<std::wstring> paths = backup::BuildBackupList(Selection(), job.KeepGoing());
-            progress.Line(Msg(L"sCreatingBackup"));
-            const backup::TArchiveResult built = backup::WriteBackupArchive(
-                paths, local, ArchiveOptions(), job.KeepGoing(), [&](std::uint64_t done, std::uint64_t total) {
-                    progress.Percent(Percent(static_cast<std::int64_t>(done), static_cast<std::int64_t>(total)));
-                    return job.Pump();
-                });
-            if (built.outcome == backup::TOutcome::Cancelled || job.StopRequested()) {
-                notice = Msg(L"sFTPBackupCancelled");
-            } else if (built.outcome != backup::TOutcome::Done) {
-                notice = Msg(L"sArchiveFailed") + L"\n" + built.error;
+            const std::vector<std::wstring> paths = backup::BuildBackupList(source, job.KeepGoing());
+            backup::TArchiveResult built;
+            if (job.StopRequested()) {
+                built.outcome = backup::TOutcome::Cancelled;
+            } else if (paths.empty()) {
+                nothing = true;
             } else {
+                progress.Line(Msg(L"sCreatingBackup"));
+                built = backup::WriteBackupArchive(paths, local, ArchiveOptions(), job.KeepGoing(),
+                                                   [&](std::uint64_t done, std::uint64_t total) {
+                                                       progress.Percent(Percent(static_cast<std::int64_t>(done),
+                                                                                static_cast<std::int64_t>(total)));
+                                                       return job.Pump();
+                                                   });
+            }
+            const bool made = built.outcome == backup::TOutcome::Done || built.outcome == backup::TOutcome::Partial;
+            if (!nothing && !made) {
+                const TNotice problem = ArchiveProblem(built, local, L"sFTPBackupCancelled");
+                notice = problem.text;
+                sign = problem.sign;
+            } else if (made) {
                 progress.Line(Msg(L"sConnectingToFTPServer"));
                 progress.Percent(0);
                 bool connected = false;
-                const ftp::TFtpResult sent = ftp::UploadBackup(
+                const ftp::TFtpResult up = ftp::UploadBackup(
                     Fields(), local, host_.Lists().FTPBackup, [&](std::int64_t done, std::int64_t total) {
                         if (!std::exchange(connected, true)) progress.Line(Msg(L"sUploadingBackupFile"));
                         progress.Percent(Percent(done, total));
                         return job.Pump();
                     },
                     job.KeepGoing());
-                denied = sent.replyCode == 550;
-                notice = UploadNotice(sent);
+                denied = up.replyCode == 550;
+                sent = up.status == ftp::TFtpStatus::Done || up.status == ftp::TFtpStatus::NotRecorded;
+                notice = UploadNotice(up);
+                sign = UploadSign(up);
+                if (up.status == ftp::TFtpStatus::Done && built.outcome == backup::TOutcome::Partial) {
+                    notice += L"\n" + Msg(L"sBackupPartial") + LeftOutLines(built.leftOut);
+                    sign = TSign::Warning;
+                }
             }
         }
-        if (denied) FlatWarning(&host_.Window(), Msg(L"FTPAccessDenied"));
-        FlatWarning(&host_.Window(), notice);
-        host_.ShowPage(PageAfterBackup(host_));
+        if (nothing) {
+            Notice(window, Msg(L"sBackupNothingToPack"), TSign::Warning);
+            return;
+        }
+        if (denied) Notice(window, Msg(L"FTPAccessDenied"), TSign::Error);
+        Notice(window, notice, sign);
+        // A backup that was not sent stays on its page with everything typed, to try again.
+        if (sent) host_.ShowPage(PageAfterBackup(host_));
+    }
+
+    static TSign UploadSign(const ftp::TFtpResult& r) {
+        switch (r.status) {
+        case ftp::TFtpStatus::Done:
+        case ftp::TFtpStatus::Cancelled: return TSign::Information;
+        case ftp::TFtpStatus::NotRecorded: return TSign::Warning;
+        default: return TSign::Error;
+        }
     }
 
     static std::wstring WithReason(const wchar_t* key, const std::wstring& reason) {
@@ -278,9 +325,23 @@ private:
         return row >= 0 && row < static_cast<int>(loaded_.size()) ? &loaded_[static_cast<size_t>(row)] : nullptr;
     }
 
-    void RestoreSelected() {
+    // Where the chosen backup's files go, as recorded when it was sent.
+    void ShowPathsOfSelected() {
         const ftp::TBackupRecord* record = Selected();
         if (!record) return;
+        backup::TPathListResult list;
+        list.paths = ftp::RecordedPaths(host_.Lists().FTPBackup, *record);
+        list.ok = !list.paths.empty();
+        if (!list.ok) list.error = Msg(L"sRestorePathsUnknown");
+        ShowRestoreTargets(host_, &list);
+    }
+
+    void RestoreSelected() {
+        const ftp::TBackupRecord* record = Selected();
+        if (!record) {
+            Notice(host_.Window(), Msg(L"sChooseInListFirst"), TSign::Warning);
+            return;
+        }
         ftp::TFtpResult got;
         {
             TJobScope job(host_.Window());
@@ -293,7 +354,8 @@ private:
             }, job.KeepGoing());
         }
         if (got.status != ftp::TFtpStatus::Done) {
-            FlatWarning(&host_.Window(), DownloadNotice(got));
+            Notice(host_.Window(), DownloadNotice(got),
+                   got.status == ftp::TFtpStatus::Cancelled ? TSign::Information : TSign::Error);
             return;
         }
         // The verified copy is used once and not kept.
@@ -316,7 +378,10 @@ private:
 
     void RemoveSelected() {
         const ftp::TBackupRecord* record = Selected();
-        if (!record) return;
+        if (!record) {
+            Notice(host_.Window(), Msg(L"sChooseInListFirst"), TSign::Warning);
+            return;
+        }
         if (ftp::DeleteBackupRecords(host_.Lists().FTPBackup, record->date, record->fileName) > 0) FillBackups();
     }
 

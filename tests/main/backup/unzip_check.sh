@@ -21,8 +21,10 @@ a=$(find "$out/x" -path '*/kvtest/BackupArchive.ForInfoZip/Docs/a.txt')
 b=$(find "$out/x" -path '*/kvtest/BackupArchive.ForInfoZip/Docs/Sub/b.txt')
 [ "$(cat "$a")" = "alpha" ] || { echo "a.txt differs"; exit 1; }
 [ "$(wc -c <"$b")" = 50000 ] || { echo "b.txt differs"; exit 1; }
-# The path list is stored in the clear at the root.
-unzip -p "$zip" '~backupfilelist.tmp' | grep -q 'Docs\\Sub\\b.txt' || { echo "path list missing"; exit 1; }
-unzip -Z1 "$zip" | grep -q '^kvtest/' || { echo "entries carry a drive"; exit 1; }
+# The path list is stored in the clear at the root. grep reads all of unzip's
+# output: stopping at the first match would, under pipefail, fail the pipe
+# with unzip's broken-pipe exit whenever it wrote more after that line.
+unzip -p "$zip" '~backupfilelist.tmp' | grep 'Docs\\Sub\\b.txt' >/dev/null || { echo "path list missing"; exit 1; }
+unzip -Z1 "$zip" | grep '^kvtest/' >/dev/null || { echo "entries carry a drive"; exit 1; }
 rm -rf "$out"
 echo "unzip reads the backup"

@@ -19,6 +19,14 @@ namespace {
 
 constexpr wchar_t kTitle[] = L"System Keelhaven 2";
 
+// An edit's text, asked of the control itself (the system keeps no copy of
+// it for another process to read).
+std::wstring EditText(HWND edit) {
+    wchar_t buf[512] = {};
+    const LRESULT n = ::SendMessageW(edit, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buf));
+    return std::wstring(buf, n > 0 ? static_cast<size_t>(n) : 0);
+}
+
 std::string Pattern(size_t size) {
     std::string s(size, '\0');
     unsigned x = 7;
@@ -106,4 +114,78 @@ TEST_F(KvnTools, BackUpAFolderAndRestoreItAfterItWasDeleted) {
     ASSERT_TRUE(kvtest::PathExists(a));
     EXPECT_EQ(kvtest::ReadFileBytes(a), "alpha");
     EXPECT_TRUE(kvtest::ReadFileBytes(b) == big);
+}
+
+// Cancel while a big backup runs: the archive made before stays byte for
+// byte, a notice ends the job, and the page stays as typed.
+TEST_F(KvnTools, CancelDuringABigBackupKeepsTheEarlierArchive) {
+    const std::wstring docs = data_.mkdir(L"Docs");
+    data_.write(L"Docs\\a.txt", "alpha");
+    const std::wstring zip = data_.mkdir(L"Store") + L"\\docs.zip";
+    Start();
+    Click(Tile(40, 166));                  // back up your data
+    Click(Tile(40, 40));                   // back up files
+    Click(Tile(40, 40));                   // on this computer
+    Click(On(429, 383, 110, 22), false);   // add folder
+    ASSERT_TRUE(kvn_.ChooseInFolderBrowser(docs));
+    Click(kNext);
+    Type(On(8 + 16, 8 + 38, 400, 21), zip);
+    ClickForNotice(On(429, 383, 110, 22));
+    const std::string before = kvtest::ReadFileBytes(zip);
+    ASSERT_FALSE(before.empty());
+
+    // Many files: the backup takes long enough to be cancelled.
+    const std::string text = Pattern(3000);
+    for (int i = 0; i < 6000; ++i) data_.write(L"Docs\\Many\\f" + std::to_wstring(i) + L".txt", text);
+    Click(Tile(40, 40));                   // back up files
+    Click(Tile(40, 40));                   // on this computer
+    Click(kNext);
+    ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
+    Type(On(8 + 16, 8 + 38, 400, 21), zip);
+    Click(On(429, 383, 110, 22), false);   // back up
+    HWND cancel = kvn_.WaitForControl(program_.Caption(L"btnCancel").c_str());
+    ASSERT_TRUE(cancel) << "no progress window";
+    ClickControl(cancel, false);
+    // The notice (its text is drawn, not a window's): a finished backup would
+    // have changed the archive.
+    HWND notice = kvn_.WaitWindowTitled(kTitle);
+    ASSERT_TRUE(notice);
+    ::PostMessageW(notice, WM_CLOSE, 0, 0);
+    for (int i = 0; i < 500 && ::IsWindow(notice); ++i) ::Sleep(20);
+    EXPECT_TRUE(kvtest::ReadFileBytes(zip) == before) << "the earlier archive changed";
+    EXPECT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
+}
+
+// An FTP backup with nothing to pack, or one that could not be sent, stays
+// on its page with everything typed.
+TEST_F(KvnTools, FtpBackupThatWasNotSentKeepsItsPageAndFields) {
+    const std::wstring docs = data_.mkdir(L"Docs");
+    data_.write(L"Docs\\a.txt", "alpha");
+    const POINT host = On(8 + 120, 8 + 36, 190, 21), port = On(8 + 362, 8 + 36, 60, 21);
+    const POINT backUp = On(429, 383, 110, 22);
+    Start();
+    Click(Tile(40, 166));   // back up your data
+    Click(Tile(40, 40));    // back up files
+    Click(Tile(292, 40));   // to an FTP server
+    ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupSelectFiles));
+    Click(kNext);           // nothing chosen
+    ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
+    Type(host, L"127.0.0.1");
+    ClickForNotice(backUp);
+    EXPECT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
+    EXPECT_EQ(EditText(kvn_.WindowAt(host.x, host.y)), L"127.0.0.1");
+
+    Click(kBack);
+    Click(Tile(40, 40));    // back up files
+    Click(Tile(292, 40));   // to an FTP server
+    Click(On(429, 383, 110, 22), false);   // add folder
+    ASSERT_TRUE(kvn_.ChooseInFolderBrowser(docs));
+    Click(kNext);
+    ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
+    Type(host, L"127.0.0.1");
+    Type(port, L"1");       // nothing listens there: the connection is refused
+    ClickForNotice(backUp);
+    EXPECT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
+    EXPECT_EQ(EditText(kvn_.WindowAt(host.x, host.y)), L"127.0.0.1");
+    EXPECT_EQ(EditText(kvn_.WindowAt(port.x, port.y)), L"1");
 }

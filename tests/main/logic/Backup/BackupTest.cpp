@@ -9,6 +9,7 @@
 
 #include <zip.h>
 
+#include "core/Handles.h"
 #include "core/Strings.h"
 #include "logic/Backup/BackupArchive.h"
 #include "logic/Backup/BackupList.h"
@@ -405,4 +406,126 @@ TEST(BackupArchive, StopHalfwayKeepsThePreviousArchiveAndLeavesNoTemporaryFile) 
         ::FindClose(h);
     }
     EXPECT_EQ(files, 1) << "only the archive";
+}
+
+// A backup never makes an archive its restore would refuse: such a path
+// refuses the whole backup before anything is written.
+TEST(BackupArchive, PathsTheRestoreRefusesRefuseTheBackup) {
+    Tree t;
+    const std::wstring zip = t.dir / L"keep.zip";
+    ASSERT_EQ(Write({t.a}, zip).outcome, TOutcome::Done);
+    const std::string before = kvtest::ReadFileBytes(zip);
+    wchar_t windows[MAX_PATH];
+    ASSERT_GT(::GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+    const std::wstring systemFile = std::wstring(windows) + L"\\win.ini";
+    ASSERT_TRUE(kvtest::PathExists(systemFile));
+    const std::wstring refused[] = {systemFile, L"\\\\server\\share\\a.txt"};
+    for (const std::wstring& path : refused) {
+        const TArchiveResult r = Write({t.a, path, t.loose}, zip, {.leaveOutUnreadable = true});
+        EXPECT_EQ(r.outcome, TOutcome::Failed) << path;
+        EXPECT_EQ(r.refusedPath, path);
+        EXPECT_FALSE(r.refusedReason.empty()) << path;
+        EXPECT_EQ(kvtest::ReadFileBytes(zip), before) << path;
+    }
+    // The results' zip keeps bare names and no path list: nothing to restore, nothing refused.
+    EXPECT_EQ(Write({t.a, systemFile}, t.dir / L"bare.zip", {.withPathList = false}).outcome, TOutcome::Done);
+}
+
+// A file that cannot be read (locked by another, or gone since it was
+// listed) is left out and named; the rest is archived, and the path list
+// names only what the archive holds.
+TEST(BackupArchive, UnreadableFilesAreLeftOutAndNamed) {
+    Tree t;
+    const std::wstring gone = t.dir / L"Docs\\gone.txt";
+    const std::vector<std::wstring> list = {t.a, t.b, gone, t.loose};
+    for (const int level : {6, 0}) {
+        const std::wstring zip = t.dir / (L"partial" + std::to_wstring(level) + L".zip");
+        TArchiveResult r;
+        {
+            // Locked without sharing, as a running program keeps its files.
+            kv::UniqueHandle lock(::CreateFileW(t.b.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(lock);
+            r = Write(list, zip, {.level = level, .leaveOutUnreadable = true});
+        }
+        ASSERT_EQ(r.outcome, TOutcome::Partial) << r.error;
+        ASSERT_EQ(r.leftOut.size(), 2u);
+        EXPECT_EQ(r.leftOut[0].path, t.b);
+        EXPECT_EQ(r.leftOut[1].path, gone);
+        EXPECT_FALSE(r.leftOut[0].why.empty());
+        auto entries = ReadArchive(zip, nullptr);
+        EXPECT_EQ(entries[Stored(t.a)].bytes, "alpha");
+        EXPECT_EQ(entries[Stored(t.loose)].bytes, "loose");
+        EXPECT_FALSE(entries.count(Stored(t.b)));
+        EXPECT_EQ(DecodePathList(entries[kPathListName].bytes), (std::vector<std::wstring>{t.a, t.loose}));
+    }
+    // Nothing readable: no archive.
+    kv::UniqueHandle lock(::CreateFileW(t.b.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    const TArchiveResult r = Write({t.b, gone}, t.dir / L"none.zip", {.leaveOutUnreadable = true});
+    EXPECT_EQ(r.outcome, TOutcome::Failed);
+    EXPECT_NE(r.error.find(t.b), std::wstring::npos) << r.error;
+    EXPECT_FALSE(kvtest::PathExists(t.dir / L"none.zip"));
+}
+
+// Run by the BackupDiskFull test, which mounts a small volume at the folder
+// named in KV_FULL_VOLUME.
+TEST(BackupArchive, OnAFullDiskSaysSoAndKeepsTheEarlierArchive) {
+    const char* volume = std::getenv("KV_FULL_VOLUME");
+    if (!volume) GTEST_SKIP() << "run by the BackupDiskFull test";
+    const std::wstring dir = kv::Utf8ToWide(volume);
+    kvtest::ScratchDir src;
+    const std::wstring small = src.write(L"small.txt", "small");
+    std::string noise(2u << 20, '\0');
+    unsigned x = 12345;
+    for (char& c : noise) c = static_cast<char>((x = x * 1103515245 + 12345) >> 23);
+    const std::wstring big = src.write(L"big.bin", noise);
+    const std::wstring kept = dir + L"\\kept.zip";
+    ASSERT_EQ(Write({small}, kept).outcome, TOutcome::Done);
+    const std::string before = kvtest::ReadFileBytes(kept);
+    struct Case {
+        std::wstring zip;
+        int level;
+    } cases[] = {{kept, 6}, {kept, 0}, {dir + L"\\new.zip", 6}};
+    for (const Case& c : cases) {
+        const TArchiveResult r = Write({small, big}, c.zip, {.level = c.level, .leaveOutUnreadable = true});
+        EXPECT_EQ(r.outcome, TOutcome::Failed) << c.level;
+        EXPECT_TRUE(r.diskFull) << r.error;
+        EXPECT_EQ(kvtest::ReadFileBytes(kept), before);
+    }
+    EXPECT_FALSE(kvtest::PathExists(dir + L"\\new.zip"));
+}
+
+// A wrong password passes the one-byte check of an encrypted file now and
+// then: it has to pass several files' checks, and a restore whose every
+// protected file then fails its checksum says the password is wrong and
+// replaces nothing.
+TEST(BackupRestore, AWrongPasswordThatPassesTheByteCheckIsToldAsWrong) {
+    Tree t;
+    const std::wstring zip = t.dir.mkdir(L"Store") + L"\\pw.zip";
+    ASSERT_EQ(Write({t.a}, zip, {.password = L"right"}).outcome, TOutcome::Done);
+    // A wrong password the single file's check lets through.
+    std::wstring lucky;
+    for (int i = 0; i < 5000 && lucky.empty(); ++i) {
+        const std::wstring guess = L"guess" + std::to_wstring(i);
+        if (BackupPasswordFits(zip, guess)) lucky = guess;
+    }
+    ASSERT_FALSE(lucky.empty());
+    EXPECT_FALSE(BackupPasswordFits(zip, L"")) << "a missing password never fits";
+    EXPECT_TRUE(BackupPasswordFits(zip, L"right"));
+
+    kvtest::WriteFileBytes(t.a, "old");
+    const TRestoreResult r = RestoreBackup(zip, lucky, PlanRestore({t.a}),
+                                           {.askOverwrite = [](const std::wstring&) { return TOverwrite::YesToAll; }});
+    EXPECT_EQ(r.outcome, TOutcome::Failed);
+    EXPECT_TRUE(r.needsPassword);
+    EXPECT_EQ(kvtest::ReadFileBytes(t.a), "old");
+
+    // With many protected files the same password fails their checks first.
+    std::vector<std::wstring> many;
+    for (int i = 0; i < 20; ++i) many.push_back(t.dir.write(L"Many\\f" + std::to_wstring(i) + L".txt", "text"));
+    const std::wstring manyZip = t.dir / L"Store\\many.zip";
+    ASSERT_EQ(Write(many, manyZip, {.password = L"right"}).outcome, TOutcome::Done);
+    int passed = 0;
+    for (int i = 0; i < 300; ++i) passed += BackupPasswordFits(manyZip, L"guess" + std::to_wstring(i)) ? 1 : 0;
+    EXPECT_EQ(passed, 0);
+    EXPECT_TRUE(BackupPasswordFits(manyZip, L"right"));
 }

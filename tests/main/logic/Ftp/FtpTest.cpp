@@ -149,6 +149,13 @@ TEST_F(FtpFixture, SavedConnectionsRoundTripWithTheirPasswordSealed) {
     b.session = L"HOME";   // differs only in case: a row of its own
     ASSERT_TRUE(SaveConnection(lists.FTPConnections, b));
 
+    // A blank name would be a row the list shows as nothing.
+    for (const wchar_t* blank : {L"", L"   "}) {
+        TConnectionFields c = Reader();
+        c.session = blank;
+        EXPECT_FALSE(SaveConnection(lists.FTPConnections, c));
+    }
+
     std::vector<TSavedConnection> saved = LoadConnections(lists.FTPConnections);
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[0].fields.session, L"Home");
@@ -204,6 +211,9 @@ TEST_F(FtpFixture, BackupSentFetchedAndRestoredAfterTheFolderWasDeleted) {
         backup::BuildBackupList({{docs, backup::TSelectionKind::Folder}}, {}), archive, {.password = L"pw"}, {}, {});
     ASSERT_EQ(built.outcome, backup::TOutcome::Done) << built.error;
     ASSERT_EQ(UploadBackup(Backup(), archive, lists.FTPBackup, {}).status, TFtpStatus::Done);
+    // Where its files go is known before the archive is fetched back.
+    EXPECT_EQ(RecordedPaths(lists.FTPBackup, OnlyRecord()),
+              backup::BuildBackupList({{docs, backup::TSelectionKind::Folder}}, {}));
     ::DeleteFileW(archive.c_str());
     kvtest::RemoveTree(docs);
     ASSERT_FALSE(kvtest::PathExists(docs));

@@ -1,0 +1,19 @@
+#pragma once
+// The archive file as libzip reads and writes it: libzip's own Windows file
+// source (the old archive read, the new one written to a temporary file
+// moved over it when whole) behind a layer that gathers libzip's many small
+// writes (a header, a name, a few bytes of data) into large ones and asks
+// keepGoing between them. libzip writes the central directory, an entry or
+// more for every file, without asking anything else.
+#include <functional>
+#include <string>
+
+#include <zip.h>
+
+namespace kvn::backup {
+
+// nullptr with error set when the file source cannot be made. keepGoing may
+// be empty; once it answers false every write fails with ZIP_ER_CANCELLED.
+zip_source_t* ArchiveFileSource(const std::wstring& path, std::function<bool()> keepGoing, zip_error_t* error);
+
+} // namespace kvn::backup

@@ -1,0 +1,20 @@
+#pragma once
+// What the end of a backup that made no archive, or one without some files,
+// says: the same words for a local and an FTP backup.
+#include <string>
+#include <vector>
+
+#include "logic/Backup/BackupArchive.h"
+#include "tools/ToolDialogs.h"
+
+namespace kvn {
+
+// The files left out, one a line (the first few, then how many more).
+std::wstring LeftOutLines(const std::vector<backup::TLeftOut>& leftOut);
+
+// Why no archive was made: stopped (cancelledKey's message), a path the
+// restore would refuse, a full disk, or the failure's own words.
+TNotice ArchiveProblem(const backup::TArchiveResult& r, const std::wstring& zipPath,
+                              const wchar_t* cancelledKey);
+
+} // namespace kvn
