@@ -2,9 +2,10 @@
 // cannot see windowless controls (the program's window tests).
 #include "MainForm.h"
 #include "logic/WindowSetup.h"
-#include "ui/TreeList.h"
+#include "ui/FlatMessageBox.h"
 #include "ui/GraphicControls.h"
 #include "ui/Notebook.h"
+#include "ui/TreeList.h"
 
 using namespace kv::ui;
 
@@ -59,6 +60,11 @@ LRESULT TfrmMain::AnswerQuery(WPARAM what, LPARAM arg) {
                 f && n && ::lstrcmpiW(f->FullPath().c_str(), path) == 0)
                 return 1;
         return 0;
+    }
+    case TStateQuery::MessageText: {
+        if (!frmFlatMessageBox || !frmFlatMessageBox->Visible()) return 0;
+        const std::wstring text = frmFlatMessageBox->Get<TLabel>(L"Label1").Caption();
+        return text.empty() ? 0 : ::GlobalAddAtomW(text.substr(0, 255).c_str());
     }
     case TStateQuery::WindowIcons: {
         HWND window = arg ? reinterpret_cast<HWND>(arg) : HandleIfAllocated();

@@ -26,6 +26,9 @@ enum class TStateQuery : WPARAM {
     // one. Asked of the program itself: another process cannot read them.
     WindowIcons = 9,
     DuplicateGroups = 10,   // rows of the duplicate-group list
+    // A global atom holding the text of the question or notice on screen
+    // (0 when there is none); the caller deletes it.
+    MessageText = 11,
 };
 enum TShownFlags : LRESULT {
     sfBack = 1,

@@ -42,12 +42,19 @@ TDuplicateGroupView::TDuplicateGroupView(TForm& form, TResultList& results) : re
     groups_->SetShowHeader(true);
     groups_->SetSortOnHeaderClick(true);
     AttachSystemImageList(*groups_, nullptr);
+    groups_->Rows().SetRowSource({.image = [this](const TreeListRow& row) {
+        const TFile* group = row.Data<TFile>();
+        return group ? types_.Icon(group->FullPath()) : -1;
+    }});
     groups_->OnSelectionChanged = [this](TComponent*, int row) {
         if (row >= 0) ShowGroup(row);
     };
 }
 
-void TDuplicateGroupView::Clear() { groups_->Rows().Clear(); }
+void TDuplicateGroupView::Clear() {
+    groups_->Rows().Clear();
+    types_.Clear();
+}
 
 void TDuplicateGroupView::Show(TScanMode mode) {
     const TResultView view = ResultViewFor(mode);
@@ -70,10 +77,9 @@ void TDuplicateGroupView::Show(TScanMode mode) {
         return fa && fb ? CompareBySize(*fa, *fb) : text;
     });
     for (TFile* group : results_.Findings().Groups) {
-        std::wstring type;
         TreeListNewRow row;
         row.texts = {std::wstring(group->Name), std::to_wstring(group->Count()), kv::FormatFileSize(group->TotalSize())};
-        row.image = kv::GetShellTypeInfo(group->FullPath(), type);
+        row.image = kv::kTreeListImageLater;
         row.checkBox = false;
         row.data = RowData::Borrowed(group);
         groups_->Rows().AddRow(std::move(row));

@@ -2,6 +2,7 @@
 // The duplicate finder's groups on the result page: the group list beside the
 // finding list, and the group view (selecting a group lists its files that
 // still exist, as findings the result actions act on one by one).
+#include "core/ShellTypes.h"
 #include "logic/Navigation.h"
 
 namespace kv::ui {
@@ -29,6 +30,7 @@ private:
 
     TResultList& results_;
     kv::ui::TTreeList* groups_ = nullptr;
+    kv::TShellTypes types_;   // the group rows' icons, asked as they are shown
 };
 
 } // namespace kvn

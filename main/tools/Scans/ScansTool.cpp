@@ -162,7 +162,8 @@ private:
         }
         timer_->SetEnabled(false);
         animate_->SetActive(false);
-        results.Show(mode);
+        // Also after a stop: what was found is shown, the window answering.
+        results.Show(mode, [&job] { return job.KeepAlive(); });
         groups_.Show(mode);
         host_.ShowPage(TPage::ScanResults);
         if (job.StopRequested()) return -1;

@@ -152,13 +152,21 @@ LRESULT KvnProcess::Query(kvn::TStateQuery what, LPARAM arg) const {
     return static_cast<LRESULT>(result);
 }
 
-std::wstring KvnProcess::Title() const {
-    auto atom = static_cast<ATOM>(Query(kvn::TStateQuery::Title));
+namespace {
+// The text of an atom the program made for the caller, which deletes it.
+std::wstring TakeAtomText(ATOM atom) {
     if (!atom) return L"";
     wchar_t buf[256] = {};
     UINT n = ::GlobalGetAtomNameW(atom, buf, 256);
     ::GlobalDeleteAtom(atom);
     return std::wstring(buf, n);
+}
+} // namespace
+
+std::wstring KvnProcess::Title() const { return TakeAtomText(static_cast<ATOM>(Query(kvn::TStateQuery::Title))); }
+
+std::wstring KvnProcess::MessageText() const {
+    return TakeAtomText(static_cast<ATOM>(Query(kvn::TStateQuery::MessageText)));
 }
 
 HWND KvnProcess::WindowAt(int x, int y) const {
@@ -283,6 +291,30 @@ void KvnProcess::ClickRow(HWND list, int row) const {
     for (int i = 0; i < 250 && !(SendWaiting(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED); ++i)
         ::Sleep(20);
     EXPECT_TRUE(SendWaiting(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) << "row " << row;
+}
+
+void KvnProcess::DoubleClickRow(HWND list, int row) const {
+    SendWaiting(list, LVM_ENSUREVISIBLE, row, FALSE);
+    RemoteMemory memory(process_.get(), sizeof(RECT));
+    RECT label{LVIR_LABEL, 0, 0, 0};
+    memory.Write(&label, sizeof(label));
+    SendWaiting(list, LVM_GETITEMRECT, row, memory.Param());
+    memory.Read(&label, sizeof(label));
+    const LPARAM at = MAKELPARAM((label.left + label.right) / 2, (label.top + label.bottom) / 2);
+    for (UINT msg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+        ::PostMessageW(list, msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
+}
+
+int KvnProcess::RowImage(HWND list, int row) const {
+    RemoteMemory memory(process_.get(), sizeof(LVITEMW));
+    LVITEMW item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    item.iImage = -1;
+    memory.Write(&item, sizeof(item));
+    SendWaiting(list, LVM_GETITEMW, 0, memory.Param());
+    memory.Read(&item, sizeof(item));
+    return item.iImage;
 }
 
 namespace {
