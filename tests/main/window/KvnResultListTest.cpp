@@ -47,6 +47,14 @@ void Enter(const KvnProcess& kvn, POINT tile) {
     ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::Drives));
 }
 
+// The junk scan on every fixed drive, run inside the click on Next.
+void ScanJunk(const KvnProcess& kvn) {
+    Enter(kvn, Tile(40, 20));   // junk files
+    Click(kvn, kNext);
+    Click(kvn, kNext);
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::ScanResults));
+}
+
 // Back to the main menu, however deep the page.
 void BackToMainMenu(const KvnProcess& kvn) {
     for (int i = 0; i < 6 && kvn.Page() != kvn::PageIndex(TPage::MainForm); ++i) Click(kvn, kBack);
@@ -149,10 +157,7 @@ TEST_F(KvnResultListBase, ADoubleClickedFindingOpensOnlyAfterYes) {
 
     KvnProcess kvn(program_.path());
     ASSERT_TRUE(kvn.WaitMainWindow());
-    Enter(kvn, Tile(40, 20));   // junk files
-    Click(kvn, kNext);
-    Click(kvn, kNext);   // the scan runs inside this click
-    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::ScanResults));
+    ScanJunk(kvn);
     const int row = RowOf(kvn, launch);
     ASSERT_GE(row, 0);
 
@@ -215,10 +220,7 @@ TEST_F(KvnResultListBase, TheSizeColumnShowsEverySizeWhole) {
 
     KvnProcess kvn(program_.path());
     ASSERT_TRUE(kvn.WaitMainWindow());
-    Enter(kvn, Tile(40, 20));   // junk files
-    Click(kvn, kNext);
-    Click(kvn, kNext);   // the scan runs inside this click
-    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::ScanResults));
+    ScanJunk(kvn);
     HWND list = ResultList(kvn);
     const auto rows = kvn.ListRows(list, 3);
     const int small = RowOf(kvn, tree_ / L"small.tmp"), large = RowOf(kvn, tree_ / L"large.tmp");
@@ -276,9 +278,7 @@ TEST(KvnScreenshots, DISABLED_ResultListRows) {
 
     KvnProcess kvn(program.path());
     ASSERT_TRUE(kvn.WaitMainWindow());
-    Enter(kvn, Tile(40, 20));   // junk files
-    Click(kvn, kNext);
-    Click(kvn, kNext);
+    ScanJunk(kvn);
     ::Sleep(500);
     kvtest::SaveWindowPicture(kvn.MainWindow(), L"results-junk");
     BackToMainMenu(kvn);
