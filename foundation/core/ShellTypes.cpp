@@ -10,7 +10,12 @@
 
 namespace kv {
 
-std::wstring TypeKey(std::wstring_view path) { return LowerCase(ExtractFileExt(path)); }
+namespace {
+// The key a file's type goes by: its extension as written, not folded to one
+// case (a shell that knows no class for an extension names the type after
+// the extension as written).
+std::wstring TypeKey(std::wstring_view path) { return ExtractFileExt(path); }
+} // namespace
 
 bool ExtensionHasOwnIcons(std::wstring_view extension) {
     const std::wstring ext = LowerCase(extension);

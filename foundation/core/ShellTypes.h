@@ -11,10 +11,6 @@
 
 namespace kv {
 
-// The key a file's type goes by: its extension in lower case (".tmp"), empty
-// for a name without one.
-std::wstring TypeKey(std::wstring_view path);
-
 // Whether the files of an extension carry icons of their own: the class
 // registered for it takes the icon from the file itself ("%1") or has an
 // icon handler. Programs, shortcuts, icon and cursor files always do.

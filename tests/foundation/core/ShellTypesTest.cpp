@@ -9,11 +9,6 @@
 
 using namespace kv;
 
-TEST(ShellTypes, TheTypeKeyIsTheExtensionInLowerCase) {
-    EXPECT_EQ(TypeKey(L"C:\\a.b\\Name.TMP"), L".tmp");
-    EXPECT_EQ(TypeKey(L"C:\\a.b\\name"), L"");
-}
-
 TEST(ShellTypes, ProgramsShortcutsAndIconsCarryTheirOwnIcons) {
     for (const wchar_t* ext : {L".EXE", L".lnk", L".ico", L".cur", L".ani"}) EXPECT_TRUE(ExtensionHasOwnIcons(ext));
     EXPECT_FALSE(ExtensionHasOwnIcons(L".kvnothing"));
@@ -24,7 +19,7 @@ TEST(ShellTypes, ProgramsShortcutsAndIconsCarryTheirOwnIcons) {
 // extension take its answer, even when they are gone meanwhile.
 TEST(ShellTypes, TypeNamesAreTheShellsAskedOncePerExtension) {
     kvtest::ScratchDir dir;
-    const std::wstring first = dir.write(L"a.txt", "a"), second = dir.write(L"B.TXT", "b");
+    const std::wstring first = dir.write(L"a.txt", "a"), second = dir.write(L"b.txt", "b");
     std::wstring expected;
     const int icon = GetShellTypeInfo(first, expected);
     ASSERT_FALSE(expected.empty());
