@@ -182,6 +182,9 @@ void TreeListView::UpdateStarted() {
 }
 
 void TreeListView::UpdateEnded() {
+    // The new count while the list does not draw: its scroll bars are worked
+    // out once, as drawing comes back.
+    SetItemCount();
     Send(WM_SETREDRAW, TRUE);
     // Clicks meanwhile were not taken into the model; show the model's selection.
     SyncSelectionState();
@@ -189,12 +192,16 @@ void TreeListView::UpdateEnded() {
 }
 
 void TreeListView::RowsChanged() {
-    {
-        FlagScope scope(syncing_);
-        Send(LVM_SETITEMCOUNT, model_.VisibleCount(), LVSICF_NOSCROLL);
-    }
+    SetItemCount();
     SyncSelectionState();
     ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TreeListView::SetItemCount() {
+    const int count = model_.VisibleCount();
+    if (Send(LVM_GETITEMCOUNT) == count) return;
+    FlagScope scope(syncing_);
+    Send(LVM_SETITEMCOUNT, count, LVSICF_NOSCROLL);
 }
 
 void TreeListView::RowChanged(int index) {

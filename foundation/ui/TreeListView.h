@@ -100,6 +100,7 @@ private:
     void SelectionChanged() override;
 
     LRESULT Send(UINT msg, WPARAM w = 0, LPARAM l = 0) const noexcept;
+    void SetItemCount();   // the rows on screen, when their number changed
     void SyncSelectionState();
     bool ToggleCheck(int visibleIndex);
     void OnStateIconClick(const NMITEMACTIVATE* click, bool doubleClick);
