@@ -2,6 +2,8 @@
 // (the run the result page makes) beside a bare DeleteFileW loop over as many
 // files, and 20,000 moved into the recovery store (files and their rows)
 // beside a bare MoveFileExW loop. Goals: at most 1.5x and 2x the bare loops.
+// Then the 20,000 stored files are restored the way the recovery page does
+// it, beside the move into the store. Goal: at most 2x the move.
 #include <windows.h>
 
 #include <cstdio>
@@ -100,6 +102,23 @@ private:
     size_t first_ = 0;
 };
 
+// The store's files, every one ticked, as the recovery page lists them.
+class StoredFiles : public kvn::results::TTickedRows {
+public:
+    explicit StoredFiles(std::vector<kvn::recovery::TRecoveryFile> files) : files_(std::move(files)) {}
+    size_t Count() const override { return files_.size() - first_; }
+    bool IsTicked(size_t) const override { return true; }
+    void Delete(size_t row) override {
+        if (row == 0) ++first_;
+        else files_.erase(files_.begin() + static_cast<std::ptrdiff_t>(first_ + row));
+    }
+    const kvn::recovery::TRecoveryFile& File(size_t row) const { return files_[first_ + row]; }
+
+private:
+    std::vector<kvn::recovery::TRecoveryFile> files_;
+    size_t first_ = 0;
+};
+
 int Run() {
     const std::vector<std::wstring> bareDelete = MakeSet(L"bare-delete"), coreDelete = MakeSet(L"core-delete");
     const std::vector<std::wstring> bareMove = MakeSet(L"bare-move"), coreMove = MakeSet(L"core-move");
@@ -141,13 +160,31 @@ int Run() {
         kvn::results::RemoveTickedRows(moveRows, context, kvn::results::TRemoveAction::MoveAside, count, progress);
     });
     const size_t moved = removed;
+    const size_t rows = store.Files().size();
+
+    StoredFiles stored(store.Files());
+    size_t restored = 0;
+    const double restore = Seconds([&] {
+        kvn::results::RunTickedRows(stored, [&](size_t row) {
+            const kvn::recovery::TRestoreResult r = store.Restore(stored.File(row));
+            restored += r.Restored();
+            return r.Restored() && !r.RowKept;
+        });
+    });
 
     std::printf("removed: bare delete %zu, core delete %zu, bare move %zu, core move %zu (recovery rows %zu)\n",
                 bareDelete.size() - CountExisting(bareDelete), deleted, bareMove.size() - CountExisting(bareMove),
-                moved, store.Files().size());
+                moved, rows);
+    std::printf("restored %zu, back in place %zu, rows left %zu\n", restored, CountExisting(coreMove),
+                store.Files().size());
     int status = Report("delete 20,000", bareDel, coreDel, 1.5);
     status |= Report("move aside 20,000", bareMv, coreMv, 2.0);
-    const bool complete = deleted == coreDelete.size() && moved == coreMove.size();
+    const double ratio = restore / coreMv;
+    std::printf("restore 20,000: %8.1f ms, move aside %8.1f ms\n", restore * 1000, coreMv * 1000);
+    std::printf("restore %.2fx of the move (target at most 2.0x): %s\n", ratio, ratio <= 2.0 ? "met" : "NOT met");
+    status |= ratio <= 2.0 ? 0 : 1;
+    const bool complete = deleted == coreDelete.size() && moved == coreMove.size() && restored == moved &&
+                          CountExisting(coreMove) == coreMove.size();
     return complete ? status : 2;
 }
 

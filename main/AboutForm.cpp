@@ -1,18 +1,21 @@
 #include "AboutForm.h"
 
 #include "core/AppDir.h"
+#include "core/Language.h"
 #include "logic/Toolbar.h"
 #include "ui/Application.h"
 #include "ui/Buttons.h"
 #include "ui/GraphicControls.h"
 #include "ui/Layout.h"
+#include "ui/Localize.h"
 
 using namespace kv::ui;
 
 namespace kvn {
 
 namespace {
-// The texts stand on the light lower part of the picture.
+// The texts stand on the light lower part of the picture; the language file
+// gives them (the design texts show only without one).
 const TLayoutItem kAboutLayout[] = {
     {.name = L"imgBG", .make = Make<TImage>, .left = 0, .top = 0, .width = 450, .height = 310},
     {.name = L"labProduct", .make = Make<TLabel>, .left = 24, .top = 140, .width = 402, .height = 24,
@@ -69,6 +72,8 @@ void TfrmAbout::CreateParams(TCreateParams& params) {
 
 // The picture sizes the window; without it the window keeps its design size.
 void TfrmAbout::FormCreate() {
+    LocalizeControls(*this);
+    Get<TFlatButton>(L"btnOK").SetCaption(kv::CurrentLanguage().GetComponentText(L"btnOK", L"Caption"));
     GuardedCall([&] {
         imgBG->SendToBack();
         TBitmap picture;

@@ -1,6 +1,6 @@
 #pragma once
 // The about box: a plain window with the about picture and the program's
-// name, made for one showing.
+// name, purpose and version from the language file, made for one showing.
 #include "ui/Form.h"
 
 namespace kv::ui {

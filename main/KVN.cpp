@@ -36,11 +36,17 @@ int RunProgram() {
     FlatFormSystem = std::make_unique<TFlatFormSystem>(AppDir() + L"Data\\");
 
     const std::wstring settings = kvn::SettingsPath(AppDir());
-    const std::wstring languageFile = kv::LanguageFileForSetting(kvn::ReadLanguageName(settings));
+    const std::wstring languageName = kvn::ReadLanguageName(settings);
+    const std::wstring languageFile = kv::LanguageFileForSetting(languageName);
     kv::CurrentLanguage().LoadLanguageFile(languageFile);
     if (const std::wstring& problem = kv::CurrentLanguage().Problem(); !problem.empty())
         ::MessageBoxW(nullptr, kv::UnusableLanguageMessage(languageFile, problem).c_str(), kProgramTitle,
                       MB_OK | MB_ICONWARNING);
+    if (!kv::IsLanguageName(languageName)) {
+        const std::wstring told =
+            kv::FormatMsg(kv::CurrentLanguage().GetMessage(L"sLanguageNameRefused"), {languageName});
+        ::MessageBoxW(nullptr, told.c_str(), kProgramTitle, MB_OK | MB_ICONWARNING);
+    }
     kvn::ProbeSettingsWrite(settings);
 
     kvn::frmSplash = MakeForm<kvn::TfrmSplash>(&app);

@@ -42,8 +42,11 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner) {
     WireToolbar();
     OnCreate = [this](TComponent*) { FormCreate(); };
     OnDestroy = [this](TComponent*) { FormDestroy(); };
-    // Every job has ended when a close gets here (a running one holds it).
+    // Every job has ended when a close gets here (a running one holds it),
+    // and the user asked for it: the end of the session runs no handler.
     OnClose = [this](TComponent*, TCloseAction&) { ForEachTool(&TTool::Closing); };
+    // The system may end the process as soon as this returns.
+    OnEndSession = [this](TComponent*) { SaveTotals(); };
     frmMain = this;
 }
 
@@ -97,6 +100,7 @@ void TfrmMain::FormCreate() {
     });
     Status(L"sLoading5");
     SetupStep([&] { SetClientSize(721, 535); });
+    SetupStep([&] { StyleSpinEdits(); });
     SetupStep([&] { CreateFolders(SetupFolders(dir, windows)); });
     SetupStep([&] {
         statistics_.LoadTotals(SettingsPath(dir));
@@ -126,12 +130,16 @@ void TfrmMain::OpenDatabase() {
     if (!error.empty()) throw EUiError(error);
 }
 
+// The totals of every run so far. Totals that were never read are not
+// written over the stored ones.
+bool TfrmMain::SaveTotals() { return !totalsRead_ || statistics_.SaveTotals(SettingsPath(AppDir())); }
+
 void TfrmMain::FormDestroy() {
-    // The totals of every run so far; a settings file that cannot be written
-    // is reported, and the rest of the clean-up still runs. Totals that were
-    // never read are not written over the stored ones.
+    // A settings file that cannot be written is reported (not at the end of
+    // the session, which waits for nobody), and the rest of the clean-up
+    // still runs.
     SetupStep([&] {
-        if (totalsRead_ && !statistics_.SaveTotals(SettingsPath(AppDir())))
+        if (!SaveTotals() && !Application().SessionEnding())
             throw EUiError(L"Cannot write the statistics to \"" + SettingsPath(AppDir()) + L"\".");
     });
     tools_.clear();

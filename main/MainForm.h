@@ -45,7 +45,8 @@ public:
 
     // ---- navigation (MainNavigation.cpp) ----
     TScanMode ScanMode() const override { return nav_.ScanMode(); }
-    void SetScanMode(TScanMode mode) override { nav_.SetScanMode(mode); }
+    // The page's title, Back and statistics button follow the tool code.
+    void SetScanMode(TScanMode mode) override;
     bool FromScanResults() const override { return nav_.FromScanResults(); }
     void SetFromScanResults(bool on) override { nav_.SetFromScanResults(on); }
     TPage ActivePage() const override { return nav_.Page(); }
@@ -82,6 +83,10 @@ public:
     UserLists& Lists() override { return lists_; }
     TResultList& Results() override { return *results_; }
     const std::vector<std::wstring>& ProtectedFolders() const override { return protectedFolders_; }
+    std::vector<std::wstring> ScanRoots() const override {
+        return scanRoots_ ? scanRoots_() : std::vector<std::wstring>{};
+    }
+    void SetScanRoots(std::function<std::vector<std::wstring>()> roots) override { scanRoots_ = std::move(roots); }
     report::TStatistics& Statistics() override { return statistics_; }
 
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -94,11 +99,13 @@ private:
     void BuildControls();
     void StyleControls();
     void StyleTiles();
+    void StyleSpinEdits();
     void PlaceHelpButtons();
     // MainForm.cpp
     void MakeTools();
     void FormCreate();
     void FormDestroy();
+    bool SaveTotals();
     void OpenDatabase();
     // Runs one set-up step; a failure shows its message and the start goes on.
     void SetupStep(const std::function<void()>& step);
@@ -133,6 +140,7 @@ private:
     std::vector<std::unique_ptr<TTool>> tools_;
     std::vector<TTool*> toolOfRow_;
     std::map<std::pair<TNextAction, TScanMode>, std::function<void()>> nextWork_;
+    std::function<std::vector<std::wstring>()> scanRoots_;
 
     // Controls this window reaches often (all made by BuildControls).
     kv::ui::TImage* MainImage = nullptr;

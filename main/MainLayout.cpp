@@ -8,6 +8,7 @@
 #include "MainForm.h"
 #include "logic/Toolbar.h"
 #include "ui/Application.h"
+#include "ui/Buttons.h"
 #include "ui/DataModule.h"
 #include "ui/GraphicControls.h"
 #include "ui/HyperLabel.h"
@@ -92,6 +93,9 @@ std::vector<TLayoutItem> FrameLayout() {
          .flags = lfHidden},
         {.name = L"btnNext", .make = Make<TqeImageExpandButton>, .left = 593, .top = 505, .width = 98, .height = 25,
          .tag = -1,
+         .flags = lfHidden},
+        // The spin edits' buttons on every page take their colours from this one.
+        {.name = L"btnBTNForSpins", .make = Make<TFlatButton>, .left = 0, .top = 0, .width = 10, .height = 10,
          .flags = lfHidden},
     };
 }

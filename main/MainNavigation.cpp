@@ -63,6 +63,12 @@ void TfrmMain::WireNavigation() {
 
 void TfrmMain::ShowPage(TPage page) { MainNotebook->SetPageIndex(PageIndex(page)); }
 
+void TfrmMain::SetScanMode(TScanMode mode) {
+    if (mode == nav_.ScanMode()) return;
+    nav_.SetScanMode(mode);
+    ApplyPageView();
+}
+
 void TfrmMain::ResetMainMenu() {
     nav_.ResetMainMenu();
     ShowMarkedArea();

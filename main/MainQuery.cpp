@@ -2,8 +2,10 @@
 // cannot see windowless controls (the program's window tests).
 #include "MainForm.h"
 #include "logic/WindowSetup.h"
+#include "ui/BitmapProgress.h"
 #include "ui/FlatMessageBox.h"
 #include "ui/GraphicControls.h"
+#include "ui/Menu.h"
 #include "ui/Notebook.h"
 #include "ui/TreeList.h"
 
@@ -12,6 +14,30 @@ using namespace kv::ui;
 namespace kvn {
 
 namespace {
+
+std::wstring AtomText(LPARAM atom) {
+    wchar_t text[256] = {};
+    const UINT n = ::GlobalGetAtomNameW(static_cast<ATOM>(atom), text, 256);
+    return std::wstring(text, n);
+}
+
+// Whether the window's font is a fixed-pitch face the system has: the face
+// the system chose for it is the one asked for, and its cells are of one width.
+bool FixedPitchFaceOf(HWND window) {
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
+    LOGFONTW asked{};
+    if (!font || !::GetObjectW(font, sizeof asked, &asked)) return false;
+    HDC dc = ::GetDC(window);
+    const HGDIOBJ before = ::SelectObject(dc, font);
+    TEXTMETRICW tm{};
+    wchar_t chosen[LF_FACESIZE] = {};
+    const bool read = ::GetTextMetricsW(dc, &tm) && ::GetTextFaceW(dc, LF_FACESIZE, chosen) > 0;
+    ::SelectObject(dc, before);
+    ::ReleaseDC(window, dc);
+    // The flag is set for a variable pitch, despite its name.
+    return read && !(tm.tmPitchAndFamily & TMPF_FIXED_PITCH) && ::lstrcmpiW(chosen, asked.lfFaceName) == 0;
+}
+
 template <size_t N>
 LRESULT LoadedBits(const TfrmMain& form, const std::array<TPictureLoad, N>& group) {
     LRESULT bits = 0;
@@ -51,6 +77,8 @@ LRESULT TfrmMain::AnswerQuery(WPARAM what, LPARAM arg) {
         return results_->List().Rows().Count();
     case TStateQuery::DuplicateGroups:
         return Get<TTreeList>(L"lvDuplicatesScanResults").Rows().Count();
+    case TStateQuery::TitleAccent:
+        return Get<TControl>(L"shpTitleAccent").Visible() ? 1 : 0;
     case TStateQuery::ResultHas: {
         wchar_t path[256] = {};
         const UINT n = ::GlobalGetAtomNameW(static_cast<ATOM>(arg), path, 256);
@@ -61,8 +89,33 @@ LRESULT TfrmMain::AnswerQuery(WPARAM what, LPARAM arg) {
                 return 1;
         return 0;
     }
+    case TStateQuery::ControlShown: {
+        TComponent* c = FindComponent(AtomText(arg));
+        if (auto* control = dynamic_cast<TControl*>(c)) return control->Visible() ? 1 : 0;
+        if (auto* item = dynamic_cast<TMenuItem*>(c)) return item->Visible() ? 1 : 0;
+        return -1;
+    }
+    case TStateQuery::BarMax:
+    case TStateQuery::BarPosition: {
+        auto* bar = dynamic_cast<TBitmapProgress*>(FindComponent(AtomText(arg)));
+        if (!bar || !bar->Visible()) return -1;
+        return static_cast<LRESULT>(static_cast<TStateQuery>(what) == TStateQuery::BarMax ? bar->Max()
+                                                                                          : bar->Position());
+    }
+    case TStateQuery::FixedPitchFont: {
+        HWND window = reinterpret_cast<HWND>(arg);
+        DWORD pid = 0;
+        if (!::IsWindow(window) || (::GetWindowThreadProcessId(window, &pid), pid != ::GetCurrentProcessId()))
+            return -1;
+        return FixedPitchFaceOf(window) ? 1 : 0;
+    }
+    case TStateQuery::MessageIcon:
+        if (!frmFlatMessageBox) return 0;
+        for (int icon = 1; icon <= 4; ++icon)
+            if (frmFlatMessageBox->Get<TImage>(MsgIconImageName(icon)).Visible()) return icon;
+        return 0;
     case TStateQuery::MessageText: {
-        if (!frmFlatMessageBox || !frmFlatMessageBox->Visible()) return 0;
+        if (!frmFlatMessageBox) return 0;
         const std::wstring text = frmFlatMessageBox->Get<TLabel>(L"Label1").Caption();
         return text.empty() ? 0 : ::GlobalAddAtomW(text.substr(0, 255).c_str());
     }

@@ -1,9 +1,11 @@
 // Texts of the main window read from the language file at the end of the
-// set-up, and the look of its labels and pictures.
+// set-up, and the look of its labels, pictures and spin edits.
 #include "MainForm.h"
 #include "LinkLabels.h"
 #include "core/GetFileInfo.h"
 #include "core/Language.h"
+#include "ui/Buttons.h"
+#include "ui/ControlHelpers.h"
 #include "ui/DataModule.h"
 #include "ui/GraphicControls.h"
 #include "ui/ImageExpandButton.h"
@@ -96,5 +98,9 @@ void TfrmMain::StyleControls() {
         bevel.SetShape(bsFrame);
     }
 }
+
+// After the tools have made their pages: every spin edit of the window
+// takes its buttons' colours from the template button.
+void TfrmMain::StyleSpinEdits() { kv::ui::StyleSpinEdits(*this, Get<TFlatButton>(L"btnBTNForSpins")); }
 
 } // namespace kvn

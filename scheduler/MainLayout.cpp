@@ -139,9 +139,9 @@ const TLayoutItem kLayout[] = {
     {.name = L"LaunchTree", .make = Make<TTreeList>, .parent = L"Notebook/TaskAppLauncher", .width = 462,
      .height = 162},
     {.name = L"btnAddLaunch", .make = Make<TqeImageExpandButton>, .parent = L"Notebook/TaskAppLauncher",
-     .top = 168, .width = 110, .height = 22, .tag = 2, .caption = L"Add..."},
+     .top = 168, .width = 110, .height = 22, .tag = 0, .caption = L"Add..."},
     {.name = L"btnDeleteLaunch", .make = Make<TqeImageExpandButton>, .parent = L"Notebook/TaskAppLauncher",
-     .left = 116, .top = 168, .width = 110, .height = 22, .tag = 7, .caption = L"Delete"},
+     .left = 116, .top = 168, .width = 110, .height = 22, .tag = 6, .caption = L"Delete"},
     {.name = L"lvJunkFolders", .make = Make<TTreeList>, .parent = L"Notebook/TaskJunkFiles", .width = 462,
      .height = 162},
     {.name = L"btnJunkAdd", .make = Make<TqeImageExpandButton>, .parent = L"Notebook/TaskJunkFiles", .top = 168,
@@ -150,7 +150,7 @@ const TLayoutItem kLayout[] = {
      .left = 116, .top = 168, .width = 110, .height = 22, .tag = 7, .caption = L"Delete"},
 
     {.name = L"btnRunNow", .make = Make<TqeImageExpandButton>, .left = 148, .top = 516, .width = 110, .height = 25,
-     .tag = -1, .caption = L"Run now"},
+     .tag = 15, .caption = L"Run now"},
     {.name = L"btnOK", .make = Make<TqeImageExpandButton>, .left = 420, .top = 516, .width = 92, .height = 25,
      .tag = -1, .caption = L"OK"},
     {.name = L"btnCancel", .make = Make<TqeImageExpandButton>, .left = 518, .top = 516, .width = 92, .height = 25,
@@ -247,12 +247,7 @@ void TfrmSchedulerMain::StyleControls() {
         }
     }
     auto& spinColours = Get<TFlatButton>(L"btnBTNForSpins");
-    spinColours.SetColor(RGBColor(225, 230, 236));
-    spinColours.SetColorFocused(RGBColor(206, 219, 233));
-    spinColours.SetColorDown(RGBColor(180, 202, 220));
-    spinColours.SetColorBorder(RGBColor(131, 150, 160));
-    for (TComponent* c : ComponentList())
-        if (auto* spin = dynamic_cast<TSpinEdit*>(c)) StyleSpinEditButtons(*spin, spinColours);
+    StyleSpinEdits(*this, spinColours);
     Get<TFlatButton>(L"btnDate").TakeColors(spinColours);
     Get<TFlatButton>(L"btnDate").SetColor(spinColours.Color());
 }

@@ -61,8 +61,13 @@ std::string FirstVolumeDigest(const std::wstring& name, uint16_t count, std::vec
 }
 } // namespace
 
-EFileError::EFileError(const std::wstring& message)
-    : std::runtime_error(WideToUtf8(message)), message_(std::make_shared<const std::wstring>(message)) {}
+EFileError::EFileError(const std::wstring& message, unsigned long systemError, const std::wstring& path)
+    : std::runtime_error(WideToUtf8(message)), detail_(std::make_shared<const Detail>(Detail{message, path})),
+      systemError_(systemError) {}
+
+bool EFileError::DiskFull() const noexcept {
+    return systemError_ == ERROR_DISK_FULL || systemError_ == ERROR_HANDLE_DISK_FULL;
+}
 
 void TFileSplitter::SetFileName(const std::wstring& value) {
     if (value == fileName_) return;
@@ -121,6 +126,7 @@ void TFileSplitter::Split() {
 
     TBlockHasher hashes(static_cast<size_t>(std::min(bufferSize_, kMaxBlock)), true);
     count_ = planned;
+    created_ = 0;
     uint64_t copied = 0;
     unsigned volume = 1;
     bool goOn = true;
@@ -144,6 +150,7 @@ void TFileSplitter::Split() {
         block = std::min<uint64_t>(block, hashes.BlockBytes());
         uint64_t done = 0;
         File out = File::Create(name);
+        created_ = volume;
         if (volume == 1) {
             const Header unfinished = MakeHeader(0);   // the real count goes in when the set is whole
             out.Write(unfinished.data(), kHeaderSize);
@@ -204,6 +211,7 @@ TJoinCheck TFileSplitter::Join() {
     const std::optional<TChecksums> sums = ReadChecksums(sumsFile);
 
     count_ = 0;
+    stray_.clear();
     std::optional<TempOutput> out;
     TBlockHasher hashes(static_cast<size_t>(std::min(bufferSize_, kMaxBlock)), sums.has_value());
     bool goOn = true;
@@ -221,10 +229,15 @@ TJoinCheck TFileSplitter::Join() {
                 Fail(L"'" + name + L"' is not the first volume of a split set.");
             if (count_ == 0) Fail(L"'" + name + L"' belongs to a split that did not finish.");
             // A split removes the volumes of earlier sets, so one more volume
-            // means the stored count or the set is wrong.
-            if (count_ < kMaxVolumes && FileExists(VolumeName(splitFileName_, count_ + 1u)))
-                Fail(L"'" + VolumeName(splitFileName_, count_ + 1u) + L"' follows the last of the " + IntToStr(count_) +
-                     L" volumes that '" + name + L"' counts: the count or the set is wrong.");
+            // means the stored count or the set is wrong; only the checksum
+            // file can tell which, and then the volumes are checked anyway.
+            if (count_ < kMaxVolumes && FileExists(VolumeName(splitFileName_, count_ + 1u))) {
+                const std::wstring next = VolumeName(splitFileName_, count_ + 1u);
+                if (!sums)
+                    Fail(L"'" + next + L"' follows the last of the " + IntToStr(count_) + L" volumes that '" + name +
+                         L"' counts: the count or the set is wrong.");
+                stray_ = next;
+            }
             if (sums && sums->volumes.size() != count_)
                 Fail(VolumeText(volume, count_, name) + L" is damaged: its header counts " + IntToStr(count_) +
                      L" volumes, the checksum file '" + sumsFile + L"' lists " +

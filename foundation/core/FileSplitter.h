@@ -8,10 +8,12 @@
 // A split writes the count 0 into the header until its last volume is done,
 // so a set cut short by an error is never taken for a whole one, and writes
 // the checksum file "<first volume>.sha256" beside the set (SplitChecksums.h).
-// A join takes exactly the stored number of volumes (one more volume after
-// them is an error), checks every volume and the result against the
-// checksum file when there is one, builds the file under a temporary name
-// and gives it its real name only when all of that passed.
+// A join takes exactly the stored number of volumes, checks every volume and
+// the result against the checksum file when there is one, builds the file
+// under a temporary name and gives it its real name only when all of that
+// passed. One more volume after the set is an error when there is no
+// checksum file (the count or the set is wrong); with one, every volume is
+// checked anyway and the stray file is only named (StrayVolume).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,10 +24,21 @@ namespace kv {
 
 class EFileError : public std::runtime_error {
 public:
-    explicit EFileError(const std::wstring& message);
-    const std::wstring& Message() const noexcept { return *message_; }
+    // systemError: the system's error code behind the failure (0: none);
+    // path: the file it was about, when there is one.
+    explicit EFileError(const std::wstring& message, unsigned long systemError = 0, const std::wstring& path = {});
+    const std::wstring& Message() const noexcept { return detail_->message; }
+    unsigned long SystemError() const noexcept { return systemError_; }
+    const std::wstring& Path() const noexcept { return detail_->path; }
+    // The disk (or the user's quota on it) had no room for what was written.
+    bool DiskFull() const noexcept;
+
 private:
-    std::shared_ptr<const std::wstring> message_;   // shared: copying an exception must not throw
+    struct Detail {
+        std::wstring message, path;
+    };
+    std::shared_ptr<const Detail> detail_;   // shared: copying an exception must not throw
+    unsigned long systemError_ = 0;
 };
 
 // What a join could vouch for: the checksum file confirmed every volume and
@@ -63,6 +76,13 @@ public:
 
     // Volume count of the last split, or stored in the set last joined.
     uint16_t NumOfDisks() const noexcept { return count_; }
+    // Volumes the last split created, also when it failed afterwards: what
+    // a caller removes of a set cut short (the file being split is never
+    // among them).
+    unsigned VolumesCreated() const noexcept { return created_; }
+    // The file named as the volume after the last one that the last join
+    // found beside a set it checked against its checksum file; empty when none.
+    const std::wstring& StrayVolume() const noexcept { return stray_; }
 
     // Both raise EFileError, with nothing written when the input is missing
     // or a setting is out of range; a failed join leaves the target as it was.
@@ -80,6 +100,8 @@ private:
     int64_t bufferSize_ = kDefaultSize;
     int64_t reduceFirstSizeBy_ = 0;
     uint16_t count_ = 0;
+    unsigned created_ = 0;
+    std::wstring stray_;
 };
 
 } // namespace kv

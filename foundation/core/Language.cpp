@@ -83,24 +83,6 @@ void ParseInto(std::wstring_view text, TLanguage::File& file) {
     }
 }
 
-bool IsPlainName(std::wstring_view name) {
-    if (name.empty() || name.size() > 64) return false;
-    for (wchar_t c : name) {
-        bool ok = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_' ||
-                  c == L'-';
-        if (!ok) return false;
-    }
-    // Device names open a device, not a file, whatever the extension.
-    static const wchar_t* const kDevices[] = {L"con", L"prn", L"aux", L"nul"};
-    std::wstring lower = LowerCase(name);
-    for (const wchar_t* d : kDevices)
-        if (lower == d) return false;
-    if (lower.size() == 4 && (lower.starts_with(L"com") || lower.starts_with(L"lpt")) && lower[3] >= L'0' &&
-        lower[3] <= L'9')
-        return false;
-    return true;
-}
-
 } // namespace
 
 TLanguage::TLanguage() = default;
@@ -161,8 +143,19 @@ TLanguage& CurrentLanguage() {
     return instance;
 }
 
+bool IsLanguageName(std::wstring_view name) {
+    if (name.empty() || name.find_first_of(L"\\/:.") != std::wstring_view::npos) return false;
+    // Device names open a device, not a file, whatever the extension.
+    static const wchar_t* const kDevices[] = {L"con", L"prn", L"aux", L"nul"};
+    std::wstring lower = LowerCase(name);
+    for (const wchar_t* d : kDevices)
+        if (lower == d) return false;
+    return !(lower.size() == 4 && (lower.starts_with(L"com") || lower.starts_with(L"lpt")) && lower[3] >= L'0' &&
+             lower[3] <= L'9');
+}
+
 std::wstring LanguageFileForSetting(std::wstring_view langName) {
-    std::wstring_view name = IsPlainName(langName) ? langName : std::wstring_view(L"english");
+    std::wstring_view name = IsLanguageName(langName) ? langName : std::wstring_view(L"english");
     return AppDir() + L"Languages\\" + std::wstring(name) + L".lng";
 }
 

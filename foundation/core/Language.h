@@ -58,9 +58,12 @@ std::wstring UnusableLanguageMessage(const std::wstring& path, const std::wstrin
 // The program-wide reader; created at first use with no file loaded.
 TLanguage& CurrentLanguage();
 
-// Full path of the language file for the Lang setting of kv.ini. Only a plain
-// name (letters, digits, "_", "-") is used; anything else means "english", so
-// the setting can never point the reader elsewhere.
+// Whether the Lang setting of kv.ini names a file of the Languages folder:
+// any name (letters beyond ASCII too) but an empty one, one with a path
+// separator, a drive colon or a dot, and a device name.
+bool IsLanguageName(std::wstring_view langName);
+// Full path of the language file for the Lang setting; a refused name means
+// "english", so the setting can never point the reader elsewhere.
 std::wstring LanguageFileForSetting(std::wstring_view langName);
 
 // Picture paths in form layouts are written relative to the development tree

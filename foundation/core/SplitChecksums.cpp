@@ -15,7 +15,7 @@ bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || 
 
 [[noreturn]] void Damaged(const std::wstring& path, size_t line) {
     Fail(L"The checksum file '" + path + L"' is damaged (line " + IntToStr(static_cast<long long>(line)) +
-         L"); delete it to join the set without checking it.");
+         L"), so the volumes cannot be checked against it.");
 }
 } // namespace
 

@@ -66,7 +66,7 @@ bool SamePath(const std::wstring& fullA, const std::wstring& fullB) {
 void Fail(const std::wstring& message) { throw EFileError(message); }
 
 void FailOn(const wchar_t* action, const std::wstring& path, DWORD error) {
-    Fail(std::wstring(action) + L" '" + path + L"': " + SystemText(error));
+    throw EFileError(std::wstring(action) + L" '" + path + L"': " + SystemText(error), error, path);
 }
 
 File File::OpenRead(const std::wstring& path) {

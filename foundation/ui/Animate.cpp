@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+
 #include "core/Handles.h"
 #include "core/Strings.h"
 #include "ui/Application.h"
@@ -45,6 +47,15 @@ constexpr int kOwnFrameCount = 12;
 constexpr UINT kOwnFrameMs = 100;
 constexpr UINT_PTR kOwnFrameTimer = 1;
 
+// Frames of the shell's clip, read from its header; 0 when unknown.
+int ShellClipFrames(TCommonAVI avi) {
+    HMODULE shell = ShellModule();
+    HRSRC clip = shell ? ::FindResourceW(shell, MAKEINTRESOURCEW(ClipId(avi)), L"AVI") : nullptr;
+    HGLOBAL loaded = clip ? ::LoadResource(shell, clip) : nullptr;
+    const void* bytes = loaded ? ::LockResource(loaded) : nullptr;
+    return bytes ? AviTotalFrames(bytes, ::SizeofResource(shell, clip)) : 0;
+}
+
 bool ClipExists(TCommonAVI avi, const std::wstring& file) {
     if (avi != aviNone) {
         HMODULE shell = ShellModule();
@@ -53,6 +64,17 @@ bool ClipExists(TCommonAVI avi, const std::wstring& file) {
     return file.empty() || FileExists(file);
 }
 } // namespace
+
+int AviTotalFrames(const void* data, size_t size) {
+    // "RIFF" size "AVI " "LIST" size "hdrl" "avih" size, then the main
+    // header, whose fifth field is the clip's number of frames.
+    const auto* b = static_cast<const unsigned char*>(data);
+    if (!b || size < 52 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "AVI ", 4) != 0 ||
+        std::memcmp(b + 24, "avih", 4) != 0)
+        return 0;
+    const unsigned long frames = b[48] | (b[49] << 8) | (b[50] << 16) | (static_cast<unsigned long>(b[51]) << 24);
+    return frames > 0x7FFFFFFFul ? 0 : static_cast<int>(frames);
+}
 
 TAnimate::TAnimate(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 100, 80); }
 
@@ -72,6 +94,7 @@ void TAnimate::Open() {
     if (h && ownFrames_) ::KillTimer(h, kOwnFrameTimer);
     ownFrames_ = false;
     opened_ = ClipExists(common_, fileName_);
+    clipFrames_ = common_ != aviNone ? ShellClipFrames(common_) : 0;
     if (h && opened_) {
         BOOL ok = TRUE;
         if (common_ != aviNone)
@@ -126,6 +149,9 @@ void TAnimate::SetActive(bool active) {
 void TAnimate::Replay() {
     HWND h = HandleIfAllocated();
     if (!h || !opened_) return;
+    // A clip shorter than the range shows no frame of it even standing still
+    // (the stand-in's first frame is blank): the own frames stand in at once.
+    if (!ownFrames_ && clipFrames_ > 0 && stopFrame_ > clipFrames_) UseOwnFrames();
     if (ownFrames_) {
         if (active_) {
             loops_ = 0;

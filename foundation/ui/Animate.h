@@ -4,12 +4,17 @@
 // played (some shells carry none, or a short stand-in), the copy and delete
 // clips are replaced by the program's own frames, drawn in its art and
 // built into it; any other clip that fails hides the control.
+#include <cstddef>
 #include <string>
 
 #include "ui/Graphics.h"
 #include "ui/WinControl.h"
 
 namespace kv::ui {
+
+// The number of frames an AVI clip's main header gives; 0 when the bytes are
+// not such a clip.
+int AviTotalFrames(const void* data, size_t size);
 
 enum TCommonAVI { aviNone, aviFindFolder, aviFindFile, aviFindComputer, aviCopyFiles, aviCopyFile,
                   aviRecycleFile, aviEmptyRecycle, aviDeleteFile };
@@ -59,6 +64,7 @@ private:
     bool ownFrames_ = false;
     TBitmap frames_;          // the strip: equal frames side by side
     int frame_ = 0, loops_ = 0;
+    int clipFrames_ = 0;   // frames of the shell's clip; 0: unknown
 };
 
 } // namespace kv::ui

@@ -61,6 +61,13 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
     int ExitCode() const { return exitCode_; }
+    // The session is ending: a form refused the end until its job has
+    // stopped (the program then ends), or the system ends it now. From here
+    // on the program asks nothing: every job stops at its next pump, a modal
+    // window answers Cancel, and a close ends the program without the
+    // form's close handlers (which may ask).
+    bool SessionEnding() const { return sessionEnding_; }
+    void SetSessionEnding() { sessionEnding_ = true; }
     // Dispatches every pending message and returns. A WM_QUIT met here ends
     // nothing at once: it is kept (Terminated()) for the outer loop.
     void ProcessMessages();
@@ -140,6 +147,7 @@ private:
     HICON smallIcon_ = nullptr;
     std::unique_ptr<OleInitScope> ole_;
     bool terminated_ = false;
+    bool sessionEnding_ = false;
     int exitCode_ = 0;
     int dispatchDepth_ = 0;
     int pumpDepth_ = 0;

@@ -48,4 +48,13 @@ void StyleSpinEditButtons(TSpinEdit& spinEdit, const TFlatButton& templateButton
     spinEdit.DownButton().TakeColors(templateButton);
 }
 
+void StyleSpinEdits(const TComponent& owner, TFlatButton& templateButton) {
+    templateButton.SetColor(RGBColor(225, 230, 236));
+    templateButton.SetColorFocused(RGBColor(206, 219, 233));
+    templateButton.SetColorDown(RGBColor(180, 202, 220));
+    templateButton.SetColorBorder(RGBColor(131, 150, 160));
+    for (TComponent* c : owner.ComponentList())
+        if (auto* spin = dynamic_cast<TSpinEdit*>(c)) StyleSpinEditButtons(*spin, templateButton);
+}
+
 } // namespace kv::ui

@@ -8,6 +8,7 @@
 namespace kv::ui {
 
 class TComboBox;
+class TComponent;
 class TFlatButton;
 class TImageList;
 class TSpinEdit;
@@ -36,5 +37,8 @@ int AddSpecialFolderNode(int32_t id, TTreeList& tree, int parentRow, const std::
 // Gives the spin edit's up and down buttons the six colours of the template
 // (Color, ColorFocused, ColorDown, ColorBorder, ColorHighLight, ColorShadow).
 void StyleSpinEditButtons(TSpinEdit& spinEdit, const TFlatButton& templateButton);
+// Gives the template button the spin buttons' colours both programs use, and
+// the buttons of every spin edit `owner` owns the template's colours.
+void StyleSpinEdits(const TComponent& owner, TFlatButton& templateButton);
 
 } // namespace kv::ui

@@ -62,7 +62,7 @@ bool TfrmDM::GlyphPicture(int index, TBitmap& out) const { return ilGlyphs().Get
 void UseDialogButtonLook(TqeImageExpandButton& button) {
     button.SetImageList(frmDM ? &frmDM->qeILBig() : nullptr);
     button.SetCursor(crHandPoint);
-    button.SetTag(-1);
+    if (button.Tag() == 0) button.SetTag(-1);
 }
 
 TfrmDM& CreateDataModule() {

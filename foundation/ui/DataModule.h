@@ -29,7 +29,8 @@ public:
 };
 
 // A dialog's picture button: the big set (none while there is no data
-// module), hand cursor, no glyph.
+// module), hand cursor, and the glyph its layout gave it (Tag); a button made
+// in code, at the default Tag 0, gets none.
 void UseDialogButtonLook(TqeImageExpandButton& button);
 
 // The program's data module, or nullptr before it is made and after it goes.

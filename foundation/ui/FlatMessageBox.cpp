@@ -1,11 +1,13 @@
 #include "ui/FlatMessageBox.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ui/Application.h"
 #include "ui/DataModule.h"
 #include "ui/GraphicControls.h"
 #include "ui/Layout.h"
+#include "ui/Text.h"
 
 namespace kv::ui {
 
@@ -27,8 +29,9 @@ const IconPicture kIcons[] = {
     {L"Image4", L"MsgStop"},
 };
 
-constexpr MsgButton kButtons[] = {MsgButton::Yes, MsgButton::No, MsgButton::Ok,
-                                  MsgButton::Cancel, MsgButton::YesToAll, MsgButton::NoToAll};
+// In the order the sets show them left to right, which Tab follows.
+constexpr MsgButton kButtons[] = {MsgButton::Yes,     MsgButton::YesToAll, MsgButton::No,
+                                  MsgButton::NoToAll, MsgButton::Cancel,   MsgButton::Ok};
 
 const wchar_t* DesignCaption(MsgButton b) {
     switch (b) {
@@ -40,6 +43,14 @@ const wchar_t* DesignCaption(MsgButton b) {
     case MsgButton::NoToAll: return L"No to all";
     }
     return L"";
+}
+
+// The height the box may grow to: the screen's work area, at least the
+// box's usual limit.
+int MaxBoxHeight() {
+    RECT work{};
+    if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return kMsgMaxHeight;
+    return std::max<int>(kMsgMaxHeight, work.bottom - work.top);
 }
 
 // Boxes shown by ShowFlatMessage right now, the innermost last.
@@ -93,7 +104,14 @@ TfrmFlatMessageBox::TfrmFlatMessageBox(TComponent* owner) : TFlatForm(owner) {
         button->SetBounds(0, 0, kMsgButtonWidth, kMsgButtonHeight);
         button->SetAnchors(akLeft | akBottom);
         button->SetModalResult(MsgButtonResult(b));
+        button->SetTabStop(true);
         button->OnClick = [this](TComponent* sender) { btnClick(sender); };
+        // The arrows move along the row of buttons, as Tab does.
+        button->OnKeyDown = [this, button](TComponent*, WORD& key, TShiftState) {
+            if (key != VK_LEFT && key != VK_RIGHT && key != VK_UP && key != VK_DOWN) return;
+            SelectNext(button, key == VK_RIGHT || key == VK_DOWN);
+            key = 0;
+        };
     }
 }
 
@@ -119,17 +137,21 @@ void TfrmFlatMessageBox::Prepare(const std::wstring& caption, const std::wstring
 
     auto& label = Get<TLabel>(L"Label1");
     label.SetWordWrap(false);
-    label.SetAutoSize(true);
+    label.SetAutoSize(false);
     const int buttonHeight = Button(MsgButton::Ok).Height();
+    TCanvas canvas(ScreenDc());
+    canvas.SetFont(label.Font());
+    TTextOptions plain;
+    plain.accelerators = false;   // the text is shown as it stands, "&" included
+    const int maxHeight = MaxBoxHeight();
     const FlatMessageLayout layout = LayoutFlatMessage(
-        text,
-        [&label](const std::wstring& t) {
-            label.SetCaption(t);
-            return label.TextSize();
-        },
-        icon, buttonSet, buttonHeight > 0 ? buttonHeight : kMsgButtonHeight);
+        text, [&](const std::wstring& t) { return MeasureText(canvas, t, plain); }, icon, buttonSet,
+        buttonHeight > 0 ? buttonHeight : kMsgButtonHeight, maxHeight);
 
+    SetConstraints(TConstraints{0, 0, kMsgMaxWidth, maxHeight});
+    label.SetConstraints(TConstraints{0, 0, kMsgMaxWidth, maxHeight});
     SetBounds(Left(), Top(), layout.form.cx, layout.form.cy);
+    label.SetCaption(layout.text);
     const RECT& l = layout.label;
     label.SetBounds(l.left, l.top, RectWidth(l), RectHeight(l));
 
@@ -151,6 +173,14 @@ void TfrmFlatMessageBox::Prepare(const std::wstring& caption, const std::wstring
         button.SetLeft(place.bounds.left);
         button.SetVisible(true);
     }
+    // Enter presses the focused button, the first one at the start; Escape
+    // answers Cancel, else No, else OK.
+    const std::optional<MsgButton> first = MsgDefaultButton(buttonSet), escape = MsgEscapeButton(buttonSet);
+    for (MsgButton b : kButtons) {
+        Button(b).SetDefault(first == b);
+        Button(b).SetCancel(escape == b);
+    }
+    SetActiveControl(first ? &Button(*first) : nullptr);
 
     // The box ends through its own buttons (or Alt+F4, which answers Cancel).
     if (CloseButton()) CloseButton()->SetVisible(false);
@@ -179,8 +209,10 @@ int ShowFlatMessage(TComponent* owner, const std::wstring& caption, const std::w
     return box->Answer();
 }
 
-int FlatWarning(TComponent* owner, const std::wstring& text) {
-    return ShowFlatMessage(owner, Application().Title(), text, 3, 0);
+int FlatNotice(TComponent* owner, const std::wstring& text, TMsgIcon icon) {
+    return ShowFlatMessage(owner, Application().Title(), text, icon, 0);
 }
+
+int FlatWarning(TComponent* owner, const std::wstring& text) { return FlatNotice(owner, text, miExclamation); }
 
 } // namespace kv::ui

@@ -41,7 +41,11 @@ extern TfrmFlatMessageBox* frmFlatMessageBox;
 // Yes to all 10.
 int ShowFlatMessage(TComponent* owner, const std::wstring& caption, const std::wstring& text, int icon,
                     int buttonSet);
-// A notice: the application's title, the exclamation picture, OK.
+// The pictures by the numbers ShowFlatMessage takes.
+enum TMsgIcon : int { miQuestion = 1, miInformation = 2, miExclamation = 3, miStop = 4 };
+// A notice: the application's title, the picture given, OK.
+int FlatNotice(TComponent* owner, const std::wstring& text, TMsgIcon icon);
+// A warning notice: the exclamation picture.
 int FlatWarning(TComponent* owner, const std::wstring& text);
 
 } // namespace kv::ui

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/Text.h"
+
 namespace kv::ui {
 
 const wchar_t* MsgButtonName(MsgButton b) {
@@ -74,17 +76,22 @@ Row ButtonRow(int buttonSet, int w) {
 } // namespace
 
 FlatMessageLayout LayoutFlatMessage(const std::wstring& text, const TextMeasure& measure, int icon, int buttonSet,
-                                    int buttonHeight) {
-    SIZE t{0, 0};
-    if (measure) t = measure(text);
-    // The label sizes itself to its text within the same limits as the form.
-    t.cx = std::clamp<LONG>(t.cx, 0, kMsgMaxWidth);
-    t.cy = std::clamp<LONG>(t.cy, 0, kMsgMaxHeight);
-
+                                    int buttonHeight, int maxHeight) {
     FlatMessageLayout out{};
+    out.text =
+        measure
+            ? WrapLines(text, kMsgMaxTextWidth,
+                        [&measure](std::wstring_view line) { return static_cast<int>(measure(std::wstring(line)).cx); })
+            : text;
+    SIZE t{0, 0};
+    if (measure) t = measure(out.text);
+    // The label holds the whole text, within the room the box has for it.
+    t.cx = std::clamp<LONG>(t.cx, 0, kMsgMaxTextWidth);
+    t.cy = std::clamp<LONG>(t.cy, 0, std::max(0, maxHeight - kMsgLabelTop - kMsgTextBottom));
+
     out.label = {kMsgLabelLeft, kMsgLabelTop, kMsgLabelLeft + t.cx, kMsgLabelTop + t.cy};
-    int w = std::min(kMsgLabelLeft + static_cast<int>(t.cx) + 30, kMsgMaxWidth);
-    int h = std::min(kMsgLabelTop + static_cast<int>(t.cy) + 60, kMsgMaxHeight);
+    int w = kMsgLabelLeft + static_cast<int>(t.cx) + kMsgTextRight;
+    const int h = kMsgLabelTop + static_cast<int>(t.cy) + kMsgTextBottom;
     w = std::min(std::max(w, MsgSetMinimumWidth(buttonSet) + 120), kMsgMaxWidth);
     out.form = {w, h};
 
@@ -100,6 +107,19 @@ FlatMessageLayout LayoutFlatMessage(const std::wstring& text, const TextMeasure&
         out.icon = RECT{16, top, 16 + kMsgIconSize, top + kMsgIconSize};
     }
     return out;
+}
+
+std::optional<MsgButton> MsgDefaultButton(int buttonSet) {
+    const std::vector<MsgButton> shown = MsgButtonsOfSet(buttonSet);
+    if (shown.empty()) return std::nullopt;
+    return shown.front();
+}
+
+std::optional<MsgButton> MsgEscapeButton(int buttonSet) {
+    const std::vector<MsgButton> shown = MsgButtonsOfSet(buttonSet);
+    for (MsgButton b : {MsgButton::Cancel, MsgButton::No, MsgButton::Ok})
+        if (std::find(shown.begin(), shown.end(), b) != shown.end()) return b;
+    return std::nullopt;
 }
 
 int FlatMessageResult(int buttonSet, std::optional<int> pressedResult) {

@@ -36,7 +36,8 @@ struct MsgButtonPlace {
 };
 
 struct FlatMessageLayout {
-    SIZE form;                       // within the box's 700 x 500 limit
+    std::wstring text;               // as Label1 shows it: lines broken to fit the box
+    SIZE form;                       // at most kMsgMaxWidth wide and maxHeight high
     RECT label;                      // Label1
     std::optional<RECT> icon;        // the shown picture, if any
     std::vector<MsgButtonPlace> buttons;   // shown ones, left to right
@@ -44,9 +45,12 @@ struct FlatMessageLayout {
 };
 
 inline constexpr int kMsgMaxWidth = 700;
-inline constexpr int kMsgMaxHeight = 500;
+inline constexpr int kMsgMaxHeight = 500;   // the box grows past it only on a taller screen
 inline constexpr int kMsgLabelLeft = 72;
 inline constexpr int kMsgLabelTop = 48;
+inline constexpr int kMsgTextRight = 30;    // room right of the text
+inline constexpr int kMsgTextBottom = 60;   // room below the text, the buttons' row in it
+inline constexpr int kMsgMaxTextWidth = kMsgMaxWidth - kMsgLabelLeft - kMsgTextRight;
 inline constexpr int kMsgButtonWidth = 85;
 inline constexpr int kMsgButtonHeight = 25;   // height of the big picture set
 inline constexpr int kMsgIconSize = 32;
@@ -57,11 +61,18 @@ std::vector<MsgButton> MsgButtonsOfSet(int buttonSet);
 // The width the set's buttons need; the form is at least this + 120 wide.
 int MsgSetMinimumWidth(int buttonSet);
 
-// measure gives the size of the whole text as the label shows it (one line
-// per line break, no word wrap). buttonHeight is the height the picture
-// buttons took from their set.
+// measure gives the size of a text as the label shows it (one line per line
+// break, no word wrap). A line wider than the box can show is broken (at a
+// blank, else after a backslash, else anywhere: WrapLines), so no text is
+// cut off at the box's edge; the box grows with the lines, up to maxHeight
+// (the screen's), past which the text is clipped. buttonHeight is the height
+// the picture buttons took from their set.
 FlatMessageLayout LayoutFlatMessage(const std::wstring& text, const TextMeasure& measure, int icon, int buttonSet,
-                                    int buttonHeight = kMsgButtonHeight);
+                                    int buttonHeight = kMsgButtonHeight, int maxHeight = kMsgMaxHeight);
+// The button Enter presses (the first of the set) and the one Escape
+// presses (Cancel, else No, else OK); nothing for a set without buttons.
+std::optional<MsgButton> MsgDefaultButton(int buttonSet);
+std::optional<MsgButton> MsgEscapeButton(int buttonSet);
 
 // The box's answer: the result of a button of the shown set, else Cancel.
 // A box closed without a button (Alt+F4, a close message) therefore answers

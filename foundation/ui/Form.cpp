@@ -255,17 +255,22 @@ int TForm::ShowModal() {
     try {
         Show();
         for (;;) {
-            if (Application().Terminated()) modalResult_ = mrCancel;
+            // Quitting or the end of the session: the window answers Cancel
+            // and goes, whatever its handlers would say.
+            const bool ending = Application().Terminated() || Application().SessionEnding();
+            if (ending) modalResult_ = mrCancel;
             if (modalResult_ == mrNone && !Visible()) modalResult_ = mrCancel;
             if (modalResult_ != mrNone) {
                 // A modal form closes like any other: ask, then the close
                 // event with "hide" as the default action.
                 TCloseAction action = caNone;
-                if (CloseQuery()) {
+                if (Application().SessionEnding()) {
+                    action = caHide;   // asks nothing
+                } else if (CloseQuery()) {
                     action = caHide;
                     DoClose(action);
                 }
-                if (action == caNone && !Application().Terminated()) modalResult_ = mrNone;
+                if (action == caNone && !ending) modalResult_ = mrNone;
                 if (action == caFree) Release();
                 if (modalResult_ != mrNone) break;
             }
@@ -302,6 +307,10 @@ void TForm::Close() {
         if (runningJob_ && CloseStopsJob()) runningJob_->RequestStop();
         return;
     }
+    if (Application().SessionEnding()) {
+        Application().Terminate();
+        return;
+    }
     if (modal_) {
         modalResult_ = mrCancel;
         return;
@@ -334,12 +343,19 @@ void TForm::Release() {
 void TForm::RunHeldClose() { Close(); }
 
 // The session may not end in the middle of a job (a file half moved aside):
-// the job is asked to stop at its next safe point, the session end is
-// refused this time, and the form closes once the job has ended.
+// the end is refused this time, every job is asked to stop at its next safe
+// point, and once this form's job has ended the program ends, asking nothing.
 LRESULT TForm::QueryEndSession() {
     if (!Busy()) return TRUE;
+    Application().SetSessionEnding();
     Close();
     return FALSE;
+}
+
+void TForm::EndSession() {
+    Application().SetSessionEnding();
+    GuardedCall([&] { Fire(OnEndSession, this); });
+    if (this == Application().MainForm()) Close();
 }
 
 // ---- focus and keys --------------------------------------------------------------
@@ -410,6 +426,9 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_QUERYENDSESSION:
         return QueryEndSession();
+    case WM_ENDSESSION:
+        if (wp) EndSession();
+        return 0;
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE) {
             Fire(OnActivate, this);

@@ -50,7 +50,8 @@ public:
     // for none), then hides, frees (Release) or does nothing; closing the
     // main form ends the program. While a busy guard holds the form, the
     // request waits until the job ends, and a running job scope is asked to
-    // stop.
+    // stop. Once the session is ending, a close asks nothing and runs no
+    // handler: it ends the program.
     void Close();
     // Frees the form later, once no message loop below on the stack can
     // still use it.
@@ -82,6 +83,10 @@ public:
     virtual void AfterConstruction();
 
     TNotifyEvent OnCreate, OnShow, OnHide, OnDestroy, OnActivate, OnDeactivate;
+    // The system ends the session now (WM_ENDSESSION with TRUE): save what
+    // must outlive the program; the process may be ended as soon as this
+    // returns. The main form then closes, which ends the program.
+    TNotifyEvent OnEndSession;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
 
@@ -111,6 +116,7 @@ private:
     void ApplyFormStyle();
     void RunHeldClose();
     LRESULT QueryEndSession();
+    void EndSession();
 
     TFormBorderStyle borderStyle_ = bsSizeable;
     TFormStyle formStyle_ = fsNormal;

@@ -15,7 +15,7 @@ namespace {
 // btnDefault and Button1 lie right of the visible area: they give the form
 // its Enter and Escape.
 const TLayoutItem kLayout[] = {
-    {.name = L"labPrompt", .make = Make<TLabel>, .left = 24, .top = 40, .caption = L"Prompt"},
+    {.name = L"labPrompt", .make = Make<TLabel>, .left = 24, .top = 40},
     {.name = L"edSession", .make = Make<TMaskEdit>, .left = 24, .top = 56, .width = 329, .height = 19},
     {.name = L"btnOK", .make = Make<TFlatButton>, .left = 360, .top = 56, .width = 81, .height = 25,
      .caption = L"OK"},

@@ -25,7 +25,7 @@ TJobScope::TJobScope(TForm& form, std::initializer_list<TControl*> alsoDisable)
 TJobScope::~TJobScope() { form_.runningJob_ = outer_; }
 
 bool TJobScope::StopRequested() const {
-    if (stop_ || Application().Terminated()) return true;
+    if (stop_ || Application().Terminated() || Application().SessionEnding()) return true;
     // An outer job that must stop takes its inner jobs with it.
     return outer_ && outer_->StopRequested();
 }

@@ -24,7 +24,8 @@ public:
     // Stop and Cancel buttons, a held close and a session end call this;
     // the job sees it at its next Pump.
     void RequestStop() { stop_ = true; }
-    // True once the job must end: asked to stop, or the program is quitting.
+    // True once the job must end: asked to stop, the program quitting or the
+    // session ending.
     bool StopRequested() const;
     // Dispatches pending messages (at most every kPumpIntervalMs); false
     // when the job must end.

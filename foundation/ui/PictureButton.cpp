@@ -133,8 +133,11 @@ UINT TqePictureButton::DialogCode() const {
     return DLGC_BUTTON | (IsDefaultButton() ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
 }
 
-void TqePictureButton::KeyDown(WORD& key, TShiftState) {
-    if (key != VK_SPACE) return;
+void TqePictureButton::KeyDown(WORD& key, TShiftState shift) {
+    if (key != VK_SPACE) {
+        TSpeedButtonBase<TCustomControl>::KeyDown(key, shift);   // OnKeyDown: arrows in a row of buttons
+        return;
+    }
     if (GroupIndex() != 0) SetDown(true);
     else state_ = ButtonState::Down;
     Invalidate();

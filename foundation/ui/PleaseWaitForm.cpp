@@ -64,8 +64,9 @@ void TfrmPleaseWait::ShowWait(const std::wstring& text, bool cancelVisible) {
     if (HelpButton()) HelpButton()->SetVisible(false);
     Get<TqeImageExpandButton>(L"btnCancel").SetVisible(cancelVisible);
     ShowFlat();
-    // Painted now; the job that shows it keeps it alive through its own pump.
-    if (HWND h = HandleIfAllocated()) ::UpdateWindow(h);
+    // Painted now, animation included: the job that shows it may not pump
+    // for a while, and an unpainted child shows black until it does.
+    PaintAllNow();
 }
 
 void TfrmPleaseWait::FormCreate(TComponent*) { LocalizeControls(*this); }

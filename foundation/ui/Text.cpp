@@ -67,6 +67,47 @@ std::wstring BalancedTwoLines(std::wstring_view text, int maxWidth,
 }
 
 namespace {
+// The longest start of line (at least one character) no wider than maxWidth.
+size_t FittingLength(std::wstring_view line, int maxWidth, const std::function<int(std::wstring_view)>& measure) {
+    size_t fits = 1, tooLong = line.size() + 1;   // widths grow with the length
+    while (tooLong - fits > 1) {
+        const size_t mid = fits + (tooLong - fits) / 2;
+        if (measure(line.substr(0, mid)) <= maxWidth) fits = mid;
+        else tooLong = mid;
+    }
+    return fits;
+}
+} // namespace
+
+std::wstring WrapLines(std::wstring_view text, int maxWidth, const std::function<int(std::wstring_view)>& measure) {
+    std::wstring out;
+    bool broken = false;
+    for (const std::wstring& whole : SplitLines(text)) {
+        std::wstring_view rest = whole;
+        const bool fitsWhole = rest.empty() || measure(rest) <= maxWidth;
+        while (!rest.empty() && measure(rest) > maxWidth) {
+            const size_t fits = FittingLength(rest, maxWidth, measure);
+            size_t end = fits, next = fits;
+            const size_t blank = rest.substr(0, fits + 1).rfind(L' ');
+            const size_t slash = rest.substr(0, fits).find_last_of(L"\\/");
+            if (blank != std::wstring_view::npos && blank > 0) {
+                end = blank;
+                next = blank + 1;
+            } else if (slash != std::wstring_view::npos) {
+                end = next = slash + 1;
+            }
+            out.append(rest.substr(0, end)).push_back(L'\n');
+            rest.remove_prefix(next);
+            broken = true;
+        }
+        if (fitsWhole || !rest.empty()) out.append(rest).push_back(L'\n');
+    }
+    if (!broken) return std::wstring(text);
+    out.pop_back();
+    return out;
+}
+
+namespace {
 UINT LineFlags(const TTextOptions& o) {
     UINT flags = DT_NOCLIP | DT_EXPANDTABS;
     if (!o.accelerators) flags |= DT_NOPREFIX;

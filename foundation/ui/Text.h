@@ -29,6 +29,13 @@ std::wstring ShortHint(std::wstring_view hint);
 std::wstring BalancedTwoLines(std::wstring_view text, int maxWidth,
                               const std::function<int(std::wstring_view)>& measure);
 
+// Every line wider than maxWidth broken until each piece fits: at the last
+// blank that lets the piece fit (the blank goes), else after the last '\\'
+// or '/' (a path), else after the last character that fits (at least one
+// character a line). The text's own line breaks stay; a text whose lines
+// all fit comes back as it is, otherwise the lines are joined with LF.
+std::wstring WrapLines(std::wstring_view text, int maxWidth, const std::function<int(std::wstring_view)>& measure);
+
 struct TTextOptions {
     bool accelerators = true;      // '&' marks the accelerator
     bool wordWrap = false;         // break long lines at the given width

@@ -318,6 +318,10 @@ void TWinControl::Invalidate() {
     ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | (ownClass_ ? RDW_ALLCHILDREN : 0));
 }
 
+void TWinControl::PaintAllNow() {
+    if (hwnd_) ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 std::wstring TWinControl::Text() const {
     if (!hwnd_ || ownClass_) return text_;
     int n = ::GetWindowTextLengthW(hwnd_);

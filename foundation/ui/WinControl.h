@@ -69,6 +69,9 @@ public:
     void SetParentBackground(bool v);
 
     void Invalidate() override;
+    // Paints the window and every child window at once, for a window shown
+    // by work that may not pump messages for a while.
+    void PaintAllNow();
     std::wstring Text() const override;
     bool Showing() const override;
 

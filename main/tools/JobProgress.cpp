@@ -1,5 +1,6 @@
 #include "tools/JobProgress.h"
 
+#include "tools/ToolDialogs.h"
 #include "ui/Application.h"
 #include "ui/GraphicControls.h"
 #include "ui/JobScope.h"
@@ -18,7 +19,10 @@ TProgressShown::TProgressShown(TJobScope& job, const std::wstring& line, TCommon
     if (clip != aviNone) animate.SetCommonAVI(clip);
     animate.SetVisible(clip != aviNone);
     animate.SetActive(clip != aviNone && play);
+    frmProgress->SetFormCaption(Msg(L"sPleaseWait"));
     frmProgress->ShowFlat();
+    // Painted whole now: the job may not pump before its first step ends.
+    frmProgress->PaintAllNow();
     registration_ = frmProgress->RegisterJob([&job] { job.RequestStop(); });
 }
 

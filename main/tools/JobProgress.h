@@ -11,8 +11,9 @@ class TJobScope;
 
 namespace kvn {
 
-// The window for one job: text line, bar from 0, Cancel stopping the job,
-// closed however the job ends. Every job sets the whole window, so nothing
+// The window for one job: the please-wait text as title (as the please-wait
+// window has), text line, bar from 0, Cancel stopping the job, closed however
+// the job ends. Every job sets the whole window, so nothing
 // of an earlier job's look stays: the picture is the copy clip standing
 // still unless the job names its own clip to play; aviNone shows none.
 class TProgressShown {

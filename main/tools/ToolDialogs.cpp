@@ -18,7 +18,7 @@ namespace kvn {
 
 namespace {
 constexpr int kQuestionIcon = 1, kYesNoButtons = 4, kYes = 6;
-}
+} // namespace
 
 std::wstring Msg(std::wstring_view key, std::initializer_list<std::wstring_view> args) {
     const std::wstring text = kv::CurrentLanguage().GetMessage(key);
@@ -34,6 +34,13 @@ bool AskYesNo(TComponent& owner, const std::wstring& text) {
 }
 
 void Notice(TComponent& owner, const std::wstring& text) { FlatWarning(&owner, text); }
+
+void Notice(TComponent& owner, const std::wstring& text, TSign sign) {
+    const TMsgIcon icon = sign == TSign::Information ? miInformation : sign == TSign::Error ? miStop : miExclamation;
+    FlatNotice(&owner, text, icon);
+}
+
+void Notice(TComponent& owner, const TNotice& notice) { Notice(owner, notice.text, notice.sign); }
 
 std::wstring AskZipFile(TForm& owner, const std::wstring& start) {
     wchar_t file[MAX_PATH * 4] = L"";

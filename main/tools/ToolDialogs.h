@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "logic/Notice.h"
+
 namespace kv::ui {
 class TComponent;
 class TForm;
@@ -21,8 +23,11 @@ std::wstring Text(std::wstring_view component);
 std::wstring AppCaption();
 // The question picture with Yes and No; true only for Yes.
 bool AskYesNo(kv::ui::TComponent& owner, const std::wstring& text);
-// A notice with the application's title and OK.
+// A notice with the application's title and OK: a warning, or under the
+// sign given (information for success, warning, error).
 void Notice(kv::ui::TComponent& owner, const std::wstring& text);
+void Notice(kv::ui::TComponent& owner, const std::wstring& text, TSign sign);
+void Notice(kv::ui::TComponent& owner, const TNotice& notice);
 
 // The ZIP file box (an existing folder; the file need not exist), starting
 // at a name; empty when cancelled.

@@ -47,6 +47,10 @@ public:
     virtual TResultList& Results() = 0;
     // Folders no scan or cleaner may touch.
     virtual const std::vector<std::wstring>& ProtectedFolders() const = 0;
+    // The folders the last file scan walked, as the file scans' module
+    // answers them (SetScanRoots): the statistics page totals their drives.
+    virtual std::vector<std::wstring> ScanRoots() const = 0;
+    virtual void SetScanRoots(std::function<std::vector<std::wstring>()> roots) = 0;
     // What a tool removed (slot 1 to 6, `Add`) and what it changed
     // (`AddLogLine`), for the statistics and the activity report.
     virtual report::TStatistics& Statistics() = 0;
@@ -67,7 +71,8 @@ public:
     virtual void Enter(TScanMode) {}
     // The main notebook now shows this page.
     virtual void PageShown(TPage) {}
-    // The main window is closing; no job runs any more.
+    // The user closes the main window (the end of the session does not come
+    // here); no job runs any more.
     virtual void Closing() {}
 };
 

@@ -27,6 +27,23 @@ DWORD WaitProcessExit(HANDLE process, DWORD timeoutMs) {
     return code;
 }
 
+LRESULT EndSessionOf(HWND window) {
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(window, &pid);
+    kv::UniqueHandle process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
+    DWORD_PTR answer = 0;
+    if (!::SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 20000, &answer)) return -1;
+    if (answer) {
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 20000, &ignored);
+        if (process) {
+            ::TerminateProcess(process.get(), 0xEE);
+            ::WaitForSingleObject(process.get(), 10000);
+        }
+    }
+    return static_cast<LRESULT>(answer);
+}
+
 std::vector<HWND> TopLevelWindows(DWORD pid) {
     struct Ctx {
         DWORD pid;

@@ -20,6 +20,11 @@ struct StartedProgram {
 StartedProgram StartProgram(const std::wstring& folder, const std::wstring& exe, const std::wstring& arguments = L"");
 // Exit code, or STILL_ACTIVE when the process did not end in time.
 DWORD WaitProcessExit(HANDLE process, DWORD timeoutMs);
+// The end of the session as the system makes it: the window is asked
+// (WM_QUERYENDSESSION) and its answer returned (-1 when none came); when it
+// allowed the end, it is told (WM_ENDSESSION with TRUE) and its process is
+// ended the moment it has answered.
+LRESULT EndSessionOf(HWND window);
 
 // Top-level windows of the process, or of every process for 0.
 std::vector<HWND> TopLevelWindows(DWORD pid);

@@ -97,6 +97,11 @@ bool TRecoveryStore::EnsureFolder(const std::wstring& folder, DWORD& error) {
 
 TMoveAsideResult TRecoveryStore::MoveAside(const std::wstring& path) {
     TMoveAsideResult result;
+    if (ReadOnly()) {
+        error_ = L"the database \"" + DatabaseFile() + L"\" is read-only";
+        result.Error = ERROR_DATABASE_FAILURE;
+        return result;
+    }
     const std::wstring folder = options_.StoreFolder(path);
     if (folder.empty()) {
         result.Error = ERROR_INVALID_NAME;

@@ -37,7 +37,9 @@ struct TRecoveryFile {
 
 struct TMoveAsideResult {
     bool Moved = false;
-    DWORD Error = ERROR_SUCCESS;   // ERROR_DATABASE_FAILURE when the row could not be written
+    // ERROR_DATABASE_FAILURE: the store refused, its row could not be
+    // written (LastError and ReadOnly tell why); the file did not move.
+    DWORD Error = ERROR_SUCCESS;
     TRecoveryFile File;            // the row, when moved
 };
 
@@ -87,7 +89,7 @@ public:
 
     // Moves a file (never a folder) into the store folder of its drive,
     // making the folder when missing. All or nothing: when the row cannot be
-    // written the file does not move.
+    // written the file does not move. A read-only database refuses at once.
     TMoveAsideResult MoveAside(const std::wstring& path);
     // Clears the pending marks of the moves made so far, in one commit. Runs
     // by itself every few hundred moves, and from Files() and the destructor.
@@ -107,6 +109,9 @@ public:
 
     // The database's words for the last failed table step.
     const std::wstring& LastError() const { return error_; }
+    // The database could only be opened for reading: it records nothing.
+    bool ReadOnly() const { return table_.Owner().ReadOnly(); }
+    const std::wstring& DatabaseFile() const { return table_.Owner().File(); }
 
 private:
     bool LoadTakenNames();

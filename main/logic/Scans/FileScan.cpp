@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/Language.h"
 #include "logic/FileUtils/EmptyFolders.h"
 
 namespace kvn {
@@ -99,12 +100,23 @@ TScanSummary TFileScanner::RunDuplicates(const std::vector<std::wstring>& roots,
              });
     });
     // The groups met so far, however the walk ended.
+    if (callbacks.Selecting) callbacks.Selecting();
     result.Groups = grouper.Finish();
     for (TFile* group : result.Groups) {
         group->Safety = rules.Rate(*group);
         for (TFile* m : group->Extra->Members) m->Safety = rules.Rate(*m);
     }
     return summary;
+}
+
+std::optional<TNotice> ScanEndNotice(const TScanSummary& summary, size_t found, TScanMode mode) {
+    const kv::TLanguage& lang = kv::CurrentLanguage();
+    if (!summary.Ran) return std::nullopt;
+    if (summary.Failed)
+        return TNotice{kv::FormatMsg(lang.GetMessage(L"sScanFailed"), {std::to_wstring(found)}), TSign::Error};
+    if (summary.Stopped || found > 0) return std::nullopt;
+    return TNotice{lang.GetMessage(mode == TScanMode::EmptyFolders ? L"sNoEmptyFoldersFound" : L"sNothingFound"),
+                   TSign::Information};
 }
 
 TFile& EmptyFolderFile(TFileStore& store, const std::wstring& folder, const TSafetyRules& rules) {

@@ -5,10 +5,12 @@
 // scan page from its 50 ms timer.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/TreeSearchEngine.h"
+#include "logic/Notice.h"
 #include "logic/Scans/Classify.h"
 #include "logic/Scans/DuplicateGroups.h"
 #include "logic/Scans/ScanResult.h"
@@ -22,6 +24,9 @@ struct TScanCallbacks {
     std::function<void(const std::wstring& folder)> CurrentPath;
     // Each finding, right after its row was added.
     std::function<void(const TResultRow& row)> Found;
+    // The duplicate finder's walks are over: it now keeps the names met more
+    // than once (its post-pass), however the walks ended.
+    std::function<void()> Selecting;
 };
 
 struct TScanSummary {
@@ -61,6 +66,12 @@ private:
     kv::TTreeSearchEngine engine_;
     bool busy_ = false;
 };
+
+// What the page says when a scan is over, `found` being its findings (the
+// duplicate finder's groups): nothing after a stop or when something was
+// found; that nothing was found (said for found folders in their own words);
+// or that an error ended the scan, with how much was found until then.
+std::optional<TNotice> ScanEndNotice(const TScanSummary& summary, size_t found, TScanMode mode);
 
 // The record of an empty-folder finding, made in `store`.
 TFile& EmptyFolderFile(TFileStore& store, const std::wstring& folder, const TSafetyRules& rules);

@@ -19,9 +19,11 @@ constexpr TResultColumn kShortcutColumns[] = {
     {L"lvScanResultsJunkFilesColumnName2", false, 300},
     {L"lvScanResultsJunkFilesColumnName6", false, 250},
 };
+// The second column stays empty, its header too (one caption twice would
+// read as a fault).
 constexpr TResultColumn kEmptyFolderColumns[] = {
     {L"lvScanResultsEmptyFilesColumnName1", false, 460},
-    {L"lvScanResultsEmptyFilesColumnName1", false, 400},
+    {L"", false, 400},
 };
 constexpr TResultColumn kGroupColumns[] = {
     {L"sFilename", true, 100}, {L"sCount", true, 45}, {L"sSize", true, 70}};

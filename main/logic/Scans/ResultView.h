@@ -15,7 +15,8 @@
 namespace kvn {
 
 struct TResultColumn {
-    std::wstring_view Key;    // language section (key "Caption"), or a message key
+    // Language section (key "Caption"), or a message key; empty: no caption.
+    std::wstring_view Key;
     bool IsMessage = false;
     int Width = 0;            // pixels at 96 DPI
 };

@@ -6,9 +6,12 @@
 
 #include "core/FileSplitter.h"
 #include "core/Functions.h"
+#include "core/Language.h"
+#include "core/SplitChecksums.h"
 #include "core/SplitVolumes.h"
 #include "core/Strings.h"
 #include "logic/Database.h"
+#include "logic/WindowSetup.h"
 
 namespace kvn::splitcombine {
 
@@ -18,6 +21,24 @@ namespace {
 struct Stopped {};
 
 std::wstring FolderOf(const std::wstring& path) { return kv::ExtractFilePath(path); }
+
+// "X:\..." or "\\server\share\...": a folder that does not hang on the
+// current folder, which is the only kind made for the user.
+bool IsFullPath(const std::wstring& path) {
+    if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\') return std::iswalpha(path[0]) != 0;
+    return path.starts_with(L"\\\\") && path.size() > 2;
+}
+
+bool DestinationReady(const std::wstring& folder) {
+    if (kv::DirectoryExists(folder)) return true;
+    return IsFullPath(folder) && ForceDirectories(folder);
+}
+
+std::wstring Say(const kv::TLanguage& language, std::wstring_view key,
+                 std::initializer_list<std::wstring_view> args = {}) {
+    const std::wstring text = language.GetMessage(key);
+    return args.size() == 0 ? text : kv::FormatMsg(text, args);
+}
 
 } // namespace
 
@@ -47,9 +68,15 @@ std::wstring FirstVolumeName(const std::wstring& source, const std::wstring& des
 TSplitResult SplitFile(const TSplitOptions& options, const TSplitCallbacks& callbacks, db::Table& splits) {
     TSplitResult result;
     result.firstVolume = FirstVolumeName(options.source, options.destination);
+    result.folder = FolderOf(result.firstVolume);
     if (options.volumeSize < kMinVolumeSize || options.volumeSize > kMaxVolumeSize) {
         result.error = L"The volume size must be " + kv::IntToStr(kMinVolumeSize) + L" to " +
                        kv::IntToStr(kMaxVolumeSize) + L" bytes.";
+        return result;
+    }
+    // A missing source is the splitter's to report; no folder is made for it.
+    if (kv::FileExists(options.source) && !DestinationReady(result.folder)) {
+        result.folderMissing = true;
         return result;
     }
 
@@ -58,15 +85,12 @@ TSplitResult SplitFile(const TSplitOptions& options, const TSplitCallbacks& call
     splitter.SetSplitFileName(result.firstVolume);
     splitter.SetSize(options.volumeSize);
     splitter.SetBufferSize(options.volumeSize);
-    unsigned written = 0;   // highest volume that received bytes
-    unsigned current = 0;
     splitter.OnNeedDisk = [&](uint16_t volume, uint16_t, bool&) {
-        current = volume;
         if (!options.variableSize || !callbacks.askSize) return;
-        if (std::optional<std::int64_t> size = callbacks.askSize(volume, splitter.Size())) splitter.SetBufferSize(*size);
+        if (std::optional<std::int64_t> size = callbacks.askSize(volume, splitter.Size()))
+            splitter.SetBufferSize(*size);
     };
     splitter.OnProgress = [&](uint16_t percent) {
-        written = current;
         if (callbacks.progress && !callbacks.progress(percent)) throw Stopped{};
     };
 
@@ -78,13 +102,17 @@ TSplitResult SplitFile(const TSplitOptions& options, const TSplitCallbacks& call
         result.outcome = TOutcome::Cancelled;
     } catch (const kv::EFileError& e) {
         result.error = e.Message();
+        if (e.DiskFull()) result.diskFull = e.Path().empty() ? result.firstVolume : e.Path();
     } catch (const std::exception& e) {
         result.error = kv::Utf8ToWide(e.what());
     }
     if (result.outcome != TOutcome::Done) {
-        // A set cut short is useless: its first volume says so, the rest is litter.
-        for (unsigned v = 1; v <= written; ++v)
-            ::DeleteFileW(kv::split::VolumeName(result.firstVolume, v).c_str());
+        // A set cut short is useless: its first volume says so, the rest is
+        // litter. Once a volume was made, the checksum file there is this
+        // split's (the splitter removed an earlier set's first).
+        const unsigned created = splitter.VolumesCreated();
+        for (unsigned v = 1; v <= created; ++v) ::DeleteFileW(kv::split::VolumeName(result.firstVolume, v).c_str());
+        if (created > 0) ::DeleteFileW(kv::split::ChecksumFileName(result.firstVolume).c_str());
         return result;
     }
 
@@ -98,6 +126,26 @@ TSplitResult SplitFile(const TSplitOptions& options, const TSplitCallbacks& call
                                    {"NewFileName", result.firstVolume}})
                           .has_value();
     return result;
+}
+
+TNotice SplitNotice(const TSplitResult& r, const kv::TLanguage& language) {
+    switch (r.outcome) {
+    case TOutcome::Done: {
+        TNotice notice{Say(language, L"sSplitDone", {kv::IntToStr(r.volumes)}) + L"\n" + r.firstVolume};
+        auto warn = [&](const wchar_t* key) {
+            notice.text += L"\n" + Say(language, key);
+            notice.sign = TSign::Warning;
+        };
+        if (r.deleteFailed) warn(L"sSplitSourceNotDeleted");
+        if (!r.recorded) warn(L"sSplitNotRecorded");
+        return notice;
+    }
+    case TOutcome::Cancelled: return {Say(language, L"sSplitCancelled"), TSign::Information};
+    case TOutcome::Failed: break;
+    }
+    if (r.folderMissing) return {Say(language, L"sSplitFolderMissing", {r.folder}), TSign::Error};
+    if (!r.diskFull.empty()) return {Say(language, L"sSplitDiskFull") + L"\n" + r.diskFull, TSign::Error};
+    return {Say(language, L"sSplitFailed") + L"\n" + r.error, TSign::Error};
 }
 
 std::vector<TSplitSet> LoadSplitSets(const db::Table& splits) {
@@ -137,16 +185,36 @@ TCombineResult CombineFile(const std::wstring& firstVolume, const std::wstring& 
         if (progress && !progress(percent)) throw Stopped{};
     };
     try {
-        splitter.Join();   // builds under a temporary name; the target changes only when whole
+        // Builds under a temporary name; the target changes only when whole.
+        result.verified = splitter.Join() == kv::TJoinCheck::Verified;
+        result.strayVolume = splitter.StrayVolume();
         result.outcome = TOutcome::Done;
     } catch (const Stopped&) {
         result.outcome = TOutcome::Cancelled;
     } catch (const kv::EFileError& e) {
         result.error = e.Message();
+        result.diskFull = e.DiskFull();
     } catch (const std::exception& e) {
         result.error = kv::Utf8ToWide(e.what());
     }
     return result;
+}
+
+TNotice CombineNotice(const TCombineResult& r, const kv::TLanguage& language) {
+    if (r.declined) return {};
+    switch (r.outcome) {
+    case TOutcome::Done: {
+        if (!r.verified) return {Say(language, L"sCombineUnverified") + L"\n" + r.target, TSign::Warning};
+        TNotice notice{Say(language, L"CombineUnSplitFileOK") + L"\n" + r.target};
+        if (!r.strayVolume.empty())
+            notice.text += L"\n" + Say(language, L"sCombineStrayVolume") + L"\n" + r.strayVolume;
+        return notice;
+    }
+    case TOutcome::Cancelled: return {Say(language, L"sCombineCancelled"), TSign::Information};
+    case TOutcome::Failed: break;
+    }
+    if (r.diskFull) return {Say(language, L"sCombineDiskFull") + L"\n" + r.target, TSign::Error};
+    return {Say(language, L"sCombineFailed") + L"\n" + r.error, TSign::Error};
 }
 
 bool ForgetSplitSet(db::Table& splits, long long id) { return splits.Delete(id); }

@@ -10,6 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "logic/Notice.h"
+
+namespace kv {
+class TLanguage;
+}
 namespace kvn::db {
 class Table;
 }
@@ -52,6 +57,9 @@ struct TSplitCallbacks {
 struct TSplitResult {
     TOutcome outcome = TOutcome::Failed;
     std::wstring error;        // why it failed
+    std::wstring diskFull;     // the file the full disk had no room for
+    bool folderMissing = false;   // the destination folder was not there and could not be made
+    std::wstring folder;          // the destination folder the volumes go to
     std::wstring firstVolume;
     unsigned volumes = 0;
     bool recorded = false;     // the Split row was written
@@ -59,10 +67,13 @@ struct TSplitResult {
     bool deleteFailed = false; // asked to delete the source, and that failed
 };
 
-// Splits, then (on success only) deletes the source when asked and appends
-// a Split row (today, source as typed, first volume). A failed or stopped
-// split removes the volumes it wrote and records nothing.
+// Makes a missing destination folder (a full path only), splits, then (on
+// success only) deletes the source when asked and appends a Split row
+// (today, source as typed, first volume). A failed or stopped split removes
+// the volumes it created and their checksum file, and records nothing.
 TSplitResult SplitFile(const TSplitOptions& options, const TSplitCallbacks& callbacks, db::Table& splits);
+// The notice that ends a split, in the language's texts.
+TNotice SplitNotice(const TSplitResult& result, const kv::TLanguage& language);
 
 // One recorded set for the combine list.
 struct TSplitSet {
@@ -84,12 +95,18 @@ struct TCombineResult {
     std::wstring error;
     std::wstring target;
     bool declined = false;     // the target existed and the user kept it
+    bool verified = false;     // done, and checked against the set's checksum file
+    std::wstring strayVolume;   // a file after the set's last volume, left out
+    bool diskFull = false;      // the target's disk had no room for the file
 };
 // Joins the set into target. An existing target is replaced only when
 // confirmReplace answers true; a failed or stopped join leaves it untouched.
 TCombineResult CombineFile(const std::wstring& firstVolume, const std::wstring& target,
                            const std::function<bool(const std::wstring&)>& confirmReplace,
                            const std::function<bool(int percent)>& progress);
+
+// The notice that ends a combine (none for a declined one), in the language's texts.
+TNotice CombineNotice(const TCombineResult& result, const kv::TLanguage& language);
 
 // Deletes the set's Split row; volumes and original stay on disk.
 bool ForgetSplitSet(db::Table& splits, long long id);

@@ -25,6 +25,7 @@
 #include "ui/DataModule.h"
 #include "ui/Form.h"
 #include "ui/ImageExpandButton.h"
+#include "ui/ImageList.h"
 #include "ui/JobScope.h"
 #include "ui/Layout.h"
 #include "ui/Menu.h"
@@ -59,7 +60,8 @@ public:
         TForm& form = host.Window();
         BuildLayout(form, kLayout);
         list_ = &form.Get<TTreeList>(L"lvFolderCleaner");
-        AttachSystemImageList(*list_, nullptr);
+        // The safety pictures as state images, as on the result page; a folder row has none.
+        AttachSystemImageList(*list_, new TImageList(list_));
         for (const TLayoutItem& item : kLayout) {
             if (item.make != Make<TqeImageExpandButton>) continue;
             auto& button = form.Get<TqeImageExpandButton>(item.name);
@@ -172,9 +174,12 @@ private:
         }
         host_.Statistics().Add(kStatisticsSlot, static_cast<std::int64_t>(counts.FilesDeleted()),
                             static_cast<std::int64_t>(counts.BytesDeleted()));
-        Notice(form, counts.Complete() ? Msg(L"FolderCleaned")
-                                       : Msg(L"FolderCleanedPartly", {std::to_wstring(counts.FilesDeleted()),
-                                                                      std::to_wstring(counts.filesLeft)}));
+        const bool complete = counts.Complete();
+        Notice(form,
+               complete ? Msg(L"FolderCleaned")
+                        : Msg(L"FolderCleanedPartly",
+                              {std::to_wstring(counts.FilesDeleted()), std::to_wstring(counts.filesLeft)}),
+               complete ? TSign::Information : TSign::Warning);
         host_.Statistics().AddLogLine(Msg(L"S_Log_FolderCleaner_DeleteFolder", {folder}));
     }
 

@@ -46,9 +46,9 @@ constexpr int kLabelLeft = 8, kEditLeft = 120;
 const TLayoutItem kLayout[] = {
     KV_FTP_FIELD(L"labBackupFTPSession", L"edBackupFTPSession", 8, 190),
     {.name = L"btnLoadFTPConnection", .make = Make<TqeImageExpandButton>, .parent = kRemote, .left = 318, .top = 7,
-     .width = 95, .height = 22, .tag = -1},
+     .width = 95, .height = 22, .tag = 4},
     {.name = L"btnSaveFTPConnection", .make = Make<TqeImageExpandButton>, .parent = kRemote, .left = 421, .top = 7,
-     .width = 95, .height = 22, .tag = -1},
+     .width = 95, .height = 22, .tag = 2},
     KV_FTP_FIELD(L"labBackupFTPHost", L"edBackupFTPHost", 36, 190),
     {.name = L"labBackupFTPPort", .make = Make<TLabel>, .parent = kRemote, .left = 318, .top = 39, .width = 40,
      .height = 14},
@@ -67,9 +67,9 @@ const TLayoutItem kLayout[] = {
     {.name = L"lvFTPBackupRestore", .make = Make<TTreeList>, .parent = kRestore, .left = 16, .top = 294,
      .width = 523, .height = 84},
     {.name = L"btnFTPBackupRemove", .make = Make<TqeImageExpandButton>, .parent = kRestore, .left = 311,
-     .top = 384, .width = 110, .height = 22, .tag = -1},
+     .top = 384, .width = 110, .height = 22, .tag = 13},
     {.name = L"btnFTPBackupRestore", .make = Make<TqeImageExpandButton>, .parent = kRestore, .left = 429,
-     .top = 384, .width = 110, .height = 22, .tag = -1},
+     .top = 384, .width = 110, .height = 22, .tag = 14},
 };
 
 #undef KV_FTP_FIELD

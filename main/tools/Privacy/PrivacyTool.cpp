@@ -53,9 +53,10 @@ std::wstring HexCode(HRESULT hr) {
     return text;
 }
 
-// The done message only when nothing was left and nothing failed.
-std::wstring StepNotice(const TStep& step, const privacy::StepResult& r) {
-    if (r.Complete()) return Msg(step.doneKey);
+// The done message only when nothing was left and nothing failed; what was
+// left or failed is a warning.
+TNotice StepNotice(const TStep& step, const privacy::StepResult& r) {
+    if (r.Complete()) return {Msg(step.doneKey), TSign::Information};
     std::wstring text;
     auto add = [&text](const std::wstring& line) {
         if (!text.empty()) text += L"\r\r";
@@ -66,7 +67,8 @@ std::wstring StepNotice(const TStep& step, const privacy::StepResult& r) {
     const uint64_t deleted = r.FilesDeleted() + r.valuesDeleted + r.entriesDeleted;
     const uint64_t left = r.folder.filesLeft + r.valuesLeft + r.entriesLeft;
     if (left > 0) add(Msg(L"PrivacyItemsLeft", {std::to_wstring(deleted), std::to_wstring(left)}));
-    return text.empty() ? Msg(step.doneKey) : text;
+    if (text.empty()) return {Msg(step.doneKey), TSign::Information};
+    return {text, TSign::Warning};
 }
 
 class TPrivacyTool : public TTool {

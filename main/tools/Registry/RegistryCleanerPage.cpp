@@ -33,7 +33,7 @@ const TLayoutItem kLayout[] = {
     {.name = L"lvRegistryCleaner", .make = Make<TTreeList>, .parent = kPage, .left = 8, .top = 8, .width = 531,
      .height = 366},
     {.name = L"btnRegistryCleanerReScan", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 8, .top = 383,
-     .width = 110, .height = 22, .tag = 20},
+     .width = 110, .height = 22, .tag = 19},
     {.name = L"btnRegistryCleanerSelectAll", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 126,
      .top = 383, .width = 110, .height = 22, .tag = 16},
     {.name = L"btnRegistryCleanerUnselectAll", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 244,
@@ -171,7 +171,8 @@ void TRegistryCleanerPage::btnRegistryCleanerRemoveClick() {
         for (int i = rows.Count() - 1; i >= 0; --i)
             if (gone[static_cast<size_t>(i)]) rows.DeleteRow(i);
     }
-    if (result.removed > 0) host_.Statistics().AddLogLine(Msg(L"S_Log_RegistryDeleteItem"));
+    if (result.removed > 0)
+        host_.Statistics().AddLogLine(Msg(L"S_Log_RegistryDeleteItem", {std::to_wstring(result.removed)}));
     if (std::wstring text = RemovalNotice(result); !text.empty()) Notice(host_.Window(), text);
 }
 

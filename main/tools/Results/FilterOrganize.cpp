@@ -2,17 +2,20 @@
 
 #include "core/Functions.h"
 #include "core/Language.h"
+#include "core/Strings.h"
 #include "logic/Results/Organize.h"
 #include "logic/Results/ResultFilter.h"
 #include "logic/WindowSetup.h"
+#include "tools/JobProgress.h"
 #include "tools/Results/FilterForm.h"
 #include "tools/Results/OrganizeForm.h"
+#include "tools/Results/ResultActions.h"
 #include "tools/Results/ResultList.h"
 #include "tools/ToolDialogs.h"
 #include "tools/ToolHost.h"
 #include "ui/Application.h"
+#include "ui/BusyGuard.h"
 #include "ui/DataModule.h"
-#include "ui/FlatMessageBox.h"
 #include "ui/Form.h"
 #include "ui/ImageExpandButton.h"
 #include "ui/JobScope.h"
@@ -28,11 +31,11 @@ namespace {
 
 const TLayoutItem kLayout[] = {
     {.name = L"btnScaResultsFilter", .make = Make<TqeImageExpandButton>, .parent = L"MainNotebook/ScanResults",
-     .left = 341, .top = 312, .width = 95, .height = 22, .tag = -1},
+     .left = 341, .top = 312, .width = 95, .height = 22, .tag = 11},
     {.name = L"btnScaResultsClearFilter", .make = Make<TqeImageExpandButton>, .parent = L"MainNotebook/ScanResults",
-     .left = 442, .top = 312, .width = 97, .height = 22, .tag = -1},
+     .left = 442, .top = 312, .width = 97, .height = 22, .tag = 10},
     {.name = L"btnScanResultsOrganize", .make = Make<TqeImageExpandButton>, .parent = L"MainNotebook/ScanResults",
-     .left = 442, .top = 342, .width = 97, .height = 22, .tag = -1},
+     .left = 442, .top = 342, .width = 97, .height = 22, .tag = 12},
 };
 
 class TListFilterRows : public results::TFilterRows {
@@ -94,43 +97,55 @@ void TFilterOrganize::MoveSelected() {
     if (organize_->ShowModalFlat() == mrOk) {
         const std::wstring folder = organize_->SelectedFolder();
         if (const auto error = results::CheckOrganizeFolder(folder); error != results::TOrganizeFolderError::None)
-            FlatWarning(&host_.Window(), kv::CurrentLanguage().GetMessage(results::OrganizeFolderErrorKey(error)));
+            Notice(host_.Window(), {Msg(results::OrganizeFolderErrorKey(error)), TSign::Warning});
         else if (results::ShellMoveFileToFolder(selected.path, folder).Moved())
             results.DeleteRow(selected.row);
     }
     results.UpdateCounters();
 }
 
-// A row goes only when its file moved; the user hears how many stayed.
+// A row goes only when its file moved; the user hears how many stayed. The
+// run shows each file on the progress window, whose Cancel ends it after
+// the current file.
 void TFilterOrganize::Organize() {
-    const kv::TLanguage& lang = kv::CurrentLanguage();
     TForm& window = host_.Window();
+    TResultList& results = host_.Results();
+    if (!AnyTickedFinding(results)) {
+        Notice(window, {Msg(L"sNoSelectedFiles"), TSign::Warning});
+        return;
+    }
     if (!organize_) organize_ = MakeForm<TfrmOrganize>(&Application(), host_.Lists());
     if (organize_->ShowModalFlat() != mrOk) return;
     const std::wstring folder = organize_->SelectedFolder();
     if (const auto error = results::CheckOrganizeFolder(folder); error != results::TOrganizeFolderError::None) {
-        FlatWarning(&window, lang.GetMessage(results::OrganizeFolderErrorKey(error)));
+        Notice(window, {Msg(results::OrganizeFolderErrorKey(error)), TSign::Warning});
         return;
     }
     if (!kv::IsDirectory(folder)) {
-        if (!AskYesNo(window, lang.GetMessage(L"CreateFolderConfirm"))) return;
+        if (!AskYesNo(window, Msg(L"CreateFolderConfirm"))) return;
         if (!ForceDirectories(folder)) {
-            FlatWarning(&window, kv::FormatMsg(lang.GetMessage(L"sOrganizeFolderNotMade"), {folder}));
+            Notice(window, {Msg(L"sOrganizeFolderNotMade", {folder}), TSign::Error});
             return;
         }
     }
-    TResultList& results = host_.Results();
     results::TOrganizeSummary summary;
     {
         TJobScope job(window);
+        TBusyGuard page(window, ResultPageControls(window));
+        TProgressShown progress(job, Msg(L"sOrganizingFile"));
         TTickedFindings rows(results);
-        summary = results::OrganizeTickedRows(rows, folder, {}, job.KeepGoing());
+        summary = results::OrganizeTickedRows(
+            rows, folder,
+            [&](const results::TRunProgress& p) {
+                progress.Percent(p.Percent);
+                progress.Line(kv::ExtractFileName(rows.Path(p.Row)));
+                job.Pump();
+            },
+            job.KeepGoing());
     }
     results.UpdateCounters();
     if (summary.NotMoved() > 0)
-        ShowFlatMessage(&window, AppCaption(),
-                        kv::FormatMsg(lang.GetMessage(L"sOrganizeNotMoved"), {std::to_wstring(summary.NotMoved())}), 3,
-                        0);
+        Notice(window, {Msg(L"sOrganizeNotMoved", {std::to_wstring(summary.NotMoved())}), TSign::Warning});
 }
 
 } // namespace kvn

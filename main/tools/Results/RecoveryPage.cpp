@@ -5,13 +5,15 @@
 
 #include "core/AppDir.h"
 #include "core/Functions.h"
-#include "core/Strings.h"
 #include "core/GetFileInfo.h"
 #include "core/Language.h"
+#include "core/Strings.h"
 #include "logic/DbDate.h"
 #include "logic/Recovery/RecoveryStore.h"
 #include "logic/Results/TickedRun.h"
+#include "tools/JobProgress.h"
 #include "tools/ToolDialogs.h"
+#include "ui/BusyGuard.h"
 #include "ui/ControlHelpers.h"
 #include "ui/DataModule.h"
 #include "ui/Form.h"
@@ -37,7 +39,7 @@ const TLayoutItem kLayout[] = {
     {.name = L"btnUnselectAllRecoveryFiles", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 126,
      .top = 383, .width = 110, .height = 22, .tag = 17},
     {.name = L"btnRecoveryFiles", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 311, .top = 383,
-     .width = 110, .height = 22, .tag = 14},
+     .width = 110, .height = 22, .tag = 21},
     {.name = L"btnDeleteRecoveryFiles", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 429,
      .top = 383, .width = 110, .height = 22, .tag = 13},
 };
@@ -113,30 +115,59 @@ void TRecoveryPage::SelectAll(bool tick) {
     rows.EndUpdate();
 }
 
+// One run over the ticked file rows, in the job scope with the page's
+// controls off and the progress window's Cancel. The list shows its rows
+// again once the run is over: redrawn after every row, it made the run
+// crawl.
+void TRecoveryPage::RunOnTicked(const std::wstring& line, TCommonAVI clip,
+                                const std::function<bool(const TRecoveryFile&)>& handle) {
+    TForm& form = host_.Window();
+    std::vector<TControl*> page{list_};
+    for (const TLayoutItem& item : kLayout)
+        if (item.make == Make<TqeImageExpandButton>) page.push_back(&form.Get<TControl>(item.name));
+    TJobScope job(form);
+    TBusyGuard pageOff(form, page);
+    TProgressShown window(job, line, clip, true);
+    TFileRows rows(list_->Rows());
+    kv::TreeListModel& model = list_->Rows();
+    model.BeginUpdate();
+    struct TEndUpdate {
+        kv::TreeListModel& model;
+        ~TEndUpdate() { model.EndUpdate(); }
+    } endUpdate{model};
+    results::RunTickedRows(
+        rows, [&](size_t row) { return handle(rows.File(row)); },
+        [&](const results::TRunProgress& p) {
+            window.Percent(p.Percent);
+            window.Line(kv::ExtractFileName(rows.File(p.Row).OriginalFileName));
+        },
+        job.KeepGoing());
+}
+
 // A file standing at the original path is replaced only when the user says
-// so; a file that cannot be restored keeps its tick, and the first such is
-// named once the run is over.
+// so. A file that cannot be restored, or whose place is kept by another,
+// keeps its row and its tick; the first of each is named once the run is
+// over.
 void TRecoveryPage::RestoreClick() {
     TForm& form = host_.Window();
     if (!store_ || !AskYesNo(form, Msg(L"RecoverFilesConfirm"))) return;
-    std::wstring failed;
-    {
-        TJobScope job(form);
-        TFileRows rows(list_->Rows());
-        results::RunTickedRows(
-            rows,
-            [&](size_t row) {
-                const TRecoveryFile& file = rows.File(row);
-                recovery::TRestoreResult r = store_->Restore(file);
-                if (r.Status == recovery::TRestoreStatus::TargetExists &&
-                    AskYesNo(form, Msg(L"RecoverFileExists", {file.OriginalFileName})))
-                    r = store_->Restore(file, true);
-                if (!r.Restored() && failed.empty()) failed = file.OriginalFileName;
-                return r.Restored() && !r.RowKept;
-            },
-            {}, job.KeepGoing());
-    }
-    if (!failed.empty()) Notice(form, Msg(L"RecoverFileFailed", {failed}));
+    std::wstring failed, kept;
+    RunOnTicked(Msg(L"sRestoringFromRecoveryStore"), aviCopyFiles, [&](const TRecoveryFile& file) {
+        recovery::TRestoreResult r = store_->Restore(file);
+        if (r.Status == recovery::TRestoreStatus::TargetExists) {
+            if (!AskYesNo(form, Msg(L"RecoverFileExists", {file.OriginalFileName}))) {
+                if (kept.empty()) kept = file.OriginalFileName;
+                return false;
+            }
+            r = store_->Restore(file, true);
+        }
+        if (!r.Restored() && failed.empty()) failed = file.OriginalFileName;
+        return r.Restored() && !r.RowKept;
+    });
+    std::wstring told;
+    if (!failed.empty()) told = Msg(L"RecoverFileFailed", {failed});
+    if (!kept.empty()) told += (told.empty() ? L"" : L"\r\n") + Msg(L"RecoverFileKept", {kept});
+    if (!told.empty()) Notice(form, told, failed.empty() ? TSign::Information : TSign::Error);
 }
 
 // The stored files are deleted with their rows: nothing is left in the
@@ -144,15 +175,16 @@ void TRecoveryPage::RestoreClick() {
 void TRecoveryPage::ForgetClick() {
     TForm& form = host_.Window();
     if (!store_ || !AskYesNo(form, Msg(L"DeleteRecoveryFilesConfirm"))) return;
-    TJobScope job(form);
-    TFileRows rows(list_->Rows());
-    results::RunTickedRows(
-        rows,
-        [&](size_t row) {
-            DWORD error = ERROR_SUCCESS;
-            return store_->Forget(rows.File(row), error);
-        },
-        {}, job.KeepGoing());
+    RunOnTicked(Msg(L"sDeletingFromRecoveryStore"), aviDeleteFile, [&](const TRecoveryFile& file) {
+        DWORD error = ERROR_SUCCESS;
+        return store_->Forget(file, error);
+    });
+}
+
+std::wstring StoreRefusalText(const recovery::TRecoveryStore& store) {
+    const std::wstring reason =
+        store.ReadOnly() ? Msg(L"RecoveryStoreReadOnly", {store.DatabaseFile()}) : store.LastError();
+    return Msg(L"MoveAsideRefused") + L"\r\n" + reason;
 }
 
 } // namespace kvn

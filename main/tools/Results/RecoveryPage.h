@@ -2,7 +2,11 @@
 // The "RecoveryFiles" page: the files in the recovery store, one row each
 // under the day they were moved aside, restored to where they came from or
 // forgotten (deleted from the store) when ticked.
+#include <functional>
+#include <string>
+
 #include "tools/ToolHost.h"
+#include "ui/Animate.h"
 
 namespace kv::ui {
 class TTreeList;
@@ -12,6 +16,7 @@ namespace kvn {
 
 namespace recovery {
 class TRecoveryStore;
+struct TRecoveryFile;
 }
 
 class TRecoveryPage {
@@ -23,6 +28,8 @@ public:
 
 private:
     void SelectAll(bool tick);
+    void RunOnTicked(const std::wstring& line, kv::ui::TCommonAVI clip,
+                     const std::function<bool(const recovery::TRecoveryFile&)>& handle);
     void RestoreClick();
     void ForgetClick();
 
@@ -31,5 +38,9 @@ private:
     kv::ui::TTreeList* list_ = nullptr;
     int folderIcon_ = -1;
 };
+
+// Why the store refused to take files (its database could not record where
+// they go), as the notice of a move into it says.
+std::wstring StoreRefusalText(const recovery::TRecoveryStore& store);
 
 } // namespace kvn

@@ -12,14 +12,16 @@
 #include "logic/FileUtils/SecureDelete.h"
 #include "logic/Recovery/RecoveryStore.h"
 #include "logic/Report/Statistics.h"
+#include "logic/Results/ArchiveNotice.h"
 #include "logic/Results/TickedRun.h"
+#include "logic/Scans/ResultView.h"
 #include "logic/UserLists.h"
 #include "tools/JobProgress.h"
+#include "tools/Results/RecoveryPage.h"
 #include "tools/Results/ResultList.h"
 #include "tools/ToolDialogs.h"
 #include "ui/Animate.h"
 #include "ui/DataModule.h"
-#include "ui/FlatMessageBox.h"
 #include "ui/Form.h"
 #include "ui/GraphicControls.h"
 #include "ui/ImageExpandButton.h"
@@ -52,11 +54,13 @@ const TLayoutItem kLayout[] = {
      .width = 95, .height = 22, .tag = 18},
 };
 
-// What a found folder cannot have: archive and move.
-constexpr const wchar_t* kFileOnly[] = {L"btnScanResultsBackup",        L"btnScanResultsPack",
-                                        L"btnScanResultsOrganize",      L"N1",
-                                        L"mnLocalScanResultsZipFile",   L"mnLocalScanResultsBackupFile",
-                                        L"N2",                          L"mnLocalScanResultsMoveFile"};
+// The archive and move actions, offered by tool (ResultViewFor): the page's
+// buttons for the ticked findings, the list menu's items (with their
+// separators) for the selected one.
+constexpr const wchar_t* kArchiveButtons[] = {L"btnScanResultsBackup", L"btnScanResultsPack",
+                                              L"btnScanResultsOrganize"};
+constexpr const wchar_t* kArchiveMenuItems[] = {L"N1", L"mnLocalScanResultsZipFile", L"mnLocalScanResultsBackupFile",
+                                                L"N2", L"mnLocalScanResultsMoveFile"};
 
 // How each way of removing asks and shows itself.
 struct TWay {
@@ -129,17 +133,22 @@ void TResultActions::Setup() {
 }
 
 void TResultActions::ShowActionsFor(TScanMode mode) {
-    const bool files = mode != TScanMode::EmptyFolders;
-    for (const wchar_t* name : kFileOnly) {
-        TComponent* c = host_.Window().FindComponent(name);
-        if (auto* control = dynamic_cast<TControl*>(c)) control->SetVisible(files);
-        if (auto* item = dynamic_cast<TMenuItem*>(c)) item->SetVisible(files);
-    }
+    const TResultView view = ResultViewFor(mode);
+    TForm& form = host_.Window();
+    if (view.ArchiveButtons)
+        for (const wchar_t* name : kArchiveButtons) form.Get<TControl>(name).SetVisible(*view.ArchiveButtons);
+    for (const wchar_t* name : kArchiveMenuItems) form.Get<TMenuItem>(name).SetVisible(view.ArchiveMenuItems);
 }
 
-std::vector<TControl*> TResultActions::PageControls() const {
+bool AnyTickedFinding(TResultList& results) {
+    for (int i = 0; i < results.List().Rows().Count(); ++i)
+        if (results.IsTickedFinding(i)) return true;
+    return false;
+}
+
+std::vector<TControl*> ResultPageControls(TForm& form) {
     std::vector<TControl*> controls;
-    auto* notebook = &host_.Window().Get<TNotebook>(L"MainNotebook");
+    auto* notebook = &form.Get<TNotebook>(L"MainNotebook");
     if (TWinControl* page = notebook->Page(kPageNames[static_cast<size_t>(TPage::ScanResults)]))
         for (TControl* c : page->Controls())
             if (!dynamic_cast<TLabel*>(c) && c->Enabled()) controls.push_back(c);
@@ -173,10 +182,7 @@ void TResultActions::SelectAll(bool tick) {
 }
 
 void TResultActions::CleanAllClick() {
-    if (host_.Results().List().Rows().CountChecked() == 0) {
-        Notice(host_.Window(), Msg(L"sNoSelectedFiles"));
-        return;
-    }
+    if (!AnyTicked()) return;
     POINT at{};
     ::GetCursorPos(&at);
     cleanMenu_->Popup(at.x, at.y);
@@ -194,12 +200,14 @@ void TResultActions::RemoveTicked(TRemoveAction action) {
         results.UpdateCounters();
         return;
     }
+    std::wstring refusal;
     {
         TJobScope job(form);
-        TBusyGuard page(form, PageControls());
+        TBusyGuard page(form, ResultPageControls(form));
         TProgressShown window(job, Msg(way.progress), way.clip, true);
         TTickedFindings rows(results);
         const int slot = Slot();
+        bool refused = false;   // the store cannot record a move: the rest would be refused too
         kv::TreeListModel& model = results.List().Rows();
         model.BeginUpdate();
         struct TEndUpdate {
@@ -210,15 +218,18 @@ void TResultActions::RemoveTicked(TRemoveAction action) {
             rows, Context([&job] { job.Pump(); }), action,
             [&](size_t, const results::TRemoveResult& r) {
                 if (r.Items || r.Bytes) host_.Statistics().Add(slot, r.Items, r.Bytes);
+                refused = refused || r.Error == ERROR_DATABASE_FAILURE;
             },
             [&](const results::TRunProgress& p) {
                 window.Percent(p.Percent);
                 window.Line(kv::ExtractFileName(rows.Path(p.Row)));
                 job.Pump();
             },
-            job.KeepGoing());
+            [&] { return !refused && job.Pump(); });
+        if (refused) refusal = StoreRefusalText(*store_);
     }
     results.UpdateCounters();
+    if (!refusal.empty()) Notice(form, refusal, TSign::Error);
 }
 
 void TResultActions::RemoveSelected(TRemoveAction action) {
@@ -232,19 +243,16 @@ void TResultActions::RemoveSelected(TRemoveAction action) {
         if (store_) store_->ConfirmMoves();
         if (r.Items || r.Bytes) host_.Statistics().Add(Slot(), r.Items, r.Bytes);
         if (r.Removed()) results.DeleteRow(selected.row);
+        if (r.Error == ERROR_DATABASE_FAILURE && store_)
+            Notice(host_.Window(), StoreRefusalText(*store_), TSign::Error);
     }
     results.UpdateCounters();
 }
 
-// One archive at level 9 without a password, in the job scope with the
-// whole page disabled and the progress window's Cancel.
-backup::TArchiveResult TResultActions::WriteArchive(const std::vector<std::wstring>& paths,
-                                                    const std::wstring& zipPath, bool withPathList,
-                                                    const std::wstring& text) {
-    TForm& form = host_.Window();
-    TJobScope job(form);
-    TBusyGuard page(form, PageControls());
-    TProgressShown window(job, text, aviNone);
+// One archive at level 9 without a password, its progress on the job's
+// window; the job's Cancel stops it.
+backup::TArchiveResult TResultActions::WriteArchive(const std::vector<std::wstring>& paths, const std::wstring& zipPath,
+                                                    bool withPathList, TJobScope& job, TProgressShown& window) {
     return backup::WriteBackupArchive(paths, zipPath, {.level = 9, .withPathList = withPathList}, job.KeepGoing(),
                                       [&](std::uint64_t done, std::uint64_t total) {
                                           window.Percent(total ? static_cast<int>(done * 100 / total) : 0);
@@ -252,48 +260,68 @@ backup::TArchiveResult TResultActions::WriteArchive(const std::vector<std::wstri
                                       });
 }
 
+void TResultActions::Tell(const std::optional<TNotice>& notice) {
+    if (notice) kvn::Notice(host_.Window(), *notice);
+}
+
+bool TResultActions::AnyTicked() {
+    if (AnyTickedFinding(host_.Results())) return true;
+    kvn::Notice(host_.Window(), {Msg(L"sNoSelectedFiles"), TSign::Warning});
+    return false;
+}
+
 // The selected finding alone into a ZIP: bare name for the zip, with its
 // path list for a backup, which is also recorded on the restore page. The row
-// stays either way; a failure says why, a stop says nothing.
+// stays either way.
 void TResultActions::ArchiveSelected(bool backup) {
     const std::wstring path = host_.Results().SelectedFinding().path;
     if (path.empty()) return;
     TForm& form = host_.Window();
     const std::wstring zipPath = AskZipFile(form, L"");
     if (zipPath.empty()) return;
-    const backup::TArchiveResult r =
-        WriteArchive({path}, zipPath, backup, Msg(backup ? L"sCreatingBackup" : L"sCreatingZip"));
-    if (r.outcome == backup::TOutcome::Cancelled) return;
-    if (r.outcome != backup::TOutcome::Done) {
-        FlatWarning(&form, Msg(backup ? L"BackupFailed" : L"sArchiveFailed") + L"\n" + r.error);
-        return;
+    backup::TArchiveResult r;
+    {
+        TJobScope job(form);
+        TBusyGuard page(form, ResultPageControls(form));
+        TProgressShown window(job, Msg(backup ? L"sCreatingBackup" : L"sCreatingZip"), aviNone);
+        r = WriteArchive({path}, zipPath, backup, job, window);
     }
-    if (!backup) return;
-    std::wstring notice = Msg(L"BackupOK") + L"\n" + zipPath;
-    if (!backup::RecordLocalBackup(host_.Lists().LocalBackup, zipPath)) notice += L"\n" + Msg(L"sBackupNotRecorded");
-    FlatWarning(&form, notice);
+    const bool recorded =
+        backup && r.outcome == backup::TOutcome::Done && backup::RecordLocalBackup(host_.Lists().LocalBackup, zipPath);
+    Tell(results::ArchiveNotice(backup ? results::TArchiveJob::Backup : results::TArchiveJob::Zip, r, zipPath,
+                                recorded));
 }
 
 // The ticked findings into one ZIP under their bare names (two files of one
 // name are refused, nothing written). The rows stay.
 void TResultActions::PackTicked() {
-    const std::vector<std::wstring> paths = host_.Results().TickedPaths();
-    if (paths.empty()) return;
+    if (!AnyTicked()) return;
     TForm& form = host_.Window();
     const std::wstring zipPath = AskZipFile(form, L"");
     if (zipPath.empty()) return;
-    const backup::TArchiveResult r = WriteArchive(paths, zipPath, false, Msg(L"sCreatingBackup"));
-    if (r.outcome == backup::TOutcome::Cancelled) return;
-    if (r.outcome != backup::TOutcome::Done)
-        FlatWarning(&form, Msg(L"sArchiveFailed") + L"\n" + r.error);
-    else
-        FlatWarning(&form, Msg(L"BackupOK") + L"\n" + zipPath);
+    backup::TArchiveResult r;
+    r.outcome = backup::TOutcome::Cancelled;
+    {
+        TJobScope job(form);
+        TBusyGuard page(form, ResultPageControls(form));
+        TProgressShown window(job, Msg(L"sBuildingList"), aviNone);
+        std::vector<std::wstring> paths;
+        const TResultList& results = host_.Results();
+        const kv::TreeListModel& rows = host_.Results().List().Rows();
+        for (int i = 0; i < rows.Count() && job.Pump(); ++i)
+            if (results.IsTickedFinding(i)) paths.push_back(rows.Row(i).Data<TFile>()->FullPath());
+        if (!job.StopRequested()) {
+            window.Line(Msg(L"sCreatingZip"));
+            r = WriteArchive(paths, zipPath, false, job, window);
+        }
+    }
+    Tell(results::ArchiveNotice(results::TArchiveJob::Pack, r, zipPath, false));
 }
 
 // The backup pages take the ticked findings from here on, until the backup
 // area is entered again.
 void TResultActions::BackupTicked() {
-    if (host_.Results().TickedPaths().empty()) return;
+    if (!AnyTicked()) return;
     host_.SetFromScanResults(true);
     host_.ShowPage(TPage::Backup);
 }

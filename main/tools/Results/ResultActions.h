@@ -6,19 +6,25 @@
 // the selected finding, its zip or backup archive, its move to a folder, and
 // its Properties.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "logic/Backup/BackupArchive.h"
+#include "logic/Notice.h"
 #include "logic/Results/RemoveCore.h"
 #include "tools/ToolHost.h"
 
 namespace kv::ui {
 class TControl;
-class TFlatProgressBar;
+class TForm;
+class TJobScope;
 class TPopupMenu;
 }
 
 namespace kvn {
+
+class TProgressShown;
+class TResultList;
 
 namespace recovery {
 class TRecoveryStore;
@@ -32,8 +38,8 @@ public:
     void Setup();
     // The store moves go to; none until the recovery database is open.
     void SetStore(recovery::TRecoveryStore* store) { store_ = store; }
-    // The result page is shown: found folders can only be removed, so their
-    // archive and move actions are hidden.
+    // The result page is shown: the archive and move actions the tool's
+    // findings offer (found folders and junk files none).
     void ShowActionsFor(TScanMode mode);
 
 private:
@@ -44,8 +50,11 @@ private:
     void ArchiveSelected(bool backup);
     void PackTicked();
     backup::TArchiveResult WriteArchive(const std::vector<std::wstring>& paths, const std::wstring& zipPath,
-                                        bool withPathList, const std::wstring& text);
+                                        bool withPathList, kv::ui::TJobScope& job, TProgressShown& window);
     void BackupTicked();
+    void Tell(const std::optional<TNotice>& notice);
+    // Whether a finding is ticked; says so when none is.
+    bool AnyTicked();
     void PropertiesClick();
     results::TRemoveContext Context(const std::function<void()>& pump);
     int Slot() const;
@@ -54,8 +63,12 @@ private:
     recovery::TRecoveryStore* store_ = nullptr;
     kv::ui::TPopupMenu* cleanMenu_ = nullptr;   // the three ways, for the ticked findings
     kv::ui::TPopupMenu* listMenu_ = nullptr;    // the selected finding
-    // Everything on the result page: a run disables it all (the filter too).
-    std::vector<kv::ui::TControl*> PageControls() const;
 };
+
+// Everything on the result page a run disables (the filter too).
+std::vector<kv::ui::TControl*> ResultPageControls(kv::ui::TForm& form);
+
+// Whether a row the ticked-findings actions act on is ticked.
+bool AnyTickedFinding(TResultList& results);
 
 } // namespace kvn

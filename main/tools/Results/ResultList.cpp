@@ -163,6 +163,7 @@ void TResultList::UpdateCounters() {
     }
     count_->SetCaption(std::to_wstring(shown));
     wasting_->SetCaption(kv::FormatFileSize(bytes));
+    if (OnCounted) OnCounted();
 }
 
 void TResultList::DeleteRow(int index) {

@@ -47,8 +47,11 @@ public:
     // `keepGoing` is asked between rows; when it says no (the program is
     // quitting), the findings not yet shown are dropped.
     void Show(TScanMode mode, const std::function<bool()>& keepGoing = {});
-    // Found-files count and the space the shown rows take.
+    // Found-files count and the space the shown rows take; then OnCounted.
     void UpdateCounters();
+    // After every refresh of the counters, which follows every change of the
+    // rows (a fill, an action, the filter): the duplicate groups follow.
+    std::function<void()> OnCounted;
     // A row whose finding was acted on: the row and its finding go.
     void DeleteRow(int index);
     // A row the ticked-findings actions act on: ticked, shown by the filter,

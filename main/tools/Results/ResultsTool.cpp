@@ -71,8 +71,13 @@ public:
         for (int i = 0; i < 4; ++i) {
             bars_[i] = &form.Get<TBitmapProgress>(L"Progress" + std::to_wstring(i + 1));
             labels_[i] = &form.Get<TLabel>(L"labProgress" + std::to_wstring(i + 1));
+            // The percent in the page's face, lifted by a light shadow.
+            bars_[i]->SetParentFont(false);
+            bars_[i]->Font().SetName(L"Verdana");
+            bars_[i]->Font().SetSize(8);
+            bars_[i]->Font().SetStyle(fsBold);
+            bars_[i]->SetShadowColor(clWhite);
         }
-        drives_ = &form.Get<TTreeList>(L"DrivesList");
     }
 
     // The store opens with the database; moves a killed run left unsettled
@@ -86,7 +91,13 @@ public:
     }
 
     void PageShown(TPage page) override {
-        if (page == TPage::ScanResults) actions_.ShowActionsFor(host_.Results().Mode());
+        if (page == TPage::ScanResults) {
+            // Back from a trip the findings started (their backup): the page
+            // is the findings' tool's again, its title and Back with it.
+            const TScanMode findings = host_.Results().Mode();
+            if (findings != TScanMode::None) host_.SetScanMode(findings);
+            actions_.ShowActionsFor(findings);
+        }
         if (page == TPage::ScanStatistics) UpdateBars();
         if (page == TPage::RecoveryFiles) recovery_.Fill();
     }
@@ -124,7 +135,7 @@ public:
 
 private:
     // The bars of the statistics page from the findings and the drives the
-    // scan paths lie on.
+    // scan walked.
     void UpdateBars() {
         std::vector<results::TCounterRow> rows;
         const kv::TreeListModel& list = host_.Results().List().Rows();
@@ -137,11 +148,9 @@ private:
                             .Size = file ? file->Size : 0,
                             .Safety = file ? static_cast<int>(file->Safety) : 0});
         }
-        std::vector<std::wstring> paths;
-        for (int i = 0; i < drives_->Rows().Count(); ++i) paths.push_back(drives_->Rows().Row(i).Text());
         const int mode = ToolCode(host_.Results().Mode());
         const results::TResultCounters counters =
-            results::CountResults(rows, mode, results::ScannedDisksTotal(paths, DiskSize));
+            results::CountResults(rows, mode, results::ScannedDisksTotal(host_.ScanRoots(), DiskSize));
         const kv::TLanguage& lang = kv::CurrentLanguage();
         for (int i = 0; i < 4; ++i) {
             const results::TBar& bar = counters.Bars[i];
@@ -152,6 +161,9 @@ private:
             labels_[i]->SetCaption(lang.GetComponentText(L"labProgress" + std::to_wstring(i + 1), L"Caption"));
         }
         if (counters.OneBar) labels_[1]->SetCaption(lang.GetMessage(L"sSafeToDeleteOfTotalSpace"));
+        // One bar alone takes the first bar's place.
+        labels_[1]->SetTop(kLayout[counters.OneBar ? 1 : 3].top);
+        bars_[1]->SetTop(kLayout[counters.OneBar ? 2 : 4].top);
     }
 
     TToolHost& host_;
@@ -161,7 +173,6 @@ private:
     TFilterOrganize filterOrganize_;
     std::array<TBitmapProgress*, 4> bars_{};
     std::array<TLabel*, 4> labels_{};
-    TTreeList* drives_ = nullptr;
 };
 
 } // namespace

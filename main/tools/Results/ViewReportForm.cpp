@@ -4,15 +4,21 @@
 #include <objbase.h>
 #include <shellapi.h>
 
-#include "ui/BFolder.h"
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include "core/Handles.h"
 #include "core/Language.h"
+#include "core/Strings.h"
+#include "logic/Recovery/RecoveryStore.h"
 #include "logic/Report/ActivityReport.h"
 #include "logic/Report/ReportText.h"
 #include "logic/Recovery/RecoveryStore.h"
+#include "tools/ToolDialogs.h"
+#include "ui/BFolder.h"
 #include "ui/DataModule.h"
 #include "ui/Edits.h"
-#include "ui/FlatMessageBox.h"
 #include "ui/ImageExpandButton.h"
 #include "ui/Layout.h"
 #include "ui/Localize.h"
@@ -34,6 +40,37 @@ const TLayoutItem kLayout[] = {
      .tag = -1},
 };
 
+// A fixed-pitch face the system has: the first of the usual ones, else any
+// fixed-pitch TrueType face, else any fixed-pitch face. A face the system
+// lacks would be replaced by one of its own choice, whose letters need not
+// be of one width.
+std::wstring FixedPitchFace() {
+    struct TFaces {
+        std::vector<std::wstring> trueType, other;
+    } faces;
+    LOGFONTW all{};
+    all.lfCharSet = DEFAULT_CHARSET;
+    HDC dc = ::GetDC(nullptr);
+    ::EnumFontFamiliesExW(
+        dc, &all,
+        [](const LOGFONTW* lf, const TEXTMETRICW*, DWORD type, LPARAM p) -> int {
+            if ((lf->lfPitchAndFamily & 3) != FIXED_PITCH || lf->lfFaceName[0] == L'@') return 1;
+            auto& f = *reinterpret_cast<TFaces*>(p);
+            (type & TRUETYPE_FONTTYPE ? f.trueType : f.other).emplace_back(lf->lfFaceName);
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&faces), 0);
+    ::ReleaseDC(nullptr, dc);
+    auto has = [](const std::vector<std::wstring>& list, std::wstring_view face) {
+        return std::any_of(list.begin(), list.end(), [face](const std::wstring& f) { return kv::SameText(f, face); });
+    };
+    for (const wchar_t* face :
+         {L"Courier New", L"Consolas", L"Lucida Console", L"DejaVu Sans Mono", L"Liberation Mono", L"Courier"})
+        if (has(faces.trueType, face) || has(faces.other, face)) return face;
+    if (!faces.trueType.empty()) return faces.trueType.front();
+    return faces.other.empty() ? std::wstring(L"Courier New") : faces.other.front();
+}
+
 // The report as text: a read-only edit of many lines in a fixed-pitch font,
 // so the report's tables keep their columns.
 class TReportText : public TEdit {
@@ -42,7 +79,7 @@ public:
     // After the parent is set: the parent's font would replace it.
     void UseFixedPitch() {
         SetParentFont(false);
-        Font().SetName(L"Courier");
+        Font().SetName(FixedPitchFace());
         Font().SetSize(9);
     }
 
@@ -159,7 +196,7 @@ void TfrmViewReport::btnSaveClick() {
     if (!browse.Execute(Handle())) return;
     const std::wstring folder = browse.FolderPath();
     if (report::SaveReportCopy(programFolder_, folder, report::DateTimeText(recovery::LocalNow())).empty()) {
-        FlatWarning(this, kv::FormatMsg(kv::CurrentLanguage().GetMessage(L"sReportNotSaved"), {folder}));
+        Notice(*this, {Msg(L"sReportNotSaved", {folder}), TSign::Error});
         return;
     }
     SetModalResult(mrOk);

@@ -27,13 +27,13 @@ const TLayoutItem kLayout[] = {
     {.name = L"DrivesList", .make = Make<TTreeList>, .parent = L"MainNotebook/Drives", .left = 16, .top = 34,
      .width = 515, .height = 320},
     {.name = L"btnAllDrives", .make = Make<TqeImageExpandButton>, .parent = L"MainNotebook/Drives", .left = 16,
-     .top = 366, .width = 120, .height = 22, .tag = -1},
+     .top = 366, .width = 120, .height = 22, .tag = 8},
     {.name = L"btnAddScanDrive", .make = Make<TqeImageExpandButton>, .parent = L"MainNotebook/Drives", .left = 147,
-     .top = 366, .width = 120, .height = 22, .tag = -1},
+     .top = 366, .width = 120, .height = 22, .tag = 2},
     {.name = L"btnDeleteDrive", .make = Make<TqeImageExpandButton>, .parent = L"MainNotebook/Drives", .left = 278,
-     .top = 366, .width = 120, .height = 22, .tag = -1},
+     .top = 366, .width = 120, .height = 22, .tag = 7},
     {.name = L"btnClearAllPaths", .make = Make<TqeImageExpandButton>, .parent = L"MainNotebook/Drives", .left = 409,
-     .top = 366, .width = 122, .height = 22, .tag = -1},
+     .top = 366, .width = 122, .height = 22, .tag = 13},
 };
 
 } // namespace

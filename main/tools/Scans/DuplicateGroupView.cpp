@@ -7,9 +7,12 @@
 #include "logic/Scans/DuplicateGroups.h"
 #include "logic/Scans/ResultView.h"
 #include "tools/Results/ResultList.h"
+#include "ui/Containers.h"
 #include "ui/ControlHelpers.h"
 #include "ui/Form.h"
+#include "ui/ImageList.h"
 #include "ui/Layout.h"
+#include "ui/Splitter.h"
 #include "ui/TreeList.h"
 
 using namespace kv::ui;
@@ -21,13 +24,34 @@ namespace kvn {
 
 namespace {
 
-const TLayoutItem kLayout[] = {
-    {.name = L"lvDuplicatesScanResults", .make = Make<TTreeList>, .parent = L"MainNotebook/ScanResults", .left = 8,
-     .top = 8, .width = 226, .height = 300, .flags = lfHidden},
-};
+constexpr int kGroupListWidth = 220;
 
-// The finding list's place: the whole width, or right of the group list.
-constexpr RECT kWide{8, 8, 531, 300}, kBeside{240, 8, 299, 300};
+// The two lists share one panel: the group list and the splitter dock left,
+// the finding list fills the rest (the whole panel in the other tools).
+const TLayoutItem kLayout[] = {
+    {.name = L"pnlScanResults",
+     .make = Make<TPanel>,
+     .parent = L"MainNotebook/ScanResults",
+     .left = 8,
+     .top = 8,
+     .width = 531,
+     .height = 300},
+    {.name = L"lvDuplicatesScanResults",
+     .make = Make<TTreeList>,
+     .parent = L"pnlScanResults",
+     .width = kGroupListWidth,
+     .height = 300,
+     .flags = lfHidden,
+     .align = alLeft},
+    {.name = L"spScanResultsSplitter",
+     .make = Make<TSplitter>,
+     .parent = L"pnlScanResults",
+     .left = kGroupListWidth,
+     .width = 5,
+     .height = 300,
+     .flags = lfHidden,
+     .align = alLeft},
+};
 
 bool FileExists(const std::wstring& path) {
     const DWORD a = ::GetFileAttributesW(path.c_str());
@@ -38,10 +62,18 @@ bool FileExists(const std::wstring& path) {
 
 TDuplicateGroupView::TDuplicateGroupView(TForm& form, TResultList& results) : results_(results) {
     BuildLayout(form, kLayout);
+    auto& panel = form.Get<TPanel>(L"pnlScanResults");
+    panel.SetBevelOuter(bvNone);
     groups_ = &form.Get<TTreeList>(L"lvDuplicatesScanResults");
+    splitter_ = &form.Get<TSplitter>(L"spScanResultsSplitter");
+    splitter_->SetMinSize(60);
+    TTreeList& list = results_.List();
+    list.SetParent(&panel);
+    list.SetAlign(alClient);
     groups_->SetShowHeader(true);
     groups_->SetSortOnHeaderClick(true);
-    AttachSystemImageList(*groups_, nullptr);
+    // The safety pictures as state images: a group shows its first file's rating.
+    AttachSystemImageList(*groups_, new TImageList(groups_));
     groups_->Rows().SetRowSource({.image = [this](const TreeListRow& row) {
         const TFile* group = row.Data<TFile>();
         return group ? types_.Icon(group->FullPath()) : -1;
@@ -49,24 +81,31 @@ TDuplicateGroupView::TDuplicateGroupView(TForm& form, TResultList& results) : re
     groups_->OnSelectionChanged = [this](TComponent*, int row) {
         if (row >= 0) ShowGroup(row);
     };
+    results_.OnCounted = [this] { FollowMembers(); };
 }
 
 void TDuplicateGroupView::Clear() {
+    shownGroup_ = nullptr;
     groups_->Rows().Clear();
     types_.Clear();
 }
 
-void TDuplicateGroupView::Show(TScanMode mode) {
+void TDuplicateGroupView::Show(TScanMode mode, const TFillProgress& progress) {
     const TResultView view = ResultViewFor(mode);
-    TTreeList& list = results_.List();
-    const RECT& r = view.DuplicateList ? kBeside : kWide;
-    list.SetBounds(r.left, r.top, r.right, r.bottom);
+    shownGroup_ = nullptr;
+    if (view.DuplicateList) {
+        // The group list at its width again, the splitter right of it.
+        groups_->SetWidth(kGroupListWidth);
+        splitter_->SetLeft(kGroupListWidth);
+    }
     groups_->SetVisible(view.DuplicateList);
+    splitter_->SetVisible(view.DuplicateList);
     if (!view.DuplicateList) {
         groups_->Rows().Clear();
         return;
     }
     const kv::TLanguage& lang = kv::CurrentLanguage();
+    const std::vector<TFile*>& all = results_.Findings().Groups;
     groups_->BeginUpdate();
     groups_->Rows().Clear();
     groups_->ClearColumns();
@@ -74,13 +113,17 @@ void TDuplicateGroupView::Show(TScanMode mode) {
     groups_->SetColumnCompare(2, [](const TreeListRow& a, const TreeListRow& b, int text) {
         const TFile* fa = a.Data<TFile>();
         const TFile* fb = b.Data<TFile>();
-        return fa && fb ? CompareBySize(*fa, *fb) : text;
+        if (!fa || !fb) return text;
+        return fa->TotalSize() < fb->TotalSize() ? -1 : fa->TotalSize() > fb->TotalSize() ? 1 : 0;
     });
-    for (TFile* group : results_.Findings().Groups) {
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (progress && !progress(i, all.size())) break;
+        TFile* group = all[i];
         TreeListNewRow row;
         row.texts = {std::wstring(group->Name), std::to_wstring(group->Count()), kv::FormatFileSize(group->TotalSize())};
         row.image = kv::kTreeListImageLater;
         row.checkBox = false;
+        row.safety = kv::SafetyFromLevel(static_cast<int>(group->Safety));
         row.data = RowData::Borrowed(group);
         groups_->Rows().AddRow(std::move(row));
     }
@@ -91,21 +134,32 @@ void TDuplicateGroupView::Show(TScanMode mode) {
     }
 }
 
-// The files of the group still on the disk become the findings; the group's
-// row follows what is left of it.
+// The files of the group still on the disk become the findings.
 void TDuplicateGroupView::ShowGroup(int row) {
     TScanResult& findings = results_.Findings();
     findings.Rows.clear();
-    if (TFile* group = groups_->Rows().Row(row).Data<TFile>()) {
-        uint64_t total = 0;
-        for (TFile* f : GroupFiles(*group, FileExists)) {
-            findings.AddRow(*f);
-            total += f->Size;
-        }
-        groups_->Rows().SetText(row, 1, std::to_wstring(findings.Rows.size()));
-        groups_->Rows().SetText(row, 2, kv::FormatFileSize(total));
-    }
+    TFile* group = groups_->Rows().Row(row).Data<TFile>();
+    shownGroup_ = group;
+    if (group)
+        for (TFile* f : GroupFiles(*group, FileExists)) findings.AddRow(*f);
     results_.Show(TScanMode::DuplicateFiles);
+}
+
+// A member removed, moved or moved aside leaves the finding list: the group
+// counts the files left, and sorts by their size.
+void TDuplicateGroupView::FollowMembers() {
+    if (!shownGroup_ || !shownGroup_->Extra || !groups_->Visible()) return;
+    const kv::TreeListModel& rows = groups_->Rows();
+    int row = 0;
+    while (row < rows.Count() && rows.Row(row).Data<TFile>() != shownGroup_) ++row;
+    if (row == rows.Count()) return;
+    const TScanResult& findings = results_.Findings();
+    uint64_t total = 0;
+    for (const TResultRow& r : findings.Rows) total += r.File->Size;
+    shownGroup_->Extra->Count = static_cast<int32_t>(findings.Rows.size());
+    shownGroup_->Extra->TotalSize = total;
+    groups_->Rows().SetText(row, 1, std::to_wstring(findings.Rows.size()));
+    groups_->Rows().SetText(row, 2, kv::FormatFileSize(total));
 }
 
 } // namespace kvn

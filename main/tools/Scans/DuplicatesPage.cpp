@@ -26,10 +26,10 @@ const TLayoutItem kLayout[] = {
     {.name = L"lvDuplicatesOptions", .make = Make<TTreeList>, .parent = L"CleanOptionsNoteBook/DuplicatesFiles",
      .left = 8, .top = 56, .width = 515, .height = 262},
     {.name = L"btnAddAllowedDuplicates", .make = Make<TqeImageExpandButton>,
-     .parent = L"CleanOptionsNoteBook/DuplicatesFiles", .left = 8, .top = 330, .width = 110, .height = 22, .tag = -1},
+     .parent = L"CleanOptionsNoteBook/DuplicatesFiles", .left = 8, .top = 330, .width = 110, .height = 22, .tag = 2},
     {.name = L"btnDeleteAllowedDuplicates", .make = Make<TqeImageExpandButton>,
      .parent = L"CleanOptionsNoteBook/DuplicatesFiles", .left = 126, .top = 330, .width = 110, .height = 22,
-     .tag = -1},
+     .tag = 7},
 };
 
 } // namespace

@@ -15,9 +15,9 @@ namespace kvn {
 namespace {
 
 const TLayoutItem kLayout[] = {
-    {.name = L"labExtension", .make = Make<TLabel>, .left = 24, .top = 40, .caption = L"Extension"},
+    {.name = L"labExtension", .make = Make<TLabel>, .left = 24, .top = 40},
     {.name = L"edExtension", .make = Make<TEdit>, .left = 24, .top = 56, .width = 120, .height = 19},
-    {.name = L"labDescription", .make = Make<TLabel>, .left = 156, .top = 40, .caption = L"Description"},
+    {.name = L"labDescription", .make = Make<TLabel>, .left = 156, .top = 40},
     {.name = L"edDescription", .make = Make<TEdit>, .left = 156, .top = 56, .width = 196, .height = 19},
     {.name = L"btnOk", .make = Make<TFlatButton>, .left = 360, .top = 56, .width = 81, .height = 25, .caption = L"OK"},
     {.name = L"btnCancel", .make = Make<TFlatButton>, .left = 360, .top = 88, .width = 81, .height = 25,

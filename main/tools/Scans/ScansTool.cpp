@@ -4,11 +4,14 @@
 #include "tools/Scans/ScansTool.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/DateTime.h"
 #include "core/Language.h"
 #include "logic/Scans/FileScan.h"
+#include "tools/JobProgress.h"
 #include "tools/Results/ResultList.h"
 #include "tools/Scans/DrivesPage.h"
 #include "tools/Scans/DuplicateGroupView.h"
@@ -18,7 +21,6 @@
 #include "ui/Animate.h"
 #include "ui/Application.h"
 #include "ui/DataModule.h"
-#include "ui/FlatMessageBox.h"
 #include "ui/Form.h"
 #include "ui/GraphicControls.h"
 #include "ui/ImageExpandButton.h"
@@ -88,6 +90,7 @@ public:
                                TScanMode::BrokenLinks, TScanMode::DuplicateFiles})
             host.SetNextWork(TNextAction::StartFileScan, mode, [this] { RunFileScan(); });
         host.SetNextWork(TNextAction::EmptyFolderScan, TScanMode::EmptyFolders, [this] { RunFileScan(); });
+        host.SetScanRoots([this] { return roots_; });
     }
 
     void Setup() override {
@@ -114,25 +117,36 @@ public:
 
 private:
     // The scan runs in the job scope: navigation is off, Stop and a close
-    // end it at the next file, and what was found so far is shown. An empty
-    // result is said once the job is over.
+    // end it at the next file, and what was found so far is shown. Once the
+    // job is over the page says when nothing was found, or that an error
+    // ended the scan early.
     void RunFileScan() {
-        if (Scan() == 0)
-            ShowFlatMessage(&host_.Window(), AppCaption(),
-                            kv::CurrentLanguage().GetMessage(L"sNothingFound"), 1, 0);
+        const TScanMode mode = host_.ScanMode();
+        const TScanSummary summary = Scan(mode);
+        const TScanResult& found = host_.Results().Findings();
+        const size_t count = mode == TScanMode::DuplicateFiles ? found.Groups.size() : found.Count();
+        if (const std::optional<TNotice> notice = ScanEndNotice(summary, count, mode)) Notice(host_.Window(), *notice);
     }
 
-    // The findings of a whole scan; -1 when it was stopped.
-    long long Scan() {
-        const TScanMode mode = host_.ScanMode();
+    TScanSummary Scan(TScanMode mode) {
         TJobScope job(host_.Window());
         TResultList& results = host_.Results();
         currentPath_.clear();
         scanPath_->SetCaption(L"");
         scanTitle_->SetCaption(kv::CurrentLanguage().GetMessage(L"sScanningDrives"));
+        // The empty-folder search shows no current file; the next scan of
+        // any tool (the registry's too) shows it again.
         const bool emptyFolders = mode == TScanMode::EmptyFolders;
         scanFile_->SetVisible(!emptyFolders);
         scanPath_->SetVisible(!emptyFolders);
+        struct TShowPathAgain {
+            TLabel* file;
+            TLabel* path;
+            ~TShowPathAgain() {
+                file->SetVisible(true);
+                path->SetVisible(true);
+            }
+        } showAgain{scanFile_, scanPath_};
         animate_->SetActive(true);
         timer_->SetEnabled(true);
         host_.ShowPage(TPage::Scan);
@@ -144,13 +158,24 @@ private:
         TScanCallbacks callbacks;
         callbacks.KeepGoing = job.KeepGoing();
         callbacks.CurrentPath = [this](const std::wstring& folder) { currentPath_ = folder; };
+        // The duplicate finder's post-pass on the progress window: the names
+        // met once dropped, then the group list filled.
+        std::optional<TProgressShown> postPass;
+        callbacks.Selecting = [&] {
+            timer_->SetEnabled(false);
+            postPass.emplace(job, Msg(L"sDuplicateFilesSelecting"), aviNone);
+            job.Pump();
+        };
+        TScanSummary summary;
         if (mode == TScanMode::DuplicateFiles) {
+            roots_ = drives_.Roots(TRootFilter::FixedOnly);
             TDuplicateGrouper grouper(duplicates_.Mode(), duplicates_.Allowed(), results.Findings().Files);
-            scanner_.RunDuplicates(drives_.Roots(TRootFilter::FixedOnly), grouper, rules, callbacks,
-                                   results.Findings());
+            summary = scanner_.RunDuplicates(roots_, grouper, rules, callbacks, results.Findings());
         } else if (emptyFolders) {
-            scanner_.RunEmptyFolders(drives_.Roots(TRootFilter::All), rules, callbacks, results.Findings());
+            roots_ = drives_.Roots(TRootFilter::All);
+            summary = scanner_.RunEmptyFolders(roots_, rules, callbacks, results.Findings());
         } else {
+            roots_ = drives_.Roots(TRootFilter::FixedOnly);
             TScanSettings settings;
             settings.Mode = mode;
             settings.LargeFileThreshold = options_.LargeFileThreshold();
@@ -158,17 +183,25 @@ private:
             ::GetLocalTime(&now);
             settings.OldFileCutoff = OldFileCutoff(kv::SystemTimeToDateTime(now), options_.OldFileAgeDays());
             TFileClassifier classifier(settings, rules);
-            scanner_.Run(drives_.Roots(TRootFilter::FixedOnly), classifier, callbacks, results.Findings());
+            summary = scanner_.Run(roots_, classifier, callbacks, results.Findings());
         }
         timer_->SetEnabled(false);
         animate_->SetActive(false);
         // Also after a stop: what was found is shown, the window answering.
         results.Show(mode, [&job] { return job.KeepAlive(); });
-        groups_.Show(mode);
+        if (postPass) {
+            postPass->Line(Msg(L"sDuplicateFilesPreparing"));
+            groups_.Show(mode, [&](size_t done, size_t total) {
+                postPass->Percent(static_cast<int>(done * 100 / total));
+                return job.Pump();
+            });
+            postPass.reset();
+        } else {
+            groups_.Show(mode);
+        }
         host_.ShowPage(TPage::ScanResults);
-        if (job.StopRequested()) return -1;
-        return static_cast<long long>(mode == TScanMode::DuplicateFiles ? results.Findings().Groups.size()
-                                                                        : results.Findings().Count());
+        if (job.StopRequested()) summary.Stopped = true;
+        return summary;
     }
 
     void btnStopScanClick() {
@@ -183,6 +216,7 @@ private:
     TDuplicatesPage duplicates_;
     TDuplicateGroupView groups_;
     TFileScanner scanner_;
+    std::vector<std::wstring> roots_;   // the folders the last scan walked
     std::wstring currentPath_;
     TTimer* timer_ = nullptr;
     TAnimate* animate_ = nullptr;

@@ -15,7 +15,6 @@
 #include "ui/ControlHelpers.h"
 #include "ui/DataModule.h"
 #include "ui/Edits.h"
-#include "ui/FlatMessageBox.h"
 #include "ui/Form.h"
 #include "ui/GraphicControls.h"
 #include "ui/ImageExpandButton.h"
@@ -265,15 +264,14 @@ private:
             return;
         }
         if (r.noScheduler) {
-            FlatWarning(&host_.Window(), SchedulerCreateErrorText(r.error));
+            Notice(host_.Window(), SchedulerCreateErrorText(r.error), TSign::Error);
             return;
         }
         if (!fromOk) {
             nextRun_->SetCaption(Msg(L"sUnableToDetermine"));
             return;
         }
-        FlatWarning(&host_.Window(),
-                    Msg(L"sShutdownTaskNotSaved", {r.failedCall, ErrorCodeText(r.error)}));
+        Notice(host_.Window(), Msg(L"sShutdownTaskNotSaved", {r.failedCall, ErrorCodeText(r.error)}), TSign::Error);
     }
 
     void cmbShutdownManagerWhenClick() {

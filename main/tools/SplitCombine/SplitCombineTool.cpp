@@ -1,6 +1,6 @@
 // The split and combine pages. Both jobs run in the job scope with the
 // progress window's Cancel wired to it, and end with a notice that says what
-// really happened.
+// really happened, under the sign of its outcome.
 #include "tools/SplitCombine/SplitCombineTool.h"
 
 #include <windows.h>
@@ -12,6 +12,7 @@
 #include "logic/SplitCombine/SplitCombine.h"
 #include "logic/UserLists.h"
 #include "tools/JobProgress.h"
+#include "tools/PageStyle.h"
 #include "tools/ToolDialogs.h"
 #include "ui/Buttons.h"
 #include "ui/DataModule.h"
@@ -42,11 +43,11 @@ const TLayoutItem kLayout[] = {
     {.name = L"edSplitFilesFileToSplit", .make = Make<TEdit>, .parent = kSplit, .left = 16, .top = 32, .width = 420,
      .height = 21},
     {.name = L"btnSplitFilesFileToSplitBrowse", .make = Make<TqeImageExpandButton>, .parent = kSplit, .left = 444,
-     .top = 31, .width = 95, .height = 22, .tag = -1},
+     .top = 31, .width = 95, .height = 22, .tag = 4},
     {.name = L"labSplitFilesVolumeSize", .make = Make<TLabel>, .parent = kSplit, .left = 16, .top = 66, .width = 300,
      .height = 14},
-    {.name = L"edSplitFilesVolumeSize", .make = Make<TEdit>, .parent = kSplit, .left = 16, .top = 84, .width = 150,
-     .height = 21},
+    {.name = L"edSplitFilesVolumeSize", .make = Make<TSpinEdit>, .parent = kSplit, .left = 16, .top = 84,
+     .width = 150, .height = 21},
     {.name = L"cmbSplitFilesSizeUM", .make = Make<TComboBox>, .parent = kSplit, .left = 174, .top = 84, .width = 80,
      .height = 21},
     {.name = L"labSplitFilesDestination", .make = Make<TLabel>, .parent = kSplit, .left = 16, .top = 118,
@@ -54,7 +55,7 @@ const TLayoutItem kLayout[] = {
     {.name = L"edSplitFilesDestination", .make = Make<TEdit>, .parent = kSplit, .left = 16, .top = 136, .width = 420,
      .height = 21},
     {.name = L"edSplitFilesDestinationBrowse", .make = Make<TqeImageExpandButton>, .parent = kSplit, .left = 444,
-     .top = 135, .width = 95, .height = 22, .tag = -1},
+     .top = 135, .width = 95, .height = 22, .tag = 4},
     {.name = L"chkVariableSize", .make = Make<TFlatCheckBox>, .parent = kSplit, .left = 16, .top = 172, .width = 420,
      .height = 17},
     {.name = L"chkSplitFilesDeleteFile", .make = Make<TFlatCheckBox>, .parent = kSplit, .left = 16, .top = 196,
@@ -71,9 +72,9 @@ const TLayoutItem kLayout[] = {
     {.name = L"edUnsplitFilesDestination", .make = Make<TEdit>, .parent = kUnsplit, .left = 16, .top = 330,
      .width = 420, .height = 21},
     {.name = L"btnUnSplitFilesBrowse", .make = Make<TqeImageExpandButton>, .parent = kUnsplit, .left = 444,
-     .top = 329, .width = 95, .height = 22, .tag = -1},
+     .top = 329, .width = 95, .height = 22, .tag = 4},
     {.name = L"btnUnsplitFilesDelete", .make = Make<TqeImageExpandButton>, .parent = kUnsplit, .left = 311,
-     .top = 383, .width = 110, .height = 22, .tag = -1},
+     .top = 383, .width = 110, .height = 22, .tag = 13},
     {.name = L"btnUnsplitFilesCombine", .make = Make<TqeImageExpandButton>, .parent = kUnsplit, .left = 429,
      .top = 383, .width = 110, .height = 22, .tag = -1},
 };
@@ -82,9 +83,9 @@ class TSplitCombineTool : public TTool {
 public:
     explicit TSplitCombineTool(TToolHost& host) : host_(host) {
         TForm& form = host.Window();
-        BuildLayout(form, kLayout);
+        StylePageControls(BuildLayout(form, kLayout));
         source_ = &form.Get<TEdit>(L"edSplitFilesFileToSplit");
-        size_ = &form.Get<TEdit>(L"edSplitFilesVolumeSize");
+        size_ = &form.Get<TSpinEdit>(L"edSplitFilesVolumeSize");
         unit_ = &form.Get<TComboBox>(L"cmbSplitFilesSizeUM");
         destination_ = &form.Get<TEdit>(L"edSplitFilesDestination");
         variable_ = &form.Get<TFlatCheckBox>(L"chkVariableSize");
@@ -92,7 +93,9 @@ public:
         sets_ = &form.Get<TTreeList>(L"lvUnSplitFiles");
         unsplitDestination_ = &form.Get<TEdit>(L"edUnsplitFilesDestination");
 
-        size_->SetText(kv::IntToStr(sc::kDefaultVolumeSize));
+        // Any unit: the size in bytes is checked when the split starts.
+        size_->SetRange(1, static_cast<double>(sc::kMaxVolumeSize));
+        size_->SetValue(static_cast<double>(sc::kDefaultVolumeSize));
         unit_->SetStyle(csDropDownList);
         unit_->SetItems({L"Bytes", L"KB", L"MB", L"GB"});
         unit_->SetItemIndex(0);
@@ -169,17 +172,7 @@ private:
                                    }},
                               host_.Lists().Split);
         }
-        std::wstring notice;
-        switch (r.outcome) {
-        case sc::TOutcome::Done:
-            notice = Msg(L"sSplitDone", {kv::IntToStr(r.volumes)}) + L"\n" + r.firstVolume;
-            if (r.deleteFailed) notice += L"\n" + Msg(L"sSplitSourceNotDeleted");
-            if (!r.recorded) notice += L"\n" + Msg(L"sSplitNotRecorded");
-            break;
-        case sc::TOutcome::Cancelled: notice = Msg(L"sSplitCancelled"); break;
-        case sc::TOutcome::Failed: notice = Msg(L"sSplitFailed") + L"\n" + r.error; break;
-        }
-        FlatWarning(&host_.Window(), notice);
+        Notice(host_.Window(), sc::SplitNotice(r, kv::CurrentLanguage()));
     }
 
     void FillSets() {
@@ -206,7 +199,10 @@ private:
 
     void RunCombine() {
         const sc::TSplitSet* set = Selected();
-        if (!set) return;
+        if (!set) {
+            Notice(host_.Window(), Msg(L"sSplitChooseSet"));
+            return;
+        }
         const std::wstring target = sc::CombineTarget(*set, unsplitDestination_->Text());
         auto confirm = [this](const std::wstring& path) {
             return AskYesNo(host_.Window(), Msg(L"sCombineReplace", {path}));
@@ -221,28 +217,25 @@ private:
             });
         }
         if (r.declined) return;
-        std::wstring notice;
-        switch (r.outcome) {
-        case sc::TOutcome::Done: notice = Msg(L"CombineUnSplitFileOK") + L"\n" + r.target; break;
-        case sc::TOutcome::Cancelled: notice = Msg(L"sCombineCancelled"); break;
-        case sc::TOutcome::Failed: notice = Msg(L"sCombineFailed") + L"\n" + r.error; break;
-        }
-        FlatWarning(&host_.Window(), notice);
+        Notice(host_.Window(), sc::CombineNotice(r, kv::CurrentLanguage()));
     }
 
     void ForgetSet() {
         const int row = sets_->Selected();
         const sc::TSplitSet* set = Selected();
-        if (!set) return;
+        if (!set) {
+            Notice(host_.Window(), Msg(L"sSplitChooseSet"));
+            return;
+        }
         sc::ForgetSplitSet(host_.Lists().Split, set->id);
         loaded_.erase(loaded_.begin() + row);
         sets_->Rows().DeleteRow(row);
-        FlatWarning(&host_.Window(), Msg(L"RemoveUnSplitFileOK"));
+        Notice(host_.Window(), Msg(L"RemoveUnSplitFileOK"), TSign::Information);
     }
 
     TToolHost& host_;
     TEdit* source_ = nullptr;
-    TEdit* size_ = nullptr;
+    TSpinEdit* size_ = nullptr;
     TComboBox* unit_ = nullptr;
     TEdit* destination_ = nullptr;
     TFlatCheckBox* variable_ = nullptr;

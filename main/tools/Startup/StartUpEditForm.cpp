@@ -34,9 +34,10 @@ const TLayoutItem kLayout[] = {
     {.name = L"labLocation", .make = Make<TLabel>, .left = 20, .top = 110, .width = 120, .height = 14,
      .caption = L"Location:"},
     {.name = L"cmbLocation", .make = Make<TComboBox>, .left = 150, .top = 106, .width = 274, .height = 21},
-    {.name = L"btnOk", .make = Make<TqeImageExpandButton>, .left = 248, .top = 148, .width = 85, .height = 25},
+    {.name = L"btnOk", .make = Make<TqeImageExpandButton>, .left = 248, .top = 148, .width = 85, .height = 25,
+     .tag = -1},
     {.name = L"btnCancel", .make = Make<TqeImageExpandButton>, .left = 339, .top = 148, .width = 85,
-     .height = 25},
+     .height = 25, .tag = -1},
 };
 
 // The locations in index order, as the editor names them.

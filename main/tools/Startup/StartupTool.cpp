@@ -37,7 +37,7 @@ const TLayoutItem kLayout[] = {
     {.name = L"btnAddStartup", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 8, .top = 383,
      .width = 96, .height = 22, .tag = 0},
     {.name = L"btnEditStartup", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 110, .top = 383,
-     .width = 96, .height = 22, .tag = 9},
+     .width = 96, .height = 22, .tag = 1},
     {.name = L"btnDeleteStartup", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 212, .top = 383,
      .width = 96, .height = 22, .tag = 6},
     {.name = L"btnRefreshStartup", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 429, .top = 383,
@@ -199,7 +199,7 @@ private:
         if (manager_.Delete(entry) == TStartupChange::Done)
             host_.Statistics().AddLogLine(Msg(L"S_Log_StartUpManagerDeleteItem", {entry.name}));
         else
-            FlatWarning(&host_.Window(), Msg(L"sStartupNotDeleted"));
+            Notice(host_.Window(), Msg(L"sStartupNotDeleted"), TSign::Error);
         Fill();
     }
 

@@ -144,7 +144,7 @@ private:
         if (!result.failed.empty()) {
             std::wstring names;
             for (const TTweakRow* row : result.failed) names += L"\r\n" + CaptionOf(*row);
-            FlatWarning(&form_, Msg(L"sTweaksNotWritten") + names);
+            Notice(form_, Msg(L"sTweaksNotWritten") + names, TSign::Error);
         }
         host_.ShowPage(TPage::SystemConfiguration);
     }

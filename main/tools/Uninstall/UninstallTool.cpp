@@ -9,7 +9,6 @@
 #include "logic/Uninstall/UninstallEntries.h"
 #include "tools/ToolDialogs.h"
 #include "tools/ValidityList.h"
-#include "ui/FlatMessageBox.h"
 #include "ui/Form.h"
 #include "ui/ImageExpandButton.h"
 #include "ui/JobScope.h"
@@ -92,7 +91,7 @@ private:
         if (!selected) return;
         const TUninstallEntry entry = *selected;
         if (!entry.startable) {
-            ShowFlatMessage(&host_.Window(), AppCaption(), Msg(L"sUninstallInvalidInfo"), 2, 0);
+            Notice(host_.Window(), Msg(L"sUninstallInvalidInfo"), TSign::Warning);
             return;
         }
         const std::wstring question = Msg(L"UninstallConfirm", {entry.displayName});
@@ -123,8 +122,9 @@ private:
     void Properties1Click() {
         const TUninstallEntry* selected = Selected();
         if (!selected) return;
-        FlatWarning(&host_.Window(), selected->displayName + L"\r\n\r\n" + Msg(L"sUninstallPath") + L" " +
-                                         selected->uninstallCommand);
+        Notice(host_.Window(),
+               selected->displayName + L"\r\n\r\n" + Msg(L"sUninstallPath") + L" " + selected->uninstallCommand,
+               TSign::Information);
     }
 
     TToolHost& host_;

@@ -261,6 +261,12 @@ TEST(FileSplitter, JoinOfABrokenSetRaisesAndLeavesNoOutput) {
         {L"byte appended to the last volume",
          [](const kvtest::ScratchDir& d) { Change(d / L"name.002", std::string::npos, 'x'); }, L"Volume 3 of 3"},
         {L"count lowered to 2", [](const kvtest::ScratchDir& d) { Change(d / L"name.SPL", 30, 2); },
+         L"header counts 2 volumes"},
+        {L"count lowered, no checksum file",
+         [](const kvtest::ScratchDir& d) {
+             Change(d / L"name.SPL", 30, 2);
+             ::DeleteFileW((d / L"name.SPL.sha256").c_str());
+         },
          L"name.002' follows the last of the 2"},
         {L"count raised to 4", [](const kvtest::ScratchDir& d) { Change(d / L"name.SPL", 30, 4); },
          L"header counts 4 volumes"},
@@ -271,7 +277,7 @@ TEST(FileSplitter, JoinOfABrokenSetRaisesAndLeavesNoOutput) {
          },
          L"Volume 1 of 3"},
         {L"checksum line broken", [](const kvtest::ScratchDir& d) { Change(d / L"name.SPL.sha256", 64, 'x'); },
-         L"checksum file"},
+         L"is damaged (line 1), so the volumes cannot be checked"},
         {L"checksums of a shorter set",
          [](const kvtest::ScratchDir& d) {
              const std::string sums = kvtest::ReadFileBytes(d / L"name.SPL.sha256");
@@ -296,13 +302,21 @@ TEST(FileSplitter, JoinOfABrokenSetRaisesAndLeavesNoOutput) {
     }
 }
 
-TEST(FileSplitter, OneMoreVolumeAfterTheStoredCountMakesTheJoinFail) {
+TEST(FileSplitter, OneMoreVolumeAfterTheSetIsNamedWhenChecksumsVouchAndFailsTheJoinWithout) {
     kvtest::ScratchDir dir;
     const std::string data = MakeSet(dir);
     dir.write(L"name.004", "after a gap: not part of the set");
     EXPECT_EQ(Join(dir / L"name.SPL", dir / L"back.bin"), data);
 
     dir.write(L"name.003", "one more");
+    TFileSplitter checked;
+    checked.SetSplitFileName(dir / L"name.SPL");
+    checked.SetFileName(dir / L"checked.bin");
+    EXPECT_EQ(checked.Join(), TJoinCheck::Verified);
+    EXPECT_EQ(checked.StrayVolume(), dir / L"name.003");
+    EXPECT_EQ(kvtest::ReadFileBytes(dir / L"checked.bin"), data);
+
+    ASSERT_TRUE(::DeleteFileW((dir / L"name.SPL.sha256").c_str()));
     TFileSplitter joiner;
     joiner.SetSplitFileName(dir / L"name.SPL");
     joiner.SetFileName(dir / L"other.bin");
@@ -402,5 +416,7 @@ TEST(FileSplitter, FilesBesideAFirstVolumeThatWasNoSetAreKept) {
     EXPECT_EQ(kvtest::ReadFileBytes(dir / L"name.001"), "someone's other file");
     TFileSplitter joiner;
     joiner.SetSplitFileName(dir / L"name.SPL");
-    EXPECT_TRUE(Contains(ErrorOf([&] { joiner.Join(); }), L"name.001")) << "one volume more than the count";
+    EXPECT_EQ(joiner.Join(), TJoinCheck::Verified);
+    EXPECT_EQ(joiner.StrayVolume(), dir / L"name.001") << "one volume more than the count";
+    EXPECT_EQ(kvtest::ReadFileBytes(dir / L"name.001"), "someone's other file");
 }

@@ -3,6 +3,7 @@
 #include "core/AppDir.h"
 #include "core/Handles.h"
 #include "core/Language.h"
+#include "core/Strings.h"
 #include "support/TestSupport.h"
 
 using kv::TLanguage;
@@ -196,26 +197,32 @@ TEST(Language, CurrentLanguageIsOneInstanceWithNoFile) {
     EXPECT_FALSE(a.IsLoaded());
 }
 
-TEST(Language, LangSettingMustBeAPlainName) {
+TEST(Language, LangSettingNamesAFileOfTheLanguagesFolder) {
     struct Case { const wchar_t* setting; const wchar_t* file; };
     const Case cases[] = {
         {L"english", L"english"},
         {L"German_2-b", L"German_2-b"},
+        {L"Fran\u00E7ais", L"Fran\u00E7ais"},
+        {L"\u0420\u0443\u0441\u0441\u043A\u0438\u0439", L"\u0420\u0443\u0441\u0441\u043A\u0438\u0439"},
+        {L"Portugu\u00EAs (Brasil)", L"Portugu\u00EAs (Brasil)"},
+        {L"console", L"console"},
         {L"", L"english"},
         {L"..\\..\\x", L"english"},
         {L"a/b", L"english"},
+        {L"a\\b", L"english"},
         {L"C:x", L"english"},
         {L"fr.old", L"english"},
-        {L" german", L"english"},
-        {L"fran\u00E7ais", L"english"},
+        {L".", L"english"},
         {L"CON", L"english"},
+        {L"nul", L"english"},
         {L"com1", L"english"},
-        {L"console", L"console"},
+        {L"LPT9", L"english"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(kv::LanguageFileForSetting(c.setting), AppDir() + L"Languages\\" + c.file + L".lng") << c.setting;
-    EXPECT_EQ(kv::LanguageFileForSetting(std::wstring(64, L'a')), AppDir() + L"Languages\\" + std::wstring(64, L'a') + L".lng");
-    EXPECT_EQ(kv::LanguageFileForSetting(std::wstring(65, L'a')), AppDir() + L"Languages\\english.lng");
+    for (const auto& c : cases) {
+        EXPECT_EQ(kv::LanguageFileForSetting(c.setting), AppDir() + L"Languages\\" + c.file + L".lng")
+            << kv::WideToUtf8(c.setting);
+        EXPECT_EQ(kv::IsLanguageName(c.setting), c.setting == std::wstring_view(c.file)) << kv::WideToUtf8(c.setting);
+    }
 }
 
 TEST(Language, RebasePicturePath) {

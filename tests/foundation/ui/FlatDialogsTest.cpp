@@ -153,11 +153,15 @@ TEST_F(FlatDialogsTest, BoxTakesTheSizeOfItsText) {
     struct Case {
         std::wstring text;
         int icon, set;
+        bool whole;   // short enough to show whole
     };
+    std::wstring path = L"C:\\kvtest";
+    for (int i = 0; i < 12; ++i) path += L"\\AFolderWithALongName" + std::to_wstring(i);
     const Case cases[] = {
-        {L"Tom & Jerry.doc is in use.\rClose the program that holds it\rand try again.", 2, 4},
-        {L"short", 9, 0},
-        {std::wstring(300, L'W'), 4, 2},   // wider than the box can grow
+        {L"Tom & Jerry.doc is in use.\rClose the program that holds it\rand try again.", 2, 4, true},
+        {L"short", 9, 0, true},
+        {std::wstring(300, L'W'), 4, 2, true},   // wider than the box can grow: broken anywhere
+        {L"The file was not combined:\nVolume 2 of 4, '" + path + L"\\movie.001', is damaged.", 4, 0, true},
     };
     for (const Case& c : cases) {
         const std::wstring& text = c.text;
@@ -167,16 +171,17 @@ TEST_F(FlatDialogsTest, BoxTakesTheSizeOfItsText) {
         std::vector<std::array<long, 4>> buttons;
         bool iconShown = false, skinBuilt = false;
         std::wstring shownText;
+        SIZE shownSize{};
         WhenShown<TfrmFlatMessageBox> answer([&](TfrmFlatMessageBox& box) {
             auto& l = box.Get<TLabel>(L"Label1");
             TCanvas canvas(ScreenDc());
             canvas.SetFont(l.Font());
             TTextOptions plain;
             plain.accelerators = false;
-            const SIZE textSize = MeasureText(canvas, text, plain);
             expected = LayoutFlatMessage(
-                text, [&](const std::wstring&) { return textSize; }, c.icon, c.set,
-                box.Button(MsgButton::Ok).Height());
+                text, [&](const std::wstring& t) { return MeasureText(canvas, t, plain); }, c.icon, c.set,
+                box.Button(MsgButton::Ok).Height(), box.Constraints().maxHeight);
+            shownSize = MeasureText(canvas, l.Caption(), plain);
             form = {0, 0, box.Width(), box.Height()};
             label = uitest::Box(l.BoundsRect());
             shownText = l.Caption();
@@ -195,7 +200,21 @@ TEST_F(FlatDialogsTest, BoxTakesTheSizeOfItsText) {
         EXPECT_EQ(form, (std::array<long, 4>{0, 0, expected.form.cx, expected.form.cy}));
         EXPECT_LE(expected.form.cx, 700);
         EXPECT_EQ(label, uitest::Box(expected.label));
-        EXPECT_EQ(shownText, text);   // "&" included
+        EXPECT_EQ(shownText, expected.text);   // "&" included
+        // Nothing of the text is lost: the lines hold it all, and the label
+        // holds what it shows, inside the box and above its buttons.
+        auto letters = [](std::wstring t) {   // a line broken at a blank loses the blank
+            std::erase_if(t, [](wchar_t ch) { return ch == L'\n' || ch == L'\r' || ch == L' '; });
+            return t;
+        };
+        EXPECT_EQ(letters(shownText), letters(text));
+        if (c.whole) {
+            EXPECT_LE(shownSize.cx, label[2] - label[0]);
+            EXPECT_LE(shownSize.cy, label[3] - label[1]);
+            EXPECT_LE(label[2], form[2]);
+            ASSERT_FALSE(buttons.empty());
+            EXPECT_LE(label[3], buttons.front()[1]);
+        }
         EXPECT_EQ(iconShown, expected.icon.has_value());
         if (expected.icon) {
             EXPECT_EQ(icon, uitest::Box(*expected.icon));
@@ -304,5 +323,77 @@ TEST_F(FlatDialogsTest, InputQueryMasksWithThePasswordCharacterAndKeepsTheLimit)
         EXPECT_EQ(passwordChar, c.shown);
         EXPECT_EQ(limit, 5);
         EXPECT_EQ(value, L"s3cr3");   // the typed text, cut at the limit
+    }
+}
+
+TEST_F(FlatDialogsTest, LongerTextMakesATallerBox) {
+    std::wstring path = L"C:\\kvtest";
+    int heights[2] = {};
+    for (int longer = 0; longer < 2; ++longer) {
+        path += std::wstring(longer ? 40 : 1, L'\\') + L"Letters";
+        for (int i = 0; i < (longer ? 30 : 0); ++i) path += L"\\Folder" + std::to_wstring(i);
+        WhenShown<TfrmFlatMessageBox> answer([&](TfrmFlatMessageBox& box) {
+            heights[longer] = box.Height();
+            PostClick(box.Button(MsgButton::Ok));
+        });
+        FlatWarning(nullptr, L"The file was combined:\n" + path);
+        ASSERT_TRUE(answer.Done());
+    }
+    EXPECT_GT(heights[1], heights[0]);
+}
+
+// Enter presses the focused button (the first at the start), Escape Cancel,
+// else No, else OK; Tab and the arrows move along the row.
+TEST_F(FlatDialogsTest, QuestionsAnswerTheKeyboard) {
+    struct Case {
+        const char* what;
+        int set;
+        std::vector<WORD> keys;
+        int result;
+    };
+    const Case cases[] = {
+        {"Enter", 4, {VK_RETURN}, mrYes},
+        {"Escape", 4, {VK_ESCAPE}, mrNo},
+        {"Tab, Enter", 4, {VK_TAB, VK_RETURN}, mrNo},
+        {"Right, Enter", 4, {VK_RIGHT, VK_RETURN}, mrNo},
+        {"Right, Left, Enter", 4, {VK_RIGHT, VK_LEFT, VK_RETURN}, mrYes},
+        {"Tab twice, Enter", 2, {VK_TAB, VK_TAB, VK_RETURN}, mrNo},
+        {"Left from the first, Enter", 2, {VK_LEFT, VK_RETURN}, mrCancel},
+        {"Down, Enter", 3, {VK_DOWN, VK_RETURN}, mrNo},
+        {"Escape with Cancel", 2, {VK_ESCAPE}, mrCancel},
+        {"notice, Enter", 0, {VK_RETURN}, mrOk},
+        {"notice, Escape", 0, {VK_ESCAPE}, mrOk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool firstFocused = false;
+        size_t next = 0;
+        int ticks = 0;
+        TfrmFlatMessageBox* shown = nullptr;
+        TTimer keys(nullptr);
+        keys.SetEnabled(false);
+        keys.SetInterval(30);
+        // One key a tick, to the control that has the focus by then, once the
+        // box has it (it comes when the box is activated). A box that never
+        // gets it is closed: Cancel, and the test says why.
+        keys.OnTimer = [&](TComponent*) {
+            HWND focus = ::GetFocus();
+            if (!focus || !::IsChild(shown->Handle(), focus)) {
+                if (++ticks > 150) ::PostMessageW(shown->Handle(), WM_CLOSE, 0, 0);
+                return;
+            }
+            if (next == 0) firstFocused = focus == shown->Button(MsgButtonsOfSet(c.set).front()).Handle();
+            if (next == c.keys.size()) return;
+            ::PostMessageW(focus, WM_KEYDOWN, c.keys[next], 1);
+            ::PostMessageW(focus, WM_KEYUP, c.keys[next], 0xC0000001);
+            ++next;
+        };
+        WhenShown<TfrmFlatMessageBox> answer([&](TfrmFlatMessageBox& box) {
+            shown = &box;
+            keys.SetEnabled(true);
+        });
+        EXPECT_EQ(ShowFlatMessage(nullptr, L"Question", L"Delete 3 files?", 1, c.set), c.result);
+        EXPECT_TRUE(firstFocused) << "the first button has the focus";
+        EXPECT_EQ(next, c.keys.size());
     }
 }

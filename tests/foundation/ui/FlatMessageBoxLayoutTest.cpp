@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "UiTestUtil.h"
 #include "ui/FlatMessageBoxLayout.h"
 
@@ -74,14 +77,60 @@ TEST(FlatMessageBoxLayout, ThreeLinesMakeTheBoxTallerAndKeepTheIconCentred) {
     EXPECT_EQ(three.buttonTop, 147 - 37);
 }
 
-TEST(FlatMessageBoxLayout, HugeTextIsClippedByTheSizeLimits) {
+TEST(FlatMessageBoxLayout, LongLinesWrapAndTheBoxGrowsToShowThem) {
+    // A path without blanks, 150 characters: 900 pixels, more than the 598 the text may take.
+    std::wstring path = L"C:\\";
+    while (path.size() < 140) path += L"Folder\\";
+    path += L"file.txt";
+    FlatMessageLayout l = Layout(L"Cannot write:\n" + path, 4, 0);
+    std::vector<std::wstring> lines;
+    for (size_t start = 0, end = 0; end != std::wstring::npos; start = end + 1) {
+        end = l.text.find(L'\n', start);
+        lines.push_back(l.text.substr(start, end == std::wstring::npos ? end : end - start));
+    }
+    ASSERT_GE(lines.size(), 3u);
+    std::wstring joined;
+    long widest = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        joined += lines[i];
+        widest = std::max(widest, uitest::FakeMeasure(lines[i]).cx);
+        if (i + 1 < lines.size()) EXPECT_TRUE(lines[i].ends_with(L'\\')) << "breaks after a backslash: " << i;
+    }
+    EXPECT_EQ(lines[0], L"Cannot write:");
+    EXPECT_EQ(joined, path) << "nothing left out";
+    EXPECT_LE(widest, 598);
+    // The label holds every line; the box is as tall as they are.
+    const long n = static_cast<long>(lines.size());
+    EXPECT_EQ(Box(l.label), (std::array<long, 4>{72, 48, 72 + widest, 48 + 13 * n}));
+    EXPECT_EQ(Sz(l.form), (std::array<long, 2>{72 + widest + 30, 48 + 13 * n + 60}));
+}
+
+TEST(FlatMessageBoxLayout, TextTallerThanTheScreenIsClippedAtItsHeight) {
     std::wstring text;
     for (int i = 0; i < 60; ++i) text += std::wstring(200, L'w') + L"\n";
     FlatMessageLayout l = Layout(text, 4, 2);
-    EXPECT_EQ(Sz(l.form), (std::array<long, 2>{700, 500}));
-    EXPECT_EQ(Box(l.label), (std::array<long, 4>{72, 48, 772, 548}));
+    EXPECT_EQ(Sz(l.form), (std::array<long, 2>{72 + 594 + 30, 500}));
+    EXPECT_EQ(Box(l.label), (std::array<long, 4>{72, 48, 72 + 594, 500 - 60}));
     EXPECT_EQ(l.buttonTop, 500 - 37);
-    EXPECT_EQ(Lefts(l).front(), (700 - 361) / 4);
+    EXPECT_EQ(Lefts(l).front(), (696 - 361) / 4);
+
+    FlatMessageLayout taller = LayoutFlatMessage(text, &uitest::FakeMeasure, 4, 2, 25, 900);
+    EXPECT_EQ(taller.form.cy, 900);
+}
+
+TEST(FlatMessageBoxLayout, EnterAndEscapeButtonsOfEverySet) {
+    using B = MsgButton;
+    struct Case {
+        int set;
+        std::optional<B> enter, escape;
+    } cases[] = {
+        {0, B::Ok, B::Ok},  {2, B::Yes, B::Cancel}, {3, B::Yes, B::Cancel},
+        {4, B::Yes, B::No}, {5, B::Yes, B::No},     {1, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MsgDefaultButton(c.set), c.enter) << c.set;
+        EXPECT_EQ(MsgEscapeButton(c.set), c.escape) << c.set;
+    }
 }
 
 TEST(FlatMessageBoxLayout, OnlyIconsOneToFourShow) {

@@ -118,19 +118,46 @@ TEST(JobScope, ACloseThatDoesNotStopJobsWaitsForTheJob) {
     EXPECT_TRUE(PumpUntil([&] { return !form->Visible(); }));
 }
 
-TEST(JobScope, ASessionEndDuringTheJobIsRefusedStopsItThenCloses) {
-    JobWindow w;
-    LRESULT answer = 1;
-    {
-        TJobScope job(*w.form);
-        answer = ::SendMessageW(w.form->Handle(), WM_QUERYENDSESSION, 0, 0);
-        EXPECT_TRUE(job.StopRequested());
-        EXPECT_TRUE(w.form->Visible());
+// The end of the session, in a program of its own (it ends the program).
+// Refused during a job: the job stops at its next pump, a question asked
+// meanwhile answers Cancel at once, and the program then ends without its
+// close handlers. Allowed: the window saves what it must, then the program
+// ends the same way. The exit code's bits name what went wrong.
+TEST(JobScope, TheEndOfTheSessionEndsTheProgramAskingNothing) {
+    const std::wstring scenario = Scenario();
+    if (scenario == L"refused" || scenario == L"allowed") {
+        auto* main = Application().CreateForm<TForm>();
+        main->SetBounds(100, 100, 300, 150);
+        int handlers = 0, saved = 0;
+        main->OnCloseQuery = [&](TComponent*, bool&) { ++handlers; };
+        main->OnClose = [&](TComponent*, TCloseAction&) { ++handlers; };
+        main->OnEndSession = [&](TComponent*) { ++saved; };
+        auto* timer = new TTimer(main);
+        timer->SetInterval(10);
+        UINT wrong = 0;
+        timer->OnTimer = [&](TComponent*) {
+            timer->SetEnabled(false);
+            if (scenario == L"allowed") {
+                if (::SendMessageW(main->Handle(), WM_QUERYENDSESSION, 0, 0) != TRUE) wrong |= 1;
+                if (Application().SessionEnding()) wrong |= 2;   // another program may still refuse
+                ::SendMessageW(main->Handle(), WM_ENDSESSION, TRUE, 0);
+                if (saved != 1) wrong |= 4;
+                return;
+            }
+            TJobScope job(*main);
+            if (::SendMessageW(main->Handle(), WM_QUERYENDSESSION, 0, 0) != FALSE) wrong |= 1;
+            if (job.Pump()) wrong |= 2;
+            Owned<TForm> question(new TForm(nullptr));
+            if (question->ShowModal() != mrCancel) wrong |= 4;
+            if (!main->Visible()) wrong |= 8;   // the close waits for the job
+        };
+        Application().Run();
+        if (handlers != 0) wrong |= 16;
+        if (scenario == L"refused" && saved != 0) wrong |= 32;
+        ::ExitProcess(wrong);
     }
-    EXPECT_EQ(answer, FALSE);
-    EXPECT_TRUE(PumpUntil([&] { return !w.form->Visible(); }));
-    // Without a job the session may end.
-    EXPECT_EQ(::SendMessageW(w.form->Handle(), WM_QUERYENDSESSION, 0, 0), TRUE);
+    EXPECT_EQ(RunScenarioInChild(L"refused"), 0u);
+    EXPECT_EQ(RunScenarioInChild(L"allowed"), 0u);
 }
 
 TEST(JobScope, AnInnerJobStopsWithItsOuterOne) {

@@ -183,3 +183,19 @@ TEST(DataModule, HoldsTheThreeSetsOnTheProgramFolder) {
     dm.Free();
     EXPECT_EQ(frmDM, nullptr);
 }
+
+// The dialog look keeps the glyph a layout gave a button (the scheduler's
+// Run now); a button made in code, at Tag 0, would show the first glyph.
+TEST(DataModule, DialogButtonLookKeepsALaidOutGlyph) {
+    CreateDataModule();
+    Owned<TForm> form(new TForm(nullptr));
+    auto* made = new TqeImageExpandButton(form.get());
+    auto* laidOut = new TqeImageExpandButton(form.get());
+    laidOut->SetTag(15);
+    UseDialogButtonLook(*made);
+    UseDialogButtonLook(*laidOut);
+    EXPECT_EQ(made->Tag(), -1);
+    EXPECT_EQ(laidOut->Tag(), 15);
+    EXPECT_EQ(laidOut->ImageList(), &frmDM->qeILBig());
+    frmDM->Free();
+}

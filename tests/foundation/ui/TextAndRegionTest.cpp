@@ -144,3 +144,22 @@ TEST(Text, TwoLineLabelsBreakWhereTheLinesComeOutEven) {
     };
     for (const Case& c : cases) EXPECT_EQ(BalancedTwoLines(c.text, c.width, chars), c.expected) << c.text;
 }
+
+TEST(Text, LongLinesWrapAtBlanksElseAfterABackslashElseAnywhere) {
+    auto chars = [](std::wstring_view s) { return static_cast<int>(s.size()); };
+    struct Case {
+        const wchar_t* text;
+        int width;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {L"The file was not combined", 12, L"The file was\nnot combined"},
+        {L"Cannot write 'C:\\Data\\Letters\\bank.doc'", 14,
+         L"Cannot write\n'C:\\Data\\\nLetters\\\nbank.doc'"},   // the path after a backslash
+        {L"C:\\averyveryverylongfolder\\x", 10, L"C:\\\naveryveryv\nerylongfol\nder\\x"},   // no break: anywhere
+        {L"fits\rhere", 4, L"fits\rhere"},                                                  // as it is
+        {L"first line\nand a second one", 10, L"first line\nand a\nsecond one"},
+        {L"W", 0, L"W"},   // one character a line at least
+    };
+    for (const Case& c : cases) EXPECT_EQ(WrapLines(c.text, c.width, chars), c.expected) << c.text;
+}

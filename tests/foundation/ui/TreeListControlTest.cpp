@@ -406,3 +406,21 @@ TEST(TreeListControl, SpinEditButtonsTakeTheTemplateColours) {
     spin->SetColor(clWhite);
     EXPECT_EQ(spin->UpButton().Color(), 0x102030u);
 }
+
+// Every spin edit of a window, on its pages too, from one template.
+TEST(TreeListControl, EverySpinEditOfAWindowTakesTheTemplateColours) {
+    Owned<TForm> form(NewForm());
+    auto* page = new TPanel(form.get());
+    page->SetParent(form.get());
+    auto* first = new TSpinEdit(form.get());
+    first->SetParent(form.get());
+    auto* onPage = new TSpinEdit(form.get());
+    onPage->SetParent(page);
+    auto* templ = new TFlatButton(form.get());
+    StyleSpinEdits(*form, *templ);
+    EXPECT_EQ(templ->Color(), RGBColor(225, 230, 236));
+    for (TSpinEdit* spin : {first, onPage}) {
+        EXPECT_EQ(spin->DownButton().Color(), RGBColor(225, 230, 236));
+        EXPECT_EQ(spin->UpButton().ColorBorder(), RGBColor(131, 150, 160));
+    }
+}

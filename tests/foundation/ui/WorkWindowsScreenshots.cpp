@@ -1,6 +1,7 @@
 // Pictures of the work windows for review, not a check: run by
-// scripts/screenshots.sh. The progress window is taken twice, a few frames
-// apart, to show its animation moving; then the please-wait window.
+// scripts/screenshots.sh. The progress window is taken as a job shows it,
+// then with its animation moving; then the please-wait window, and a notice
+// whose long lines (a path without blanks) the message box wraps.
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
@@ -9,9 +10,11 @@
 #include "support/Screenshot.h"
 #include "ui/Animate.h"
 #include "ui/DataModule.h"
+#include "ui/FlatMessageBox.h"
 #include "ui/GraphicControls.h"
 #include "ui/PleaseWaitForm.h"
 #include "ui/ProgressForm.h"
+#include "ui/ImageExpandButton.h"
 
 using namespace kv::ui;
 using uitest::Owned;
@@ -22,16 +25,21 @@ TEST(WorkWindowsScreenshots, DISABLED_ProgressAndPleaseWait) {
     uitest::SkinScope skin;
     demo::PointSetsAtProgramFolder(CreateDataModule());
 
+    // As a job shows it (its picture standing still, the please-wait text as
+    // title), then with the picture moving.
     Owned<TfrmProgress> progress(MakeForm<TfrmProgress>(&Application()));
     progress->SetPosition(poDesigned);
     progress->SetBounds(40, 40, progress->Width(), progress->Height());
-    progress->SetFormCaption(L"Backup");
+    progress->SetFormCaption(kv::CurrentLanguage().GetMessage(L"sPleaseWait"));
     progress->Get<TLabel>(L"labFile").SetCaption(L"Letters\\to the bank 2004.doc");
     progress->Get<TFlatProgressBar>(L"ProgressBar").SetPosition(40);
+    auto& animate = progress->Get<TAnimate>(L"SplitFilesAnimate");
+    animate.SetCommonAVI(aviCopyFiles);
+    animate.SetActive(false);
     progress->ShowFlat();
-    progress->Get<TAnimate>(L"SplitFilesAnimate").SetActive(true);
     PumpFor(650);
     kvtest::SaveWindowPicture(progress->Handle(), L"progress");
+    animate.SetActive(true);
     PumpFor(350);
     kvtest::SaveWindowPicture(progress->Handle(), L"progress-later");
     progress->Close();
@@ -43,4 +51,22 @@ TEST(WorkWindowsScreenshots, DISABLED_ProgressAndPleaseWait) {
     PumpFor(850);
     kvtest::SaveWindowPicture(wait->Handle(), L"please-wait");
     wait->Close();
+}
+
+TEST(WorkWindowsScreenshots, DISABLED_LongNotice) {
+    kv::CurrentLanguage().LoadLanguageFile(demo::ProgramFolder() + L"Languages\\english.lng");
+    uitest::SkinScope skin;
+    demo::PointSetsAtProgramFolder(CreateDataModule());
+    Application().SetTitle(L"System Keelhaven 2");
+    const std::wstring set = L"C:\\Documents and Settings\\Tovrel\\My Documents\\Holiday pictures 2004\\"
+                             L"Camera_Originals_Unsorted_FromTheOldLaptop\\Split_For_The_Memory_Stick\\";
+    const std::wstring text = L"The file was not combined:\nVolume 2 of 4, '" + set +
+                              L"holiday.001', is damaged: it does not match its checksum in '" + set +
+                              L"holiday.spl.sha256'.";
+    uitest::WhenShown<TfrmFlatMessageBox> take([](TfrmFlatMessageBox& box) {
+        PumpFor(400);
+        kvtest::SaveWindowPicture(box.Handle(), L"long-notice");
+        box.Button(MsgButton::Ok).Click();
+    });
+    FlatNotice(nullptr, text, miStop);
 }

@@ -2,7 +2,7 @@
 // stopping a registered folder walk whose pump delivers the click, the
 // showing cycle of the wait window and its timer, the progress window's
 // title-bar close acting as Cancel, and their own animation where the
-// shell's clip cannot play.
+// shell's clip cannot play, moving or standing still.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -40,6 +40,18 @@ T* NewWindow() {
     T* form = MakeForm<T>(&Application());
     form->SetFormStyle(fsStayOnTop);   // above the windows of tests running beside this one
     return form;
+}
+
+// Pixels of the animation area that differ from the window's face.
+int DrawnPixels(TAnimate& a) {
+    HWND h = a.Handle();
+    HDC dc = ::GetDC(h);
+    int drawn = 0;
+    for (int y = 0; y < a.Height(); y += 2)
+        for (int x = 0; x < a.Width(); x += 2)
+            if (::GetPixel(dc, x, y) != RGB(238, 238, 238)) ++drawn;
+    ::ReleaseDC(h, dc);
+    return drawn;
 }
 
 // A window that calls back for WM_APP.
@@ -175,17 +187,6 @@ TEST_F(WorkWindowsTest, ProgressTitleCloseButtonCancelsAndKeepsTheWindow) {
 // too short for the frame ranges these windows play: they show their own
 // frames instead, which move while the window runs and stop with it.
 TEST_F(WorkWindowsTest, WorkWindowsPlayTheirOwnFramesWhereTheClipCannotPlay) {
-    // Pixels of the animation area that differ from the window's face.
-    auto drawnPixels = [](TAnimate& a) {
-        HWND h = a.Handle();
-        HDC dc = ::GetDC(h);
-        int drawn = 0;
-        for (int y = 0; y < a.Height(); y += 2)
-            for (int x = 0; x < a.Width(); x += 2)
-                if (::GetPixel(dc, x, y) != RGB(238, 238, 238)) ++drawn;
-        ::ReleaseDC(h, dc);
-        return drawn;
-    };
     struct Case {
         const char* what;
         std::function<TFlatForm*()> show;
@@ -217,10 +218,40 @@ TEST_F(WorkWindowsTest, WorkWindowsPlayTheirOwnFramesWhereTheClipCannotPlay) {
         const int first = animate.OwnFrame();
         ASSERT_TRUE(PumpUntil([&] { return animate.OwnFrame() != first; }));
         PumpFor(30);
-        EXPECT_GT(drawnPixels(animate), 100) << "the area shows a frame";
+        EXPECT_GT(DrawnPixels(animate), 100) << "the area shows a frame";
         form->Close();
         const int stopped = animate.OwnFrame();
         PumpFor(350);
         EXPECT_EQ(animate.OwnFrame(), stopped) << "closing the window stops the frames";
     }
+}
+
+// Jobs show the progress window with its picture standing still: the clip
+// too short for the range is not shown either, the first own frame is.
+TEST_F(WorkWindowsTest, AStandingProgressPictureIsTheFirstOwnFrame) {
+    Owned<TfrmProgress> progress(NewWindow<TfrmProgress>());
+    auto& animate = progress->Get<TAnimate>(L"SplitFilesAnimate");
+    animate.SetCommonAVI(aviCopyFiles);
+    animate.SetVisible(true);
+    animate.SetActive(false);
+    progress->ShowFlat();
+    ASSERT_TRUE(PumpUntil([&] { return progress->Showing(); }));
+    EXPECT_TRUE(animate.PlaysOwnFrames());
+    EXPECT_TRUE(animate.Visible());
+    PumpFor(250);
+    EXPECT_EQ(animate.OwnFrame(), 0) << "standing still";
+    EXPECT_GT(DrawnPixels(animate), 100) << "the area shows the frame";
+    progress->Close();
+}
+
+TEST(AnimateClip, FramesOfTheMainHeader) {
+    // "RIFF" size "AVI " "LIST" size "hdrl" "avih" 56, then the main header.
+    std::string clip("RIFF\0\0\0\0AVI LIST\0\0\0\0hdrlavih\x38\0\0\0", 32);
+    clip += std::string(16, '\0') + std::string("\x1F\0\0\0", 4) + std::string(36, '\0');
+    EXPECT_EQ(AviTotalFrames(clip.data(), clip.size()), 31);
+    EXPECT_EQ(AviTotalFrames(clip.data(), 51), 0) << "cut short";
+    std::string wave = clip;
+    wave.replace(8, 4, "WAVE");
+    EXPECT_EQ(AviTotalFrames(wave.data(), wave.size()), 0);
+    EXPECT_EQ(AviTotalFrames(nullptr, 0), 0);
 }

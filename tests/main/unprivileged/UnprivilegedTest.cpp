@@ -9,6 +9,7 @@
 #include "core/Language.h"
 #include "core/Strings.h"
 #include "logic/Database.h"
+#include "logic/UserLists.h"
 
 using namespace kvntest;
 using namespace kvn::db;
@@ -90,6 +91,38 @@ TEST(Unprivileged, ReadOnlyListsDatabaseIsToldOnceAtStart) {
     EXPECT_NE(text.find(L"kvn.db"), std::wstring::npos) << kv::WideToUtf8(text);
     EXPECT_NE(text.find(L"read-only"), std::wstring::npos) << kv::WideToUtf8(text);
     EXPECT_EQ(kvn.Page(), 0) << "the start went on";
+}
+
+// A move into the recovery store whose database is read-only: refused with
+// that reason, and the file stays where it was.
+TEST(Unprivileged, ReadOnlyRecoveryDatabaseRefusesMovesAndSaysWhy) {
+    ExpectReadOnlyHolds(kvtest::ScratchDir(L"probe"));
+    ProgramFolder program;
+    {
+        KvnProcess first(program.path());
+        ASSERT_TRUE(first.WaitMainWindow());
+    }
+    const std::wstring db = kvn::RecoveryDatabaseFolder() + L"\\" + kvn::kRecoveryDatabaseFile;
+    ASSERT_TRUE(kvtest::PathExists(db));
+    ASSERT_TRUE(::SetFileAttributesW(db.c_str(), FILE_ATTRIBUTE_READONLY));
+    struct Writable {
+        const std::wstring& file;
+        ~Writable() { ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL); }
+    } writableAgain{db};
+    kvtest::ScratchDir tree(L"tree");
+    const std::wstring junk = tree.write(L"aside.tmp", "stays");
+
+    KvnProcess kvn(program.path());
+    EXPECT_NE(OnlyMessageOfTheStart(kvn).find(L"read-only"), std::wstring::npos);
+    ScanJunk(kvn);
+    Tick(kvn, {junk});
+    Clean(kvn, program, 0);
+    ASSERT_TRUE(kvn.WaitWindowTitled(program.Caption(L"Application"), 60000)) << "no notice";
+    const std::wstring text = kvn.MessageText();
+    EXPECT_NE(text.find(L"refused"), std::wstring::npos) << kv::WideToUtf8(text);
+    EXPECT_NE(text.find(L"recovery.db\" is read-only"), std::wstring::npos) << kv::WideToUtf8(text);
+    EXPECT_EQ(kvn.MessageSign(), 4) << "an error";
+    EXPECT_EQ(kvtest::ReadFileBytes(junk), "stays");
 }
 
 TEST(Unprivileged, UnusableLanguageFileIsToldOnceInEnglish) {

@@ -19,11 +19,6 @@ namespace {
 
 constexpr wchar_t kTitle[] = L"System Keelhaven 2";
 
-// The middle of a control placed at (left, top) on a page.
-POINT On(int left, int top, int width, int height) {
-    return {kPageOrigin.x + left + width / 2, kPageOrigin.y + top + height / 2};
-}
-
 std::string Pattern(size_t size) {
     std::string s(size, '\0');
     unsigned x = 7;

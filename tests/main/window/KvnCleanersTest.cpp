@@ -138,6 +138,16 @@ TEST_F(KvnCleaners, RegistryScanListsThePlantedDeadEntriesAndRemovesOnlyTheTicke
         ::DeleteFileW((backups + fd.cFileName).c_str());
     }
     EXPECT_EQ(undoFiles, 1);
+
+    // The report offered at the close counts the entries removed.
+    ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
+    Press(kvn, program_.Caption(L"btnYes"), true);
+    HWND save = kvn.WaitForControl(program_.Caption(L"btnSave").c_str());
+    ASSERT_TRUE(save) << "no report viewer";
+    const std::string report = kvtest::ReadFileBytes(program_ / L"Temp\\Report.htm");
+    EXPECT_NE(report.find("Registry cleaner: 2 entries removed"), std::string::npos) << report;
+    ::PostMessageW(::GetAncestor(save, GA_ROOT), WM_CLOSE, 0, 0);
+    EXPECT_EQ(kvn.WaitExit(), 0u);
 }
 
 TEST_F(KvnCleaners, FolderCleanerAddsAFolderRefusesTheProgramFolderAndEmptiesIt) {
@@ -160,6 +170,7 @@ TEST_F(KvnCleaners, FolderCleanerAddsAFolderRefusesTheProgramFolderAndEmptiesIt)
     Rows rows = WaitForRows(kvn, list, 1, 1);
     ASSERT_EQ(rows.size(), 1u);
     ASSERT_TRUE(kv::SameText(rows[0][0], folder)) << kv::WideToAnsi(rows[0][0]);
+    EXPECT_NE(::SendMessageW(list, LVM_GETIMAGELIST, LVSIL_STATE, 0), 0) << "the safety pictures as state images";
 
     Press(kvn, program_.Caption(L"btnFolderCleanerAddFolder"));
     ASSERT_TRUE(kvn.ChooseInFolderBrowser(kv::ExcludeTrailingBackslash(program_.path())));

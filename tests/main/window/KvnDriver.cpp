@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/Functions.h"
 #include "core/Strings.h"
+#include "logic/Navigation.h"
 #include "support/ProgramWindows.h"
 
 namespace kvntest {
@@ -104,11 +106,22 @@ const kv::TLanguage& ProgramFolder::Texts() const {
     return texts_;
 }
 
+// The program answers a missing entry with its name: a test that looked its
+// text up the same way would find that name on the screen and pass. A
+// missing entry fails the test instead, and its text matches nothing.
 std::wstring ProgramFolder::Caption(std::wstring_view component) const {
-    return Texts().GetComponentText(component, L"Caption");
+    std::wstring text = Texts().GetComponentText(component, L"Caption");
+    if (text != component) return text;
+    ADD_FAILURE() << "english.lng has no Caption in [" << kv::WideToAnsi(std::wstring(component)) << "]";
+    return L"<no caption of " + std::wstring(component) + L">";
 }
 
-std::wstring ProgramFolder::Message(std::wstring_view key) const { return Texts().GetMessage(key); }
+std::wstring ProgramFolder::Message(std::wstring_view key) const {
+    std::wstring text = Texts().GetMessage(key);
+    if (text != key) return text;
+    ADD_FAILURE() << "english.lng has no message " << kv::WideToAnsi(std::wstring(key)) << " in [Messages]";
+    return L"<no message " + std::wstring(key) + L">";
+}
 
 KvnProcess::KvnProcess(const std::wstring& programFolder) {
     kvtest::StartedProgram started = kvtest::StartProgram(programFolder, L"kvn.exe");
@@ -153,8 +166,8 @@ LRESULT KvnProcess::Query(kvn::TStateQuery what, LPARAM arg) const {
 }
 
 namespace {
-// The text of an atom the program made for the caller, which deletes it.
-std::wstring TakeAtomText(ATOM atom) {
+// The text of a global atom the program made for the caller, which deletes it.
+std::wstring TakeAtom(ATOM atom) {
     if (!atom) return L"";
     wchar_t buf[256] = {};
     UINT n = ::GlobalGetAtomNameW(atom, buf, 256);
@@ -163,11 +176,11 @@ std::wstring TakeAtomText(ATOM atom) {
 }
 } // namespace
 
-std::wstring KvnProcess::Title() const { return TakeAtomText(static_cast<ATOM>(Query(kvn::TStateQuery::Title))); }
-
 std::wstring KvnProcess::MessageText() const {
-    return TakeAtomText(static_cast<ATOM>(Query(kvn::TStateQuery::MessageText)));
+    return TakeAtom(static_cast<ATOM>(Query(kvn::TStateQuery::MessageText)));
 }
+
+std::wstring KvnProcess::Title() const { return TakeAtom(static_cast<ATOM>(Query(kvn::TStateQuery::Title))); }
 
 HWND KvnProcess::WindowAt(int x, int y) const {
     POINT screen{x, y};
@@ -627,6 +640,50 @@ std::wstring ChildTexts(HWND box) {
         return TRUE;
     }, reinterpret_cast<LPARAM>(&text));
     return text;
+}
+
+void Press(const KvnProcess& kvn, const std::wstring& caption, bool wait) {
+    HWND button = kvn.WaitForControl(caption.c_str());
+    ASSERT_TRUE(button) << kv::WideToAnsi(caption);
+    ClickControl(button, wait);
+}
+
+void Answer(const KvnProcess& kvn, const ProgramFolder& program, bool yes) {
+    HWND button = kvn.WaitForControl(program.Caption(yes ? L"btnYes" : L"btnNo").c_str());
+    ASSERT_TRUE(button) << "no question";
+    ClickControl(button, false);
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(button) || !::IsWindowVisible(button); }));
+}
+
+void ScanJunk(const KvnProcess& kvn) {
+    kvn.ClickAt(Tile(40, 56).x, Tile(40, 56).y);   // clean my computer
+    kvn.ClickAt(Tile(40, 20).x, Tile(40, 20).y);   // junk files
+    kvn.ClickAt(kNext.x, kNext.y);
+    kvn.ClickAt(kNext.x, kNext.y);                 // the scan runs inside this click
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(kvn::TPage::ScanResults));
+}
+
+void Tick(const KvnProcess& kvn, const std::vector<std::wstring>& paths) {
+    HWND list = FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW);
+    ASSERT_TRUE(list);
+    const auto rows = kvn.ListRows(list, 2);
+    int ticked = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (const std::wstring& path : paths)
+            if (kv::SameText(kv::IncludeBackslash(rows[i][1]) + rows[i][0], path)) {
+                kvn.ClickRowCheckBox(list, static_cast<int>(i));
+                ++ticked;
+            }
+    ASSERT_EQ(ticked, static_cast<int>(paths.size()));
+}
+
+void Clean(const KvnProcess& kvn, const ProgramFolder& program, int way) {
+    Press(kvn, program.Caption(L"btnScanResultsCleanAll"));
+    HWND menu = kvn.FindOtherWindow(20000, L"#32768");
+    ASSERT_TRUE(menu) << "no menu";
+    for (int i = 0; i <= way; ++i) ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    Answer(kvn, program, true);
 }
 
 } // namespace kvntest

@@ -20,6 +20,10 @@ namespace kvntest {
 constexpr POINT kPageOrigin{174, 89};
 // A tile's picture on a menu page, by its place on the page.
 constexpr POINT Tile(int left, int top) { return {kPageOrigin.x + left + 32, kPageOrigin.y + top + 32}; }
+// The middle of a control placed at (left, top) on a page.
+constexpr POINT On(int left, int top, int width, int height) {
+    return {kPageOrigin.x + left + width / 2, kPageOrigin.y + top + height / 2};
+}
 constexpr POINT kBack{492 + 49, 505 + 12};
 constexpr POINT kNext{593 + 49, 505 + 12};
 
@@ -29,7 +33,8 @@ public:
     ProgramFolder();
     const std::wstring& path() const { return path_; }   // ends with a backslash
     std::wstring operator/(std::wstring_view rel) const { return path_ + std::wstring(rel); }
-    // Texts of the folder's English language file, as the program shows them.
+    // Texts of the folder's English language file, as the program shows them;
+    // a text the file lacks fails the test.
     std::wstring Caption(std::wstring_view component) const;
     std::wstring Message(std::wstring_view key) const;
 
@@ -59,8 +64,11 @@ public:
     int ScanMode() const { return static_cast<int>(Query(kvn::TStateQuery::ScanMode)); }
     LRESULT Shown() const { return Query(kvn::TStateQuery::Shown); }
     std::wstring Title() const;
-    // The text of the question or notice on screen, empty when none is up.
+    // The program's message box on screen: the first 255 characters of its
+    // text, and its picture (1 question, 2 information, 3 exclamation,
+    // 4 stop); empty and 0 when none shows.
     std::wstring MessageText() const;
+    int MessageSign() const { return static_cast<int>(Query(kvn::TStateQuery::MessageIcon)); }
 
     // A left click at a point of the main window's client area, sent to the
     // window that lies there: it has been handled when the call returns.
@@ -162,5 +170,21 @@ int ListViewRow(HWND list, std::wstring_view text);
 
 // Asks until it holds or the time is up; whether it held.
 bool WaitUntil(const std::function<bool()>& holds, DWORD timeoutMs = 20000);
+
+// The result page as the user works it (report failures to the running test).
+// A control of the program by its caption, clicked; the click is posted
+// unless wait (for one that opens a modal window or a menu).
+void Press(const KvnProcess& kvn, const std::wstring& caption, bool wait = false);
+// Answers the question on screen with Yes or No; the box goes away.
+void Answer(const KvnProcess& kvn, const ProgramFolder& program, bool yes);
+// Junk files on the fixed drives, scanned from the main menu; the result
+// page shows.
+void ScanJunk(const KvnProcess& kvn);
+// Ticks the result rows of the files (name, then folder in the second
+// column); only these findings are ticked.
+void Tick(const KvnProcess& kvn, const std::vector<std::wstring>& paths);
+// Clean, one of its three ways (0 into the recovery store, 1 delete,
+// 2 shred), answered Yes.
+void Clean(const KvnProcess& kvn, const ProgramFolder& program, int way);
 
 } // namespace kvntest

@@ -1,8 +1,9 @@
 // The duplicate finder of the real kvn.exe, driven by clicks: a folder with
-// three copies of one file and two of another gives two groups; the group
-// view lists a group's files, and a member taken away (moved into a folder
-// by Organize, or deleted) is gone from its place and from the view, the
-// others stay.
+// three copies of one file and two of another gives two groups beside the
+// group view, with a splitter between them; the group view lists a group's
+// files, and a member taken away (moved into a folder by Organize, or
+// deleted) is gone from its place and from the view, the others stay, and
+// the group counts what is left.
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -50,6 +51,12 @@ std::vector<HWND> ResultLists(HWND main) {
         return ra.left < rb.left;
     });
     return lists;
+}
+
+RECT RectOf(HWND window) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    return r;
 }
 
 Rows WaitForRows(const KvnProcess& kvn, HWND list, int columns, size_t count) {
@@ -110,6 +117,26 @@ TEST_F(KvnDuplicates, TwoGroupsAndAMemberTakenAwayLeavesTheViewAndItsPlace) {
     EXPECT_EQ(groups[0][1], L"2");
     EXPECT_EQ(groups[1][0], L"report.doc");
     EXPECT_EQ(groups[1][1], L"3");
+    // Each group shows its safety picture, a state image as on the findings.
+    EXPECT_NE(::SendMessageW(lists[0], LVM_GETIMAGELIST, LVSIL_STATE, 0), 0);
+    for (int g = 0; g < 2; ++g)
+        EXPECT_NE(::SendMessageW(lists[0], LVM_GETITEMSTATE, g, LVIS_STATEIMAGEMASK), 0) << "group " << g;
+
+    // The splitter between the lists, dragged 40 pixels to the right: the
+    // group list grows by that much, the findings give it up.
+    const RECT groupsBefore = RectOf(lists[0]), findingsBefore = RectOf(lists[1]);
+    HWND panel = ::GetParent(lists[0]);
+    ASSERT_EQ(::GetParent(lists[1]), panel);
+    POINT bar{groupsBefore.right + 2, (groupsBefore.top + groupsBefore.bottom) / 2};
+    ::ScreenToClient(panel, &bar);
+    ::SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bar.x, bar.y));
+    ::SendMessageW(panel, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(bar.x + 40, bar.y));
+    ::SendMessageW(panel, WM_LBUTTONUP, 0, MAKELPARAM(bar.x + 40, bar.y));
+    const RECT groupsAfter = RectOf(lists[0]), findingsAfter = RectOf(lists[1]);
+    EXPECT_EQ(groupsAfter.right - groupsAfter.left, groupsBefore.right - groupsBefore.left + 40);
+    EXPECT_EQ(findingsAfter.left, findingsBefore.left + 40);
+    EXPECT_EQ(findingsAfter.right, findingsBefore.right);
+
     // The first group is shown at once.
     for (const std::wstring& f : two) EXPECT_TRUE(Listed(kvn, f)) << kv::WideToAnsi(f);
     EXPECT_FALSE(Listed(kvn, root + L"two\\photo.jpg"));
@@ -132,6 +159,9 @@ TEST_F(KvnDuplicates, TwoGroupsAndAMemberTakenAwayLeavesTheViewAndItsPlace) {
     ASSERT_TRUE(kvn.ChooseInFolderBrowser(sorted));
     Press(kvn, program_.Caption(L"btnOK"));
     ASSERT_EQ(WaitForRows(kvn, lists[1], 2, 2).size(), 2u);
+    // The group counts the two files left at once, and their size.
+    EXPECT_EQ(kvn.ListRows(lists[0], 3)[1][1], L"2");
+    EXPECT_EQ(kvn.ListRows(lists[0], 3)[1][2].rfind(L"22 ", 0), 0u) << kv::WideToAnsi(kvn.ListRows(lists[0], 3)[1][2]);
     EXPECT_FALSE(kvtest::PathExists(moved));
     EXPECT_EQ(kvtest::ReadFileBytes(sorted + L"\\report.doc"), "same report");
     EXPECT_FALSE(Listed(kvn, moved));
@@ -159,6 +189,7 @@ TEST_F(KvnDuplicates, TwoGroupsAndAMemberTakenAwayLeavesTheViewAndItsPlace) {
     ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
     Press(kvn, program_.Caption(L"btnYes"));
     ASSERT_EQ(WaitForRows(kvn, lists[1], 2, 1).size(), 1u);
+    EXPECT_EQ(kvn.ListRows(lists[0], 3)[1][1], L"1");
     EXPECT_FALSE(kvtest::PathExists(deleted)) << kv::WideToAnsi(deleted);
     EXPECT_FALSE(Listed(kvn, deleted));
     const std::wstring last = kv::SameText(kept[0], deleted) ? kept[1] : kept[0];

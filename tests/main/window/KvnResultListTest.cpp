@@ -18,7 +18,6 @@
 #include "core/Strings.h"
 #include "logic/FileUtils/Shortcuts.h"
 #include "logic/Navigation.h"
-#include "support/Screenshot.h"
 #include "support/TestSupport.h"
 
 using namespace kvntest;
@@ -45,14 +44,6 @@ void Enter(const KvnProcess& kvn, POINT tile) {
     Click(kvn, Tile(40, 56));   // clean my computer
     Click(kvn, tile);
     ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::Drives));
-}
-
-// The junk scan on every fixed drive, run inside the click on Next.
-void ScanJunk(const KvnProcess& kvn) {
-    Enter(kvn, Tile(40, 20));   // junk files
-    Click(kvn, kNext);
-    Click(kvn, kNext);
-    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::ScanResults));
 }
 
 // Back to the main menu, however deep the page.
@@ -161,21 +152,20 @@ TEST_F(KvnResultListBase, ADoubleClickedFindingOpensOnlyAfterYes) {
     const int row = RowOf(kvn, launch);
     ASSERT_GE(row, 0);
 
-    auto answer = [&](const wchar_t* button) {
-        kvn.DoubleClickRow(ResultList(kvn), row);
-        HWND box = kvn.FindOtherWindow(20000);
-        ASSERT_TRUE(box) << "no question";
-        std::wstring text = kvn.MessageText();
-        std::replace(text.begin(), text.end(), L'\r', L' ');   // a long question is set on two lines
-        EXPECT_EQ(text, L"Open \"" + launch + L"\"?");
-        HWND pressed = kvn.WaitForControl(program_.Caption(button).c_str());
-        ASSERT_TRUE(pressed);
-        ClickControl(pressed, false);
-        ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(box) || !::IsWindowVisible(box); }));
+    // The box breaks a long line where it likes: compared without blanks and breaks.
+    auto squeezed = [](std::wstring text) {
+        std::erase_if(text, [](wchar_t c) { return c == L' ' || c == L'\r' || c == L'\n'; });
+        return text;
     };
-    answer(L"btnNo");
+    auto answer = [&](bool yes) {
+        kvn.DoubleClickRow(ResultList(kvn), row);
+        ASSERT_TRUE(WaitUntil([&] { return kvn.MessageSign() == 1; })) << "no question";
+        EXPECT_EQ(squeezed(kvn.MessageText()), squeezed(L"Open \"" + launch + L"\"?"));
+        Answer(kvn, program_, yes);
+    };
+    answer(false);
     EXPECT_FALSE(kv::FileExists(marker));
-    answer(L"btnYes");
+    answer(true);
     auto opened = [&]() -> long {
         try {   // the batch may still hold the file
             const std::string lines = kv::FileExists(marker) ? kvtest::ReadFileBytes(marker) : std::string();
@@ -263,32 +253,4 @@ TEST_F(KvnResultListBase, ACutStartupNameShowsWholeAsTheHint) {
     const bool shown = kvn.WaitWindowTitled(name, 20000) != nullptr;
     ::SetCursorPos(0, 0);
     EXPECT_TRUE(shown) << "no hint with the whole name";
-}
-
-// Pictures for review (scripts/screenshots.sh): the result page after a
-// junk scan, a broken-shortcut scan and an empty-folder scan.
-TEST(KvnScreenshots, DISABLED_ResultListRows) {
-    ProgramFolder program;
-    kvtest::ScratchDir tree(L"tree");
-    kvtest::WriteFileBytes(tree / L"setup.tmp", std::string(999, 's'));
-    kvtest::MakeSizedFile(tree / L"cache.tmp", 12635341);
-    ASSERT_TRUE(kvn::SetShortcutTarget(tree / L"old tool.lnk", tree / L"gone\\tool.exe", L""));
-    ASSERT_TRUE(kvn::SetShortcutTarget(tree / L"readme.lnk", tree / L"gone\\readme.txt", L""));
-    ::CreateDirectoryW((tree / L"empty folder").c_str(), nullptr);
-
-    KvnProcess kvn(program.path());
-    ASSERT_TRUE(kvn.WaitMainWindow());
-    ScanJunk(kvn);
-    ::Sleep(500);
-    kvtest::SaveWindowPicture(kvn.MainWindow(), L"results-junk");
-    BackToMainMenu(kvn);
-    Enter(kvn, Tile(40, 208));   // broken shortcuts
-    Click(kvn, kNext);
-    ::Sleep(500);
-    kvtest::SaveWindowPicture(kvn.MainWindow(), L"results-shortcuts");
-    BackToMainMenu(kvn);
-    Enter(kvn, Tile(292, 114));   // empty folders
-    Click(kvn, kNext);
-    ::Sleep(500);
-    kvtest::SaveWindowPicture(kvn.MainWindow(), L"results-empty-folders");
 }

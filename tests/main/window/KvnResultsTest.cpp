@@ -1,7 +1,9 @@
 // The result actions in the real kvn.exe, driven by clicks: a junk scan, a
 // few findings ticked, then deleted or moved into the recovery store; a file
-// moved aside restored from the "RecoveryFiles" page; the selected finding
-// zipped or backed up; and the activity report offered when the window closes.
+// moved aside restored from the "RecoveryFiles" page; old files zipped,
+// packed, backed up or organized; the actions each tool's findings offer; the
+// statistics page's drive total; the activity report offered when the window
+// closes, and the end of the session during and after such work.
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -18,8 +20,10 @@
 #include "core/Strings.h"
 #include "logic/Backup/BackupArchive.h"
 #include "logic/Backup/BackupList.h"
+#include "logic/FileUtils/Shortcuts.h"
 #include "logic/Navigation.h"
 #include "logic/Settings.h"
+#include "support/ProgramWindows.h"
 #include "support/Screenshot.h"
 #include "support/TestSupport.h"
 
@@ -29,6 +33,28 @@ using kvn::TPage;
 namespace {
 
 constexpr POINT kRestoreDeletedIcon{17 + 27, 431 + 27};   // the quick-navigation strip's fifth icon
+// The strip's icons of the two areas the file scans lie in.
+constexpr POINT kCleanIcon{17 + 27, 175 + 27}, kAdvancedIcon{17 + 27, 367 + 27};
+
+// A file scan as the user starts it: its area, its tile there, whether Next
+// shows the options page first, and its title.
+struct TScanTool {
+    int code;
+    bool advanced;   // in "Advanced features", else in "Clean my computer"
+    POINT tile;
+    bool options;
+    const wchar_t* title;
+};
+constexpr TScanTool kJunk{1, false, Tile(40, 20), true, L"Junk files"};
+constexpr TScanTool kLarge{2, false, Tile(292, 20), true, L"Large files"};
+constexpr TScanTool kOld{3, false, Tile(40, 114), true, L"Old files"};
+constexpr TScanTool kBroken{4, false, Tile(40, 208), false, L"Broken shortcuts"};
+constexpr TScanTool kEmpty{5, false, Tile(292, 114), false, L"Empty folders"};
+constexpr TScanTool kDuplicates{14, true, Tile(40, 40), true, L"Duplicate files"};
+
+// The message box's pictures.
+constexpr LRESULT kInformation = 2, kExclamation = 3, kStop = 4;
+constexpr uint64_t kLargeSize = 21ull << 20;   // above the large-file scan's 20 MB
 
 void WriteBytes(const std::wstring& path, const std::string& bytes) {
     kv::UniqueHandle h(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
@@ -66,6 +92,36 @@ HWND ButtonOf(HWND window, const std::wstring& caption) {
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// Last read and written in 2001: an old file to the old-file scan.
+void MakeOld(const std::wstring& path) {
+    kv::UniqueHandle h(::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(h) << kv::WideToUtf8(path);
+    const SYSTEMTIME then{2001, 1, 1, 1, 12, 0, 0, 0};
+    FILETIME time{};
+    ASSERT_TRUE(::SystemTimeToFileTime(&then, &time));
+    ASSERT_TRUE(::SetFileTime(h.get(), nullptr, &time, &time));
+}
+
+// A file of kLargeSize bytes, made at once.
+void MakeLarge(const std::wstring& path) {
+    kv::UniqueHandle h(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(h) << kv::WideToUtf8(path);
+    LARGE_INTEGER size{};
+    size.QuadPart = static_cast<LONGLONG>(kLargeSize);
+    ASSERT_TRUE(::SetFilePointerEx(h.get(), size, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(::SetEndOfFile(h.get()));
+}
+
+// Asks the program about one of its controls by name.
+LRESULT Ask(const KvnProcess& kvn, kvn::TStateQuery what, const std::wstring& name) {
+    const ATOM atom = ::GlobalAddAtomW(name.c_str());
+    const LRESULT answer = kvn.Query(what, atom);
+    ::GlobalDeleteAtom(atom);
+    return answer;
+}
+LRESULT Shown(const KvnProcess& kvn, const wchar_t* name) { return Ask(kvn, kvn::TStateQuery::ControlShown, name); }
+
 bool WaitFor(const std::function<bool()>& done, int tries = 500) {
     for (int i = 0; i < tries; ++i) {
         if (done()) return true;
@@ -77,57 +133,63 @@ bool WaitFor(const std::function<bool()>& done, int tries = 500) {
 class KvnResults : public ::testing::Test {
 protected:
 
-    // A button of the program by its caption; the click is posted when it
-    // opens a modal window or a menu.
-    void Press(const KvnProcess& kvn, const std::wstring& caption, bool wait = false) {
-        HWND button = kvn.WaitForControl(caption.c_str());
-        ASSERT_TRUE(button) << kv::WideToAnsi(caption);
-        ClickControl(button, wait);
-    }
-    // Answers the question on screen; the box goes away.
-    void Answer(const KvnProcess& kvn, bool yes) {
-        HWND button = kvn.WaitForControl(program_.Caption(yes ? L"btnYes" : L"btnNo").c_str());
-        ASSERT_TRUE(button) << "no question";
-        ClickControl(button, false);
-        EXPECT_TRUE(WaitFor([&] { return !::IsWindow(button) || !::IsWindowVisible(button); }));
+    void Answer(const KvnProcess& kvn, bool yes) { kvntest::Answer(kvn, program_, yes); }
+
+    // Scans with the tool from wherever the window is. The first scan of a
+    // test can make the test's tree the only scan path; the scan paths stay
+    // for the later scans. The scan runs inside the last click, which is
+    // posted when a notice is to follow (it would hold the click).
+    void Scan(KvnProcess& kvn, const TScanTool& tool, bool onlyTheTree = false, bool notice = false) {
+        if (kvn.Shown() & kvn::sfQuickNav) {
+            const POINT area = tool.advanced ? kAdvancedIcon : kCleanIcon;
+            kvn.ClickAt(area.x, area.y);
+        } else {
+            const POINT area = tool.advanced ? Tile(292, 166) : Tile(40, 56);
+            kvn.ClickAt(area.x, area.y);
+        }
+        kvn.ClickAt(tool.tile.x, tool.tile.y);
+        ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::Drives));
+        if (onlyTheTree) {
+            Press(kvn, program_.Caption(L"btnClearAllPaths"), true);
+            Press(kvn, program_.Caption(L"btnAddScanDrive"));
+            ASSERT_TRUE(kvn.ChooseInFolderBrowser(kv::ExcludeTrailingBackslash(tree_.path())));
+        }
+        if (tool.options) {
+            kvn.ClickAt(kNext.x, kNext.y);
+            ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::CleanOptions));
+        }
+        kvn.ClickAt(kNext.x, kNext.y, !notice);
+        ASSERT_TRUE(kvn.WaitForPage(kvn::PageIndex(TPage::ScanResults), 60000));
+        ASSERT_EQ(kvn.ScanMode(), tool.code);
     }
 
-    // Junk files on the fixed drives, scanned; the result page shows.
-    void ScanJunk(KvnProcess& kvn) {
-        kvn.ClickAt(Tile(40, 56).x, Tile(40, 56).y);   // clean my computer
-        kvn.ClickAt(Tile(40, 20).x, Tile(40, 20).y);   // junk files
-        kvn.ClickAt(kNext.x, kNext.y);
-        kvn.ClickAt(kNext.x, kNext.y);                 // the scan runs inside this click
-        ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::ScanResults));
+    // The message box on screen, read and closed; no picture when none came.
+    struct TShownNotice {
+        LRESULT icon = 0;
+        std::wstring text;
+    };
+    TShownNotice TakeNotice(const KvnProcess& kvn) {
+        TShownNotice notice;
+        if (!WaitFor([&] { return kvn.Query(kvn::TStateQuery::MessageIcon) > 0; })) return notice;
+        notice.icon = kvn.MessageSign();
+        notice.text = kvn.MessageText();
+        EXPECT_TRUE(CloseNotice(kvn));
+        return notice;
     }
 
-    // Ticks the result rows of the files (name, then folder in the second
-    // column); only the test's own findings are ticked.
-    void Tick(const KvnProcess& kvn, const std::vector<std::wstring>& paths) {
-        HWND list = FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW);
-        ASSERT_TRUE(list);
-        const auto rows = kvn.ListRows(list, 2);
-        int ticked = 0;
-        for (size_t i = 0; i < rows.size(); ++i)
-            for (const std::wstring& path : paths)
-                if (kv::SameText(kv::IncludeBackslash(rows[i][1]) + rows[i][0], path)) {
-                    kvn.ClickRowCheckBox(list, static_cast<int>(i));
-                    ++ticked;
-                }
-        ASSERT_EQ(ticked, static_cast<int>(paths.size()));
-    }
-
-    // Clean, one of its three ways (0 into the store, 1 delete, 2 shred), Yes.
-    void Clean(const KvnProcess& kvn, int way) {
-        Press(kvn, program_.Caption(L"btnScanResultsCleanAll"));
-        HWND menu = kvn.FindOtherWindow(20000, L"#32768");
-        ASSERT_TRUE(menu) << "no menu";
-        for (int i = 0; i <= way; ++i) ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-        ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
-        Answer(kvn, true);
-    }
+    void Clean(const KvnProcess& kvn, int way) { kvntest::Clean(kvn, program_, way); }
 
     LRESULT Rows(const KvnProcess& kvn) { return kvn.Query(kvn::TStateQuery::ResultRows); }
+    // The program started, junk scanned, these findings ticked and deleted.
+    void DeleteFindings(KvnProcess& kvn, const std::vector<std::wstring>& paths) {
+        ASSERT_TRUE(kvn.WaitMainWindow());
+        Scan(kvn, kJunk, true);
+        const LRESULT before = Rows(kvn);
+        Tick(kvn, paths);
+        Clean(kvn, 1);
+        const LRESULT after = before - static_cast<LRESULT>(paths.size());
+        ASSERT_TRUE(WaitFor([&] { return Rows(kvn) == after; })) << Rows(kvn) << " rows of " << before;
+    }
 
     // Selects the finding's row and picks the list menu's item that many
     // steps down (the first step lights the first item; separators are
@@ -183,12 +245,7 @@ TEST_F(KvnResults, TickedFindingsAreDeletedAndTheCloseOffersTheReport) {
     WriteBytes(root + L"kept.tmp", "not ticked");
 
     KvnProcess kvn(program_.path());
-    ASSERT_TRUE(kvn.WaitMainWindow());
-    ScanJunk(kvn);
-    const LRESULT before = Rows(kvn);
-    Tick(kvn, junk);
-    Clean(kvn, 1);
-    ASSERT_TRUE(WaitFor([&] { return Rows(kvn) == before - 3; })) << Rows(kvn) << " rows of " << before;
+    ASSERT_NO_FATAL_FAILURE(DeleteFindings(kvn, junk));
     for (const std::wstring& path : junk) EXPECT_FALSE(Exists(path)) << kv::WideToAnsi(path);
     EXPECT_TRUE(Exists(root + L"kept.tmp"));
 
@@ -202,6 +259,8 @@ TEST_F(KvnResults, TickedFindingsAreDeletedAndTheCloseOffersTheReport) {
     ASSERT_TRUE(text) << "no text rendering";
     const std::wstring shown = EditText(text);
     EXPECT_NE(shown.find(L"3"), std::wstring::npos) << kv::WideToAnsi(shown);
+    EXPECT_EQ(kvn.Query(kvn::TStateQuery::FixedPitchFont, reinterpret_cast<LPARAM>(text)), 1)
+        << "the columns line up in a fixed-pitch face the system has";
     const std::string report = kvtest::ReadFileBytes(program_ / L"Temp\\Report.htm");
     EXPECT_NE(report.find("<html"), std::string::npos);
     EXPECT_EQ(report.find("%s"), std::string::npos) << "every place filled";
@@ -225,7 +284,7 @@ TEST_F(KvnResults, MovedAsideFilesComeBackFromTheRecoveryPage) {
 
     KvnProcess kvn(program_.path());
     ASSERT_TRUE(kvn.WaitMainWindow());
-    ScanJunk(kvn);
+    Scan(kvn, kJunk, true);
     const LRESULT before = Rows(kvn);
     Tick(kvn, {first, second});
     Clean(kvn, 0);
@@ -269,32 +328,38 @@ std::set<std::string> EntryNames(const std::wstring& zipPath) {
     return names;
 }
 
-// The list menu's zip and backup of the selected finding: the zip holds the
-// bare name and says nothing, the backup holds the path list and says it is
-// done, a file that is not a ZIP is left alone with a warning, the row stays.
+// The list menu's zip and backup of the selected finding (an old file): the
+// zip holds the bare name and says nothing, the backup holds the path list
+// and says it is done, a file that is not a ZIP is left alone with the
+// error's sign; the row stays.
 TEST_F(KvnResults, SelectedFindingIsZippedOrBackedUp) {
     const std::wstring root = tree_.path();
-    const std::wstring file = root + L"keep.tmp";
+    const std::wstring file = root + L"keep.txt";
     WriteBytes(file, std::string(3000, 'z'));
+    MakeOld(file);
     WriteBytes(root + L"other.zip", "not a zip");
 
     KvnProcess kvn(program_.path());
     ASSERT_TRUE(kvn.WaitMainWindow());
-    ScanJunk(kvn);
+    Scan(kvn, kOld, true);
     const LRESULT before = Rows(kvn);
 
     ArchiveFinding(kvn, file, 4, root + L"one.zip");
     ASSERT_TRUE(WaitFor([&] { return Exists(root + L"one.zip"); }));
-    EXPECT_EQ(EntryNames(root + L"one.zip"), std::set<std::string>{"keep.tmp"});
+    EXPECT_EQ(EntryNames(root + L"one.zip"), std::set<std::string>{"keep.txt"});
 
     ArchiveFinding(kvn, file, 5, root + L"backup.zip");
-    EXPECT_TRUE(CloseNotice(kvn)) << "no notice after the backup";
+    const TShownNotice done = TakeNotice(kvn);
+    EXPECT_EQ(done.icon, kInformation) << "no notice of the backup made";
+    EXPECT_EQ(done.text, L"The archive was created.\n" + root + L"backup.zip");
     const std::set<std::string> names = EntryNames(root + L"backup.zip");
     EXPECT_EQ(names.count("~backupfilelist.tmp"), 1u);
     EXPECT_EQ(names.size(), 2u);
 
     ArchiveFinding(kvn, file, 4, root + L"other.zip");
-    EXPECT_TRUE(CloseNotice(kvn)) << "a failed zip is not silent";
+    const TShownNotice failed = TakeNotice(kvn);
+    EXPECT_EQ(failed.icon, kStop) << "a failed zip is not silent";
+    EXPECT_EQ(failed.text.rfind(L"The archive could not be created.", 0), 0u) << kv::WideToAnsi(failed.text);
     EXPECT_EQ(kvtest::ReadFileBytes(root + L"other.zip"), "not a zip");
 
     EXPECT_TRUE(Exists(file));
@@ -303,33 +368,45 @@ TEST_F(KvnResults, SelectedFindingIsZippedOrBackedUp) {
     EXPECT_EQ(kvn.WaitExit(), 0u);
 }
 
-// The ticked findings packed under their bare names (two of one name are
+// With nothing ticked the page's actions for the ticked findings say so.
+// The ticked old files packed under their bare names (two of one name are
 // refused and nothing is written), then handed to the backup pages: the
 // options page comes at once and the archive holds the ticked files with
-// their path list; back on the result page every row is still there.
+// their path list; back on the result page every row is still there, under
+// the title of the tool that found them.
 TEST_F(KvnResults, TickedFindingsArePackedOrBackedUp) {
     const std::wstring root = tree_.path();
     ASSERT_TRUE(::CreateDirectoryW((root + L"sub").c_str(), nullptr));
     ASSERT_TRUE(::CreateDirectoryW((root + L"twin").c_str(), nullptr));
-    const std::wstring a = root + L"a.tmp", b = root + L"sub\\b.tmp", twin = root + L"twin\\a.tmp";
+    const std::wstring a = root + L"a.txt", b = root + L"sub\\b.txt", twin = root + L"twin\\a.txt";
     WriteBytes(a, std::string(2000, 'a'));
     WriteBytes(b, std::string(2000, 'b'));
     WriteBytes(twin, "twin");
+    for (const std::wstring& path : {a, b, twin}) MakeOld(path);
 
     KvnProcess kvn(program_.path());
     ASSERT_TRUE(kvn.WaitMainWindow());
-    ScanJunk(kvn);
+    Scan(kvn, kOld, true);
     const LRESULT before = Rows(kvn);
+    for (const wchar_t* action :
+         {L"btnScanResultsPack", L"btnScanResultsBackup", L"btnScanResultsOrganize", L"btnScanResultsCleanAll"}) {
+        Press(kvn, program_.Caption(action), false);
+        const TShownNotice none = TakeNotice(kvn);
+        EXPECT_EQ(none.icon, kExclamation) << kv::WideToAnsi(action);
+        EXPECT_EQ(none.text, L"No item is ticked.") << kv::WideToAnsi(action);
+    }
+    EXPECT_EQ(kvn.Page(), kvn::PageIndex(TPage::ScanResults));
+
     Tick(kvn, {a, b});
     Press(kvn, program_.Caption(L"btnScanResultsPack"), false);
     NameArchive(kvn, root + L"pack.zip");
-    EXPECT_TRUE(CloseNotice(kvn)) << "no notice after the pack";
-    EXPECT_EQ(EntryNames(root + L"pack.zip"), (std::set<std::string>{"a.tmp", "b.tmp"}));
+    EXPECT_EQ(TakeNotice(kvn).icon, kInformation) << "no notice after the pack";
+    EXPECT_EQ(EntryNames(root + L"pack.zip"), (std::set<std::string>{"a.txt", "b.txt"}));
 
     Tick(kvn, {twin});
     Press(kvn, program_.Caption(L"btnScanResultsPack"), false);
     NameArchive(kvn, root + L"twins.zip");
-    EXPECT_TRUE(CloseNotice(kvn)) << "a refused pack is not silent";
+    EXPECT_EQ(TakeNotice(kvn).icon, kStop) << "a refused pack is not silent";
     EXPECT_FALSE(Exists(root + L"twins.zip"));
     Tick(kvn, {twin});   // unticked again
 
@@ -350,23 +427,28 @@ TEST_F(KvnResults, TickedFindingsArePackedOrBackedUp) {
     EXPECT_EQ(names.count(kv::WideToUtf8(kvn::backup::StoredName(twin))), 0u);
     ASSERT_TRUE(WaitFor([&] { return kvn.Page() == kvn::PageIndex(TPage::ScanResults); }));
     EXPECT_EQ(Rows(kvn), before);
+    EXPECT_EQ(kvn.Title(), kOld.title);
+    EXPECT_EQ(kvn.ScanMode(), kOld.code);
+    kvn.ClickAt(kBack.x, kBack.y);
+    EXPECT_EQ(kvn.Page(), kvn::PageIndex(TPage::CleanMyComputer)) << "Back leads to the old files' area";
     ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
     EXPECT_EQ(kvn.WaitExit(), 0u);
 }
 
-// The list menu's move: the organize window's folder takes the file and its
-// row goes; the other findings stay.
+// The list menu's move: the organize window's folder takes the old file and
+// its row goes; the other findings stay.
 TEST_F(KvnResults, SelectedFindingMovesIntoAFolderOfTheOrganizeList) {
     const std::wstring root = tree_.path();
     const std::wstring sorted = root + L"sorted";
     ASSERT_TRUE(::CreateDirectoryW(sorted.c_str(), nullptr));
-    const std::wstring file = root + L"move.tmp";
+    const std::wstring file = root + L"move.txt";
     WriteBytes(file, "moved");
-    WriteBytes(root + L"stay.tmp", "stays");
+    WriteBytes(root + L"stay.txt", "stays");
+    for (const std::wstring& path : {file, root + L"stay.txt"}) MakeOld(path);
 
     KvnProcess kvn(program_.path());
     ASSERT_TRUE(kvn.WaitMainWindow());
-    ScanJunk(kvn);
+    Scan(kvn, kOld, true);
     const LRESULT before = Rows(kvn);
     PickFromListMenu(kvn, file, 6);
     Press(kvn, program_.Caption(L"btnAdd"), false);
@@ -374,15 +456,139 @@ TEST_F(KvnResults, SelectedFindingMovesIntoAFolderOfTheOrganizeList) {
     Press(kvn, program_.Caption(L"btnOK"), false);
     ASSERT_TRUE(WaitFor([&] { return Rows(kvn) == before - 1; })) << Rows(kvn) << " rows of " << before;
     EXPECT_FALSE(Exists(file));
-    EXPECT_EQ(kvtest::ReadFileBytes(sorted + L"\\move.tmp"), "moved");
-    EXPECT_TRUE(Exists(root + L"stay.tmp"));
+    EXPECT_EQ(kvtest::ReadFileBytes(sorted + L"\\move.txt"), "moved");
+    EXPECT_TRUE(Exists(root + L"stay.txt"));
     ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
     EXPECT_EQ(kvn.WaitExit(), 0u);
 }
 
+// Organize moves the ticked old files into the folder with the progress
+// window up; its Cancel ends the run after the file at hand: the files moved
+// so far are in the folder and out of the list, the others stay where they
+// were, listed and ticked.
+TEST_F(KvnResults, OrganizeShowsItsProgressAndCancelStopsIt) {
+    const std::wstring root = tree_.path();
+    const std::wstring sorted = kv::ExcludeTrailingBackslash(tree_.mkdir(L"sorted"));
+    constexpr int kFiles = 2000;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::wstring path = tree_.write(L"many\\f" + std::to_wstring(i) + L".txt", "old");
+        MakeOld(path);
+    }
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    Scan(kvn, kOld, true);
+    ASSERT_EQ(Rows(kvn), kFiles);
+    Press(kvn, program_.Caption(L"btnScanResultsSelectAll"), true);
+    Press(kvn, program_.Caption(L"btnScanResultsOrganize"));
+    Press(kvn, program_.Caption(L"btnAdd"), false);
+    ASSERT_TRUE(kvn.ChooseInFolderBrowser(sorted));
+    HWND ok = kvn.WaitForControl(program_.Caption(L"btnOK").c_str());
+    ASSERT_TRUE(ok);
+    HWND organize = ::GetAncestor(ok, GA_ROOT);
+    ClickControl(ok, false);
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(organize); })) << "the organize window stays";
+    HWND cancel = kvn.WaitForControl(program_.Caption(L"btnCancel").c_str());
+    ASSERT_TRUE(cancel) << "no progress window with Cancel";
+    ClickControl(cancel, false);
+    ASSERT_TRUE(WaitFor([&] { return !::IsWindowVisible(cancel); })) << "the progress window stays";
+
+    int moved = 0;
+    for (int i = 0; i < kFiles; ++i) moved += Exists(sorted + L"\\f" + std::to_wstring(i) + L".txt") ? 1 : 0;
+    EXPECT_GT(moved, 0);
+    EXPECT_LT(moved, kFiles) << "Cancel did not stop the run";
+    EXPECT_TRUE(WaitFor([&] { return Rows(kvn) == kFiles - moved; })) << Rows(kvn) << " rows, " << moved << " moved";
+    ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(kvn.WaitExit(), 0u);
+}
+
+// The actions each tool's findings offer: the archive and move buttons and
+// list menu items after large, old and duplicate files; none after junk files
+// and found folders; after broken shortcuts no menu items and the buttons as
+// the scan before left them. The empty-folder scan that finds nothing says
+// so in its own words, and leaves the scan page's path labels for the scans
+// after it.
+TEST_F(KvnResults, ActionsFollowTheFindingsTool) {
+    const std::wstring root = tree_.path();
+    WriteBytes(root + L"a.tmp", "junk");
+    MakeLarge(root + L"big.bin");
+    WriteBytes(root + L"old.txt", "old");
+    MakeOld(root + L"old.txt");
+    ASSERT_TRUE(kvn::SetShortcutTarget(root + L"gone.lnk", root + L"missing.exe", L""));
+    tree_.write(L"one\\twin.txt", "twin");
+    tree_.write(L"two\\twin.txt", "twin");
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    Scan(kvn, kEmpty, true, true);
+    const TShownNotice none = TakeNotice(kvn);
+    EXPECT_EQ(none.icon, kInformation);
+    EXPECT_EQ(none.text, L"No 'empty folders' found.");
+    for (const wchar_t* label : {L"labScanFile", L"labScanningFileName"})
+        EXPECT_EQ(Shown(kvn, label), 1) << kv::WideToAnsi(label);
+    tree_.mkdir(L"hollow");
+
+    struct TCase {
+        const TScanTool& tool;
+        bool buttons, menu;
+    };
+    const TCase cases[] = {
+        {kEmpty, false, false}, {kBroken, false, false}, {kLarge, true, true},      {kBroken, true, false},
+        {kJunk, false, false},  {kOld, true, true},      {kDuplicates, true, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(kv::WideToAnsi(c.tool.title));
+        Scan(kvn, c.tool);
+        ASSERT_GT(Rows(kvn), 0);
+        EXPECT_EQ(kvn.Title(), c.tool.title);
+        for (const wchar_t* button : {L"btnScanResultsBackup", L"btnScanResultsPack", L"btnScanResultsOrganize"})
+            EXPECT_EQ(Shown(kvn, button), c.buttons ? 1 : 0) << kv::WideToAnsi(button);
+        for (const wchar_t* item : {L"N1", L"mnLocalScanResultsZipFile", L"mnLocalScanResultsBackupFile", L"N2",
+                                    L"mnLocalScanResultsMoveFile"})
+            EXPECT_EQ(Shown(kvn, item), c.menu ? 1 : 0) << kv::WideToAnsi(item);
+        for (const wchar_t* kept :
+             {L"btnScanResultsCleanAll", L"mnLocalScanResultsDeleteFile", L"mnLocalScanResultsPropertiesFile"})
+            EXPECT_EQ(Shown(kvn, kept), 1) << kv::WideToAnsi(kept);
+        EXPECT_EQ(Shown(kvn, L"labScanResultsWasting"), c.tool.code == kEmpty.code ? 0 : 1);
+    }
+}
+
+// The statistics page: the drive the scan walked (the test's tree lies on
+// C:) is the whole of the findings' bar; after junk files one bar, after the
+// other tools four.
+TEST_F(KvnResults, StatisticsPageTotalsTheScannedDrive) {
+    const std::wstring root = tree_.path();
+    WriteBytes(root + L"a.tmp", std::string(3000, 'a'));
+    WriteBytes(root + L"b.tmp", std::string(2000, 'b'));
+    MakeLarge(root + L"big.bin");
+    ULARGE_INTEGER disk{};
+    ASSERT_TRUE(::GetDiskFreeSpaceExW(root.substr(0, 3).c_str(), nullptr, &disk, nullptr));
+    const auto total = static_cast<LRESULT>(disk.QuadPart);
+    auto bar = [&](const KvnProcess& kvn, int i, kvn::TStateQuery what) {
+        return Ask(kvn, what, L"Progress" + std::to_wstring(i));
+    };
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    Scan(kvn, kJunk, true);
+    Press(kvn, program_.Caption(L"btnScanStatictics"), true);
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::ScanStatistics));
+    for (int i : {1, 3, 4}) EXPECT_EQ(bar(kvn, i, kvn::TStateQuery::BarMax), -1) << "bar " << i << " hidden";
+    EXPECT_EQ(bar(kvn, 2, kvn::TStateQuery::BarMax), total);
+    EXPECT_EQ(bar(kvn, 2, kvn::TStateQuery::BarPosition), 5000);
+
+    Scan(kvn, kLarge);
+    Press(kvn, program_.Caption(L"btnScanStatictics"), true);
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::ScanStatistics));
+    EXPECT_EQ(bar(kvn, 1, kvn::TStateQuery::BarMax), total);
+    EXPECT_EQ(bar(kvn, 1, kvn::TStateQuery::BarPosition), static_cast<LRESULT>(kLargeSize));
+    for (int i : {2, 3, 4}) EXPECT_EQ(bar(kvn, i, kvn::TStateQuery::BarMax), static_cast<LRESULT>(kLargeSize));
+}
+
 // Pictures for review (scripts/screenshots.sh): the result page with
-// findings, the recovery page with rows, the report viewer's text, and the
-// report with its pictures copied beside the pictures for a real browser.
+// findings after each file scan and the statistics page, the recovery page
+// with rows, the report viewer's text, and the report with its pictures
+// copied beside the pictures for a real browser.
 TEST_F(KvnResults, DISABLED_Screenshots) {
     const std::wstring root = tree_.path();
     const std::vector<std::wstring> junk = {root + L"setup.tmp", root + L"old draft.old", root + L"crash.dmp",
@@ -393,7 +599,7 @@ TEST_F(KvnResults, DISABLED_Screenshots) {
 
     KvnProcess kvn(program_.path());
     ASSERT_TRUE(kvn.WaitMainWindow());
-    ScanJunk(kvn);
+    Scan(kvn, kJunk, true);
     Tick(kvn, aside);
     Clean(kvn, 0);
     ASSERT_TRUE(WaitFor([&] { return !Exists(aside[0]) && !Exists(aside[1]); }));
@@ -402,6 +608,33 @@ TEST_F(KvnResults, DISABLED_Screenshots) {
     kvtest::SaveWindowPicture(kvn.MainWindow(), L"results-page");
     Clean(kvn, 1);
     ASSERT_TRUE(WaitFor([&] { return !Exists(junk[0]) && !Exists(junk[1]); }));
+
+    Press(kvn, program_.Caption(L"btnScanStatictics"), true);
+    ::Sleep(500);
+    kvtest::SaveWindowPicture(kvn.MainWindow(), L"results-statistics-junk");
+
+    // The other tools' findings in the same tree.
+    MakeLarge(root + L"backup image.bin");
+    for (const wchar_t* name : {L"letter 2001.txt", L"budget 2001.xls"}) {
+        WriteBytes(root + name, std::string(30000, 'o'));
+        MakeOld(root + name);
+    }
+    ASSERT_TRUE(kvn::SetShortcutTarget(root + L"Old game.lnk", root + L"Games\\game.exe", L""));
+    tree_.mkdir(L"Empty project\\src");
+    struct TPicture {
+        const TScanTool& tool;
+        const wchar_t* name;
+    };
+    for (const TPicture& p : {TPicture{kLarge, L"results-large"}, TPicture{kOld, L"results-old"},
+                              TPicture{kBroken, L"results-broken"}, TPicture{kEmpty, L"results-empty"}}) {
+        Scan(kvn, p.tool);
+        ::Sleep(500);
+        kvtest::SaveWindowPicture(kvn.MainWindow(), p.name);
+    }
+    Scan(kvn, kOld);
+    Press(kvn, program_.Caption(L"btnScanStatictics"), true);
+    ::Sleep(500);
+    kvtest::SaveWindowPicture(kvn.MainWindow(), L"results-statistics-old");
 
     kvn.ClickAt(kRestoreDeletedIcon.x, kRestoreDeletedIcon.y);
     HWND list = FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW);
@@ -424,4 +657,78 @@ TEST_F(KvnResults, DISABLED_Screenshots) {
     ::CopyFileW((program_ / L"Temp\\Report.htm").c_str(), (copy + L"Report.htm").c_str(), FALSE);
     for (const wchar_t* name : {L"duplicate.jpg", L"list.jpg", L"old.jpg", L"search.jpg", L"tools.jpg", L"junk.jpg"})
         ::CopyFileW((program_ / L"Temp\\Images\\" + name).c_str(), (copy + L"Images\\" + name).c_str(), FALSE);
+}
+
+// A stored file whose place is taken again: No keeps the file standing there
+// and says so (nothing failed); the stored copy stays listed.
+TEST_F(KvnResults, NoToReplacingKeepsTheFileStandingThere) {
+    const std::wstring path = tree_.path() + L"taken.tmp";
+    WriteBytes(path, "stored copy");
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    ScanJunk(kvn);
+    Tick(kvn, {path});
+    Clean(kvn, 0);
+    ASSERT_TRUE(WaitFor([&] { return !Exists(path); }));
+    WriteBytes(path, "newer file");
+
+    kvn.ClickAt(kRestoreDeletedIcon.x, kRestoreDeletedIcon.y);
+    HWND list = FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW);
+    ASSERT_TRUE(list);
+    const int row = ListViewRow(list, path);
+    ASSERT_GE(row, 0);
+    kvn.ClickRowCheckBox(list, row);
+    Press(kvn, program_.Caption(L"btnRecoveryFiles"));
+    Answer(kvn, true);
+    Answer(kvn, false);   // replace it with the stored copy? No
+    ASSERT_TRUE(kvn.WaitWindowTitled(program_.Caption(L"Application"), 20000)) << "no notice";
+    const std::wstring text = kvn.MessageText();
+    EXPECT_NE(text.find(L"\\taken.tmp\" was kept"), std::wstring::npos) << kv::WideToUtf8(text);
+    EXPECT_EQ(text.find(L"could not be restored"), std::wstring::npos) << kv::WideToUtf8(text);
+    EXPECT_EQ(kvn.MessageSign(), 2) << "information: nothing failed";
+    EXPECT_TRUE(CloseNotice(kvn));
+    EXPECT_EQ(kvtest::ReadFileBytes(path), "newer file");
+    EXPECT_GE(ListViewRow(list, path), 0) << "the stored copy stays listed";
+}
+
+// The end of the session refused during a shred: the shred stops after the
+// file it is on, and the program ends by itself, asking nothing (no report
+// offer), with what it removed counted in kv.ini.
+TEST_F(KvnResults, RefusedSessionEndDuringAShredEndsTheProgramAskingNothing) {
+    constexpr size_t kSize = 32u << 20;
+    const std::vector<std::wstring> big = {tree_.path() + L"big1.tmp", tree_.path() + L"big2.tmp",
+                                           tree_.path() + L"big3.tmp"};
+    for (const std::wstring& path : big) WriteBytes(path, std::string(kSize, 'b'));
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    ScanJunk(kvn);
+    Tick(kvn, big);
+    Clean(kvn, 2);
+    ASSERT_TRUE(kvn.FindOtherWindow(20000)) << "no progress window";
+    EXPECT_EQ(kvtest::EndSessionOf(kvn.MainWindow()), FALSE) << "refused while the job runs";
+    ASSERT_EQ(kvn.WaitExit(120000), 0u) << "the program did not end by itself";
+    size_t left = 0;
+    for (const std::wstring& path : big) left += Exists(path);
+    EXPECT_GE(left, 1u) << "the shred went on to the end";
+    const kvn::TStatisticsTotals totals = kvn::ReadStatisticsTotals(program_ / L"kv.ini");
+    EXPECT_EQ(totals.items[0], static_cast<long long>(big.size() - left));
+    EXPECT_EQ(totals.bytes[0], static_cast<long long>((big.size() - left) * kSize));
+    EXPECT_FALSE(Exists(program_ / L"Temp\\Report.htm"));
+}
+
+// An allowed end of the session: the run's totals are in kv.ini by the time
+// the program has answered, before the system ends it.
+TEST_F(KvnResults, AllowedSessionEndLeavesTheRunsTotalsInTheSettings) {
+    const std::vector<std::wstring> junk = {tree_.path() + L"a.tmp", tree_.path() + L"b.tmp"};
+    for (const std::wstring& path : junk) WriteBytes(path, std::string(1500, 'j'));
+
+    KvnProcess kvn(program_.path());
+    ASSERT_NO_FATAL_FAILURE(DeleteFindings(kvn, junk));
+    EXPECT_EQ(kvtest::EndSessionOf(kvn.MainWindow()), TRUE);
+    ASSERT_NE(kvn.WaitExit(5000), STILL_ACTIVE);
+    const kvn::TStatisticsTotals totals = kvn::ReadStatisticsTotals(program_ / L"kv.ini");
+    EXPECT_EQ(totals.items[0], 2);
+    EXPECT_EQ(totals.bytes[0], 3000);
 }

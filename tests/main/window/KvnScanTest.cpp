@@ -94,7 +94,8 @@ TEST_F(KvnScan, ACloseDuringTheScanWaitsForItThenEndsTheProgram) {
 }
 
 // A found folder can only be removed: after the empty-folder scan the page
-// offers no back up, pack or organize; the next file scan offers them again.
+// offers no back up, pack or organize; nor after the junk scan that follows
+// (junk is only removed), whose findings the page lists.
 TEST_F(KvnScan, EmptyFolderFindingsOfferOnlyRemoval) {
     const std::wstring root = tree_.path();
     ASSERT_TRUE(::CreateDirectoryW((root + L"hollow").c_str(), nullptr));
@@ -122,5 +123,6 @@ TEST_F(KvnScan, EmptyFolderFindingsOfferOnlyRemoval) {
     Click(kvn, kNext);
     ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::ScanResults));
     EXPECT_TRUE(Listed(kvn, root + L"a.tmp"));
-    for (const wchar_t* button : archiveButtons) EXPECT_TRUE(shown(kvn, button)) << kv::WideToUtf8(button);
+    EXPECT_TRUE(shown(kvn, L"btnScanResultsCleanAll"));
+    for (const wchar_t* button : archiveButtons) EXPECT_FALSE(shown(kvn, button)) << kv::WideToUtf8(button);
 }

@@ -359,6 +359,8 @@ TEST(KvnScreenshots, DISABLED_DuplicatesFilterAndOrganize) {
     ::PostMessageW(filter, WM_CLOSE, 0, 0);
     for (int i = 0; i < 250 && ::IsWindowVisible(filter); ++i) ::Sleep(20);
 
+    // Organize moves the ticked files.
+    ClickControl(kvn.WaitForControl(program.Caption(L"btnScanResultsSelectAll").c_str()));
     ClickControl(kvn.WaitForControl(program.Caption(L"btnScanResultsOrganize").c_str()), false);
     for (const wchar_t* name : {L"Sorted documents", L"Old pictures"}) {
         const std::wstring path = kv::ExcludeTrailingBackslash(sandbox.mkdir(name));

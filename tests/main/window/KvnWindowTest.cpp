@@ -208,6 +208,27 @@ TEST_F(KvnWindow, MissingLanguageFileIsToldOnceAndShowsKeysAndNames) {
     EXPECT_EQ(lines[2].substr(10), "sLoading1");
 }
 
+TEST_F(KvnWindow, LanguageNamedBeyondAsciiIsReadAndARefusedNameIsTold) {
+    kvtest::WriteFileBytes(program_ / L"Languages\\Fran\u00E7ais.lng",
+                           kv::WideToAnsi(L"[frmMain]\r\nCaption=Syst\u00E8me Keelhaven 2\r\n"));
+    kvtest::WriteFileBytes(program_ / L"kv.ini", kv::WideToAnsi(L"[General]\r\nLang=Fran\u00E7ais\r\n"));
+    {
+        KvnProcess kvn(program_.path());
+        ASSERT_TRUE(kvn.WaitMainWindow());
+        EXPECT_EQ(WindowText(kvn.MainWindow()), L"Syst\u00E8me Keelhaven 2");
+        EXPECT_EQ(kvn.FindOtherWindow(500), nullptr) << "nothing to tell";
+    }
+    kvtest::WriteFileBytes(program_ / L"kv.ini", kv::WideToAnsi(L"[General]\r\nLang=..\\Fran\u00E7ais\r\n"));
+    KvnProcess kvn(program_.path());
+    HWND box = kvn.FindOtherWindow(60000, L"#32770");
+    ASSERT_TRUE(box) << "the refused name is not told";
+    EXPECT_NE(ChildTexts(box).find(L"Lang=..\\Fran"), std::wstring::npos) << kv::WideToAnsi(ChildTexts(box));
+    EXPECT_NE(ChildTexts(box).find(L"The English texts are shown."), std::wstring::npos);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    EXPECT_EQ(WindowText(kvn.MainWindow()), L"System Keelhaven 2");
+}
+
 TEST_F(KvnWindow, MissingCachePictureEndsItsGroupOnly) {
     ASSERT_TRUE(::DeleteFileW((program_ / L"Data\\Buttons\\Big\\cache.bmp").c_str()));
     KvnProcess kvn(program_.path());
@@ -277,6 +298,7 @@ TEST_F(KvnWindow, JunkFilesWalkBackToTheMainMenu) {
     ExpectAt(kvn, TPage::CleanMyComputer, M::None, "area");
     EXPECT_EQ(kvn.Title(), program_.Message(L"sModCleanMyComputer"));
     EXPECT_EQ(kvn.Shown(), kvn::sfBack | kvn::sfQuickNav | kvn::sfBevel0);
+    EXPECT_EQ(kvn.Query(kvn::TStateQuery::TitleAccent), 1) << "a line under the title";
     Click(kvn, Tile(40, 20));   // junk files
     ExpectAt(kvn, TPage::Drives, M::JunkFiles, "junk files");
     EXPECT_EQ(kvn.Title(), program_.Message(L"sModJunkFiles"));
@@ -290,6 +312,7 @@ TEST_F(KvnWindow, JunkFilesWalkBackToTheMainMenu) {
     Click(kvn, kBack);
     ExpectAt(kvn, TPage::MainForm, M::None, "back to the menu");
     EXPECT_EQ(kvn.Shown(), 0) << "markers, strip, Back and Next hidden";
+    EXPECT_EQ(kvn.Query(kvn::TStateQuery::TitleAccent), 0) << "no mark under the menu page's blank title";
 }
 
 TEST_F(KvnWindow, DuplicateAndRegistryToolsGoBackToAdvancedFeatures) {

@@ -13,6 +13,7 @@
 #include "logic/Settings.h"
 #include "scheduler/core/Autostart.h"
 #include "scheduler/core/TaskRecord.h"
+#include "support/ProgramWindows.h"
 
 using namespace schedtest;
 using kvsched::TSchedQuery;
@@ -176,9 +177,10 @@ TEST_F(SchedWindow, HandleWrittenAtStartAndZeroAtTheEndOfTheSession) {
     EXPECT_EQ(s.WaitExit(500), STILL_ACTIVE);
     EXPECT_NE(kvn::ReadSchedulerHandle(Ini()), nullptr);
 
-    EXPECT_EQ(s.Send(WM_QUERYENDSESSION), 1);
-    ::PostMessageW(s.Window(), WM_ENDSESSION, TRUE, 0);
-    EXPECT_EQ(s.WaitExit(), 0u);
+    // The end itself: written by the time the program has answered, before
+    // the system ends it.
+    EXPECT_EQ(kvtest::EndSessionOf(s.Window()), 1);
+    EXPECT_NE(s.WaitExit(), STILL_ACTIVE);
     EXPECT_EQ(IniValue(L"General", L"Handle"), L"0");
     EXPECT_EQ(IniValue(L"General", L"Enabled"), L"1");
     EXPECT_NE(IniValue(L"Section5", L"Intervals"), L"(missing)") << "the records are written";

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 
+#include "core/Language.h"
 #include "core/Strings.h"
 #include "logic/FileUtils/Shortcuts.h"
 #include "logic/Scans/FileScan.h"
@@ -87,6 +89,61 @@ TEST(FileScan, StopAfterNFilesKeepsWhatWasFound) {
     callbacks.KeepGoing = nullptr;
     EXPECT_FALSE(scanner.Run({dir / L"one", dir / L"two"}, classifier, callbacks, result).Stopped);
     EXPECT_EQ(result.Count(), 31u);
+}
+
+// An error ends the walks: the scan says it failed, and the rows found
+// until then stay.
+TEST(FileScan, AnErrorEndsTheScanAndKeepsWhatWasFound) {
+    kvtest::ScratchDir dir;
+    for (int i = 0; i < 6; ++i) dir.write(L"f" + std::to_wstring(i) + L".tmp", "x");
+    TFileClassifier classifier(Junk(), Rules());
+    TFileScanner scanner;
+    TScanResult result;
+    TScanCallbacks callbacks;
+    callbacks.Found = [&](const TResultRow&) {
+        if (result.Count() == 2) throw std::runtime_error("the disk went away");
+    };
+    const TScanSummary s = scanner.Run({dir.path()}, classifier, callbacks, result);
+    EXPECT_TRUE(s.Failed);
+    EXPECT_FALSE(s.Stopped);
+    EXPECT_EQ(result.Count(), 2u);
+    EXPECT_FALSE(scanner.Busy());
+}
+
+// What the page says when a scan is over, and with which sign.
+TEST(FileScan, WhatTheEndOfAScanSays) {
+    kv::CurrentLanguage().LoadLanguageFile(kvtest::BuiltProgramFolder() + L"Languages\\english.lng");
+    struct TCase {
+        bool ran, stopped, failed;
+        size_t found;
+        TScanMode mode;
+        std::optional<TSign> sign;
+        const wchar_t* text;
+    };
+    const TCase cases[] = {
+        {true, false, false, 3, TScanMode::JunkFiles, std::nullopt, L""},
+        {true, false, false, 0, TScanMode::JunkFiles, TSign::Information, L"Nothing was found."},
+        {true, false, false, 0, TScanMode::DuplicateFiles, TSign::Information, L"Nothing was found."},
+        {true, false, false, 0, TScanMode::EmptyFolders, TSign::Information, L"No 'empty folders' found."},
+        {true, true, false, 0, TScanMode::JunkFiles, std::nullopt, L""},
+        {true, false, true, 2, TScanMode::LargeFiles, TSign::Error,
+         L"The scan stopped on an error, so the list may be incomplete. Items found until then: 2."},
+        {true, false, true, 0, TScanMode::EmptyFolders, TSign::Error,
+         L"The scan stopped on an error, so the list may be incomplete. Items found until then: 0."},
+        {false, false, false, 0, TScanMode::JunkFiles, std::nullopt, L""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(kv::WideToUtf8(c.text));
+        TScanSummary summary;
+        summary.Ran = c.ran;
+        summary.Stopped = c.stopped;
+        summary.Failed = c.failed;
+        const std::optional<TNotice> notice = ScanEndNotice(summary, c.found, c.mode);
+        ASSERT_EQ(notice.has_value(), c.sign.has_value());
+        if (!notice) continue;
+        EXPECT_EQ(notice->sign, *c.sign);
+        EXPECT_EQ(notice->text, c.text);
+    }
 }
 
 TEST(FileScan, OverlappingPathsGiveEachFileOnce) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/GetFileInfo.h"
 #include "core/Language.h"
 #include "core/Strings.h"
@@ -9,20 +11,32 @@
 
 using namespace kvn;
 
-TEST(ResultView, EveryScanShowsTheWastingLabelButTheEmptyFolderScan) {
-    for (TScanMode mode : {TScanMode::JunkFiles, TScanMode::LargeFiles, TScanMode::OldFiles, TScanMode::BrokenLinks,
-                           TScanMode::DuplicateFiles}) {
-        const TResultView v = ResultViewFor(mode);
-        EXPECT_TRUE(v.Wasting) << ToolCode(mode);
-        EXPECT_EQ(v.SizeColumn, 2) << ToolCode(mode);
-        EXPECT_EQ(v.DuplicateList, mode == TScanMode::DuplicateFiles);
+// What each tool's findings offer: the wasting label, the size column, the
+// group list, and the archive and move actions (junk files and found
+// folders none; broken shortcuts no menu items, the buttons as they were).
+TEST(ResultView, EachToolOffersItsActions) {
+    struct TCase {
+        TScanMode mode;
+        std::optional<bool> buttons;
+        bool menuItems, wasting, groups;
+    };
+    const TCase cases[] = {
+        {TScanMode::JunkFiles, false, false, true, false},
+        {TScanMode::LargeFiles, true, true, true, false},
+        {TScanMode::OldFiles, true, true, true, false},
+        {TScanMode::BrokenLinks, std::nullopt, false, true, false},
+        {TScanMode::EmptyFolders, false, false, false, false},
+        {TScanMode::DuplicateFiles, true, true, true, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(ToolCode(c.mode));
+        const TResultView v = ResultViewFor(c.mode);
+        EXPECT_EQ(v.ArchiveButtons, c.buttons);
+        EXPECT_EQ(v.ArchiveMenuItems, c.menuItems);
+        EXPECT_EQ(v.Wasting, c.wasting);
+        EXPECT_EQ(v.DuplicateList, c.groups);
+        if (c.mode != TScanMode::EmptyFolders) EXPECT_EQ(v.SizeColumn, 2);
     }
-    const TResultView empty = ResultViewFor(TScanMode::EmptyFolders);
-    EXPECT_FALSE(empty.Wasting);
-    EXPECT_EQ(empty.ArchiveButtons, false);
-    EXPECT_EQ(ResultViewFor(TScanMode::JunkFiles).ArchiveButtons, false);
-    EXPECT_EQ(ResultViewFor(TScanMode::LargeFiles).ArchiveButtons, true);
-    EXPECT_FALSE(ResultViewFor(TScanMode::BrokenLinks).ArchiveButtons.has_value());
 }
 
 TEST(ResultView, CellTexts) {
@@ -77,6 +91,7 @@ TEST(ResultView, LanguageFileHoldsTheTexts) {
         const TResultView v = ResultViewFor(mode);
         for (auto cols : {v.Columns, v.GroupColumns})
             for (const TResultColumn& c : cols) {
+                if (c.Key.empty()) continue;
                 if (c.IsMessage) EXPECT_NE(lang.GetMessage(c.Key), c.Key);
                 else EXPECT_TRUE(lang.SectionExists(c.Key)) << std::wstring(c.Key);
             }

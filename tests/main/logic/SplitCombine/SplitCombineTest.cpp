@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/Language.h"
 #include "core/SplitVolumes.h"
+#include "core/Strings.h"
+#include "foundation/core/SplitTestSupport.h"
 #include "logic/SplitCombine/SplitCombine.h"
 #include "logic/UserLists.h"
+#include "support/DiskFull.h"
 #include "support/TestSupport.h"
 
 using namespace kvn;
@@ -33,6 +38,22 @@ struct SplitFixture : ::testing::Test {
         return SplitFile({source, dest, size, variable, deleteSource}, cb, lists.Split);
     }
 };
+
+// The texts the program shows, read from its English language file.
+const kv::TLanguage& English() {
+    static kv::TLanguage language;
+    if (!language.IsLoaded()) language.LoadLanguageFile(kvtest::BuiltProgramFolder() + L"Languages\\english.lng");
+    return language;
+}
+
+const char* SignName(TSign sign) {
+    switch (sign) {
+    case TSign::Information: return "information";
+    case TSign::Warning: return "warning";
+    case TSign::Error: return "error";
+    }
+    return "?";
+}
 
 } // namespace
 
@@ -173,4 +194,197 @@ TEST_F(SplitFixture, CombineOntoAnExistingFileAsksAndAFailedJoinKeepsIt) {
     TCombineResult yes = CombineFile(r.firstVolume, target, [](const std::wstring&) { return true; }, nullptr);
     ASSERT_EQ(yes.outcome, TOutcome::Done) << yes.error;
     EXPECT_EQ(kvtest::ReadFileBytes(target), bytes);
+}
+
+TEST_F(SplitFixture, DiskFullDuringASplitSaysSoAndLeavesNoVolumeNorChecksumFile) {
+    const std::string bytes = Pattern(3500);
+    const std::wstring source = dir.write(L"in\\movie.avi", bytes);
+    // A split with room: the sizes of its files.
+    TSplitResult whole = Split(source, dir.mkdir(L"ref"), 1000);
+    ASSERT_EQ(whole.outcome, TOutcome::Done) << whole.error;
+    uint64_t volumes = 0;
+    for (const wchar_t* v : {L"movie.spl", L"movie.001", L"movie.002", L"movie.003"})
+        volumes += kvtest::ReadFileBytes(dir / L"ref\\" + v).size();
+    const uint64_t sums = kvtest::ReadFileBytes(dir / L"ref\\movie.spl.sha256").size();
+    ASSERT_TRUE(ForgetSplitSet(lists.Split, LoadSplitSets(lists.Split).at(0).id));
+
+    struct Case {
+        const char* label;
+        uint64_t room;
+        const wchar_t* noRoomFor;
+    } cases[] = {
+        {"no room at all", 0, L"movie.spl"},
+        {"full in the second volume", 1500, L"movie.001"},
+        {"full at the checksum file", volumes, L"movie.spl.sha256"},
+        {"full when the count goes in", volumes + sums, L"movie.spl"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::wstring out = dir.mkdir(kv::Utf8ToWide(c.label));
+        TSplitResult r;
+        {
+            kvtest::DiskFull full(out, c.room);
+            r = Split(source, out, 1000, {}, false, true);
+        }
+        ASSERT_EQ(r.outcome, TOutcome::Failed);
+        EXPECT_EQ(r.diskFull, out + L"\\" + c.noRoomFor);
+        const TNotice notice = SplitNotice(r, English());
+        EXPECT_EQ(notice.text, L"The file was not split: the disk is full. The volumes written so far were removed. "
+                               L"There was no room for:\n" +
+                                   out + L"\\" + c.noRoomFor);
+        EXPECT_STREQ(SignName(notice.sign), "error");
+        EXPECT_EQ(splittest::Listing(out + L"\\"), std::vector<std::wstring>{}) << "no volume, no checksum file";
+        EXPECT_EQ(kvtest::ReadFileBytes(source), bytes);
+    }
+    EXPECT_TRUE(LoadSplitSets(lists.Split).empty());
+}
+
+TEST_F(SplitFixture, ADestinationFolderThatIsNotThereIsMadeOrNamed) {
+    const std::string bytes = Pattern(500);
+    const std::wstring source = dir.write(L"movie.avi", bytes);
+    dir.write(L"blocker", "a file where a folder would go");
+    struct Case {
+        const char* label;
+        std::wstring destination;
+        bool made;
+    } cases[] = {
+        {"two levels made", dir / L"new\\deeper", true},
+        {"relative path", L"kv-relative\\out", false},
+        {"a file in the way", dir / L"blocker\\out", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TSplitResult r = Split(source, c.destination, 200);
+        const TNotice notice = SplitNotice(r, English());
+        if (c.made) {
+            EXPECT_EQ(r.outcome, TOutcome::Done) << r.error;
+            EXPECT_TRUE(kvtest::PathExists(c.destination + L"\\movie.spl"));
+            EXPECT_STREQ(SignName(notice.sign), "information");
+            continue;
+        }
+        EXPECT_EQ(r.outcome, TOutcome::Failed);
+        EXPECT_TRUE(r.folderMissing);
+        EXPECT_EQ(notice.text,
+                  L"The file was not split: the folder " + c.destination + L"\\ does not exist and could not be made.");
+        EXPECT_STREQ(SignName(notice.sign), "error");
+        EXPECT_FALSE(kvtest::PathExists(c.destination));
+    }
+    EXPECT_EQ(kvtest::ReadFileBytes(source), bytes);
+}
+
+TEST_F(SplitFixture, SplitNoticesSayWhatHappenedUnderTheirSign) {
+    TSplitResult r;
+    r.firstVolume = L"C:\\Out\\movie.spl";
+    r.outcome = TOutcome::Done;
+    r.volumes = 3;
+    r.recorded = true;
+    TNotice n = SplitNotice(r, English());
+    EXPECT_EQ(n.text, L"The file was split into 3 volumes. The first volume is:\nC:\\Out\\movie.spl");
+    EXPECT_STREQ(SignName(n.sign), "information");
+
+    r.deleteFailed = true;
+    n = SplitNotice(r, English());
+    EXPECT_EQ(n.text, L"The file was split into 3 volumes. The first volume is:\nC:\\Out\\movie.spl\n"
+                      L"The original file could not be deleted.");
+    EXPECT_STREQ(SignName(n.sign), "warning");
+
+    r.outcome = TOutcome::Cancelled;
+    n = SplitNotice(r, English());
+    EXPECT_EQ(n.text, L"The split was cancelled. The original file is unchanged and no volumes were kept.");
+    EXPECT_STREQ(SignName(n.sign), "information");
+
+    r.outcome = TOutcome::Failed;
+    r.error = L"Input file 'C:\\gone.avi' does not exist.";
+    n = SplitNotice(r, English());
+    EXPECT_EQ(n.text, L"The file was not split:\nInput file 'C:\\gone.avi' does not exist.");
+    EXPECT_STREQ(SignName(n.sign), "error");
+}
+
+// What a combine ends with: a whole set checked against its checksums, one
+// without them, a damaged set, a damaged checksum file, a file after the
+// set, a full disk. A damaged set never passes as whole.
+TEST_F(SplitFixture, CombineNoticesTable) {
+    const std::string bytes = Pattern(3500);
+    struct Case {
+        const char* label;
+        void (*prepare)(const std::wstring& set);   // set: the folder of the volumes
+        bool full;                                  // the target's disk is full
+        const char* sign;
+        std::wstring (*text)(const std::wstring& set, const std::wstring& target);
+    };
+    const Case cases[] = {
+        {"verified", [](const std::wstring&) {}, false, "information",
+         [](const std::wstring&, const std::wstring& target) {
+             return L"The file was combined and checked against the checksums of its set:\n" + target;
+         }},
+        {"no checksum file", [](const std::wstring& set) { ::DeleteFileW((set + L"movie.spl.sha256").c_str()); }, false,
+         "warning",
+         [](const std::wstring&, const std::wstring& target) {
+             return L"The file was combined, but the result could not be verified: its set has no checksum file. "
+                    L"The file is:\n" +
+                    target;
+         }},
+        {"damaged volume",
+         [](const std::wstring& set) {
+             std::string v = kvtest::ReadFileBytes(set + L"movie.001");
+             v[10] = static_cast<char>(v[10] ^ 1);
+             kvtest::WriteFileBytes(set + L"movie.001", v);
+         },
+         false, "error",
+         [](const std::wstring& set, const std::wstring&) {
+             return L"The file was not combined:\nVolume 2 of 4, '" + set +
+                    L"movie.001', is damaged: it does not "
+                    L"match its checksum in '" +
+                    set + L"movie.spl.sha256'.";
+         }},
+        {"damaged checksum file",
+         [](const std::wstring& set) {
+             std::string sums = kvtest::ReadFileBytes(set + L"movie.spl.sha256");
+             sums[5] = 'z';
+             kvtest::WriteFileBytes(set + L"movie.spl.sha256", sums);
+         },
+         false, "error",
+         [](const std::wstring& set, const std::wstring&) {
+             return L"The file was not combined:\nThe checksum file '" + set +
+                    L"movie.spl.sha256' is damaged "
+                    L"(line 1), so the volumes cannot be checked against it.";
+         }},
+        {"stray volume", [](const std::wstring& set) { kvtest::WriteFileBytes(set + L"movie.004", "stray"); }, false,
+         "information",
+         [](const std::wstring& set, const std::wstring& target) {
+             return L"The file was combined and checked against the checksums of its set:\n" + target +
+                    L"\nThis file follows the last volume of the set but is not part of it, and was left out:\n" + set +
+                    L"movie.004";
+         }},
+        {"disk full", [](const std::wstring&) {}, true, "error",
+         [](const std::wstring&, const std::wstring& target) {
+             return L"The file was not combined: the disk is full. There was no room for:\n" + target;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::wstring folder = dir.mkdir(kv::Utf8ToWide(c.label));
+        const std::wstring source = dir.write(kv::Utf8ToWide(c.label) + L"\\movie.avi", bytes);
+        TSplitResult split = Split(source, folder + L"\\set", 1000);
+        ASSERT_EQ(split.outcome, TOutcome::Done) << split.error;
+        const std::wstring set = folder + L"\\set\\";
+        c.prepare(set);
+        const std::wstring target = dir.mkdir(kv::Utf8ToWide(c.label) + L"\\joined") + L"\\movie.avi";
+        TCombineResult r;
+        if (c.full) {
+            kvtest::DiskFull full(folder + L"\\joined", 100);
+            r = CombineFile(split.firstVolume, target, nullptr, nullptr);
+        } else {
+            r = CombineFile(split.firstVolume, target, nullptr, nullptr);
+        }
+        const TNotice notice = CombineNotice(r, English());
+        EXPECT_EQ(notice.text, c.text(set, target));
+        EXPECT_STREQ(SignName(notice.sign), c.sign);
+        if (r.outcome == TOutcome::Done) {
+            EXPECT_TRUE(kvtest::ReadFileBytes(target) == bytes) << "combined file differs";
+        } else {
+            EXPECT_FALSE(kvtest::PathExists(target)) << "a damaged set never passes as whole";
+            EXPECT_EQ(splittest::Listing(folder + L"\\joined\\"), std::vector<std::wstring>{}) << "no partial output";
+        }
+    }
 }
