@@ -6,7 +6,10 @@
 //   memory; goal at most a quarter of the bare walk's time;
 // - the memory one finding takes there (its record, its row, its texts, as
 //   counted by the allocator below, 16 bytes of heap header per block);
-//   goal at most 400 bytes.
+//   goal at most 400 bytes;
+// - the result page's list showing 200,000 findings (the window-side fill
+//   and the first painting of the rows on screen, their type names and
+//   icons asked of the shell); goal at most a quarter of the bare walk.
 // Under Wine every fresh page costs dearly (a first touch is tens of
 // microseconds here), so the findings' memory is their time as well.
 #include <windows.h>
@@ -25,6 +28,12 @@
 #include "logic/Scans/FileScan.h"
 #include "logic/Scans/JunkList.h"
 #include "logic/UserLists.h"
+#include "tools/Results/ResultList.h"
+#include "ui/Application.h"
+#include "ui/Form.h"
+#include "ui/Layout.h"
+#include "ui/Notebook.h"
+#include "ui/TreeList.h"
 
 // Every allocation is counted, so the memory of the findings is measured, not guessed.
 namespace {
@@ -74,6 +83,61 @@ struct Entry {
     uint64_t size;
     FILETIME access, write;
 };
+
+// Every entry made a finding of the result, as the scan would.
+void AddFindings(kvn::TScanResult& result, const std::vector<std::wstring>& folders, const std::vector<Entry>& entries,
+                 const kvn::TFileClassifier& classifier) {
+    WIN32_FIND_DATAW fd{};
+    for (const Entry& e : entries) {
+        fd.nFileSizeHigh = static_cast<DWORD>(e.size >> 32);
+        fd.nFileSizeLow = static_cast<DWORD>(e.size);
+        fd.ftLastAccessTime = e.access;
+        fd.ftLastWriteTime = e.write;
+        const std::wstring& folder = folders[e.folder];
+        if (auto verdict = classifier.Classify(folder, e.name, fd))
+            result.AddRow(kvn::MakeFinding(result.Files, folder, e.name, fd, verdict->Safety));
+    }
+}
+
+struct ListTimes {
+    double fill = 1e9, sortByName = 0, sortByType = 0;
+    int rows = 0;
+};
+
+// The result page's list on a form of its own: the findings shown as the
+// page shows them after a scan, until the rows on screen are painted.
+ListTimes TimeResultList(const std::vector<std::wstring>& folders, const std::vector<Entry>& entries,
+                         const kvn::TFileClassifier& classifier) {
+    using namespace kv::ui;
+    Application().Initialize();
+    auto* form = new TForm(nullptr);
+    form->SetBounds(40, 40, 580, 440);
+    const TLayoutItem book[] = {{.name = L"MainNotebook", .make = Make<TNotebook>, .left = 0, .top = 0, .width = 560,
+                                 .height = 420, .caption = L"ScanResults"}};
+    BuildLayout(*form, book);
+    form->Show();
+    Application().ProcessMessages();
+    ListTimes times;
+    {
+        kvn::TResultList results(*form);
+        TTreeList& list = results.List();
+        for (int run = 0; run < kRuns; ++run) {
+            results.Clear();
+            AddFindings(results.Findings(), folders, entries, classifier);
+            times.fill = std::min(times.fill, Seconds([&] {
+                results.Show(kvn::TScanMode::JunkFiles);
+                ::UpdateWindow(list.Handle());
+            }));
+            Application().ProcessMessages();
+        }
+        times.rows = list.Rows().Count();
+        times.sortByName = Seconds([&] { list.SortBy(0, true); });
+        times.sortByType = Seconds([&] { list.SortBy(3, true); });
+        results.Clear();
+    }
+    form->Free();
+    return times;
+}
 
 } // namespace
 
@@ -134,16 +198,7 @@ int wmain() {
         const long long before = CountedBytes();
         kvn::TResultTotals totals;
         bestModel = std::min(bestModel, Seconds([&] {
-            WIN32_FIND_DATAW fd{};
-            for (const Entry& e : entries) {
-                fd.nFileSizeHigh = static_cast<DWORD>(e.size >> 32);
-                fd.nFileSizeLow = static_cast<DWORD>(e.size);
-                fd.ftLastAccessTime = e.access;
-                fd.ftLastWriteTime = e.write;
-                const std::wstring& folder = folders[e.folder];
-                if (auto verdict = all.Classify(folder, e.name, fd))
-                    result->AddRow(kvn::MakeFinding(result->Files, folder, e.name, fd, verdict->Safety));
-            }
+            AddFindings(*result, folders, entries, all);
             totals = result->Totals();
         }));
         rows = result->Count();
@@ -164,5 +219,14 @@ int wmain() {
     std::printf("  (sorting them by size: %.1f ms)\n", sortTime * 1000);
     std::printf("memory per finding: %lld bytes, its record, row and texts (target at most 400): %s\n", perFinding,
                 perFinding <= 400 ? "met" : "NOT met");
-    return bareFiles == static_cast<long>(met) && rows == static_cast<size_t>(bench::kTreeFiles) ? 0 : 1;
+    const ListTimes list = TimeResultList(folders, entries, all);
+    const double listShare = list.fill / bestBare;
+    std::printf("result list: %d findings shown in %.1f ms, list %.2f of the walk (target at most 0.25): %s\n",
+                list.rows, list.fill * 1000, listShare, listShare <= 0.25 ? "met" : "NOT met");
+    std::printf("  (sorting the list by name: %.1f ms, by type: %.1f ms)\n", list.sortByName * 1000,
+                list.sortByType * 1000);
+    return bareFiles == static_cast<long>(met) && rows == static_cast<size_t>(bench::kTreeFiles) &&
+                   list.rows == bench::kTreeFiles
+               ? 0
+               : 1;
 }

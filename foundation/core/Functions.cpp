@@ -69,6 +69,18 @@ bool ListFilesByMask(const std::wstring& folder, const std::wstring& mask, std::
     return !names.empty();
 }
 
+std::wstring RegistryDefaultText(HKEY root, const wchar_t* subkey) {
+    const DWORD flags = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ;
+    DWORD bytes = 0;
+    if (::RegGetValueW(root, subkey, nullptr, flags, nullptr, nullptr, &bytes) != ERROR_SUCCESS || bytes == 0)
+        return {};
+    std::wstring value(bytes / sizeof(wchar_t) + 1, L'\0');
+    bytes = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+    if (::RegGetValueW(root, subkey, nullptr, flags, nullptr, value.data(), &bytes) != ERROR_SUCCESS) return {};
+    value.resize(wcsnlen(value.c_str(), value.size()));
+    return value;
+}
+
 void DeleteAllRegistryValues(HKEY root, const std::wstring& keyPath) {
     // An empty path would open the root key itself.
     if (keyPath.empty()) return;

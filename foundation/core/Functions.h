@@ -91,6 +91,9 @@ bool ListFilesByMask(const std::wstring& folder, const std::wstring& mask, std::
 
 // --- Registry and processes ------------------------------------------------
 
+// The default value of a key as text (REG_SZ, or REG_EXPAND_SZ as the
+// system gives it); empty when the key or the value is missing.
+std::wstring RegistryDefaultText(HKEY root, const wchar_t* subkey);
 // Deletes every value of an existing key (its subkeys stay). A key that does
 // not open, or an empty key path, deletes nothing.
 void DeleteAllRegistryValues(HKEY root, const std::wstring& keyPath);

@@ -1,5 +1,7 @@
 #include "core/KVNUtils.h"
 
+#include "core/Functions.h"
+
 #include <lm.h>
 #include <shellapi.h>
 
@@ -23,22 +25,8 @@ bool OpenWithBrowserCommand(std::wstring_view commandValue, const std::wstring& 
     return rc > 32;
 }
 
-namespace {
-std::wstring ReadDefaultString(HKEY root, const wchar_t* subkey) {
-    const DWORD flags = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ;
-    DWORD bytes = 0;
-    if (::RegGetValueW(root, subkey, nullptr, flags, nullptr, nullptr, &bytes) != ERROR_SUCCESS || bytes == 0)
-        return {};
-    std::wstring value(bytes / sizeof(wchar_t) + 1, L'\0');
-    bytes = static_cast<DWORD>(value.size() * sizeof(wchar_t));
-    if (::RegGetValueW(root, subkey, nullptr, flags, nullptr, value.data(), &bytes) != ERROR_SUCCESS) return {};
-    value.resize(wcsnlen(value.c_str(), value.size()));
-    return value;
-}
-} // namespace
-
 bool OpenInDefaultBrowser(const std::wstring& url) {
-    std::wstring command = ReadDefaultString(HKEY_CLASSES_ROOT, L"htmlfile\\shell\\open\\command");
+    std::wstring command = RegistryDefaultText(HKEY_CLASSES_ROOT, L"htmlfile\\shell\\open\\command");
     if (command.empty()) return false;
     return OpenWithBrowserCommand(command, url);
 }

@@ -339,9 +339,15 @@ void TApplication::CancelHint() {
     hintControl_ = nullptr;
 }
 
+void TApplication::HintChanged(TControl* control) {
+    if (!control || control != mouseControl_) return;
+    CancelHint();
+    UpdateHint(control);
+}
+
 void TApplication::UpdateHint(TControl* control) {
     TControl* hinted = control;
-    while (hinted && (!hinted->ShowHint() || ShortHint(hinted->Hint()).empty())) hinted = hinted->Parent();
+    while (hinted && (!hinted->ShowHint() || hinted->CurrentHint().empty())) hinted = hinted->Parent();
     if (!showHints_ || !hinted) {
         CancelHint();
         return;
@@ -359,7 +365,7 @@ void TApplication::HintTimer() {
     if (!hintWindow_) return;
     POINT p;
     ::GetCursorPos(&p);
-    hintWindow_->ActivateHint(POINT{p.x, p.y + 20}, ShortHint(hintControl_->Hint()));
+    hintWindow_->ActivateHint(POINT{p.x, p.y + 20}, hintControl_->CurrentHint());
     hintShown_ = true;
     ::SetTimer(UtilityWindow(), kHintHideTimer, static_cast<UINT>(HintHidePause), nullptr);
 }

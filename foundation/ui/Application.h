@@ -88,6 +88,9 @@ public:
     using THintWindowFactory = std::function<std::unique_ptr<THintWindow>()>;
     void SetHintWindowClass(THintWindowFactory factory);
     void CancelHint();
+    // The hint of a control whose hint follows the mouse within it (a
+    // list's cells) changed: the one shown goes, the new one comes.
+    void HintChanged(TControl* control);
 
     // A cursor for every window of the program (the hourglass during a job);
     // crDefault gives each control its own again.

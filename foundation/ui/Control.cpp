@@ -4,6 +4,7 @@
 
 #include "ui/Application.h"
 #include "ui/Form.h"
+#include "ui/Text.h"
 #include "ui/WinControl.h"
 
 namespace kv::ui {
@@ -135,6 +136,8 @@ bool TControl::ShowHint() const {
     if (parentShowHint_ && parent_) return parent_->ShowHint();
     return showHint_;
 }
+
+std::wstring TControl::CurrentHint() const { return ShortHint(hint_); }
 
 void TControl::SetShowHint(bool show) {
     showHint_ = show;

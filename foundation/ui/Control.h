@@ -65,6 +65,9 @@ public:
     void SetCaption(std::wstring text) { SetText(std::move(text)); }
     const std::wstring& Hint() const { return hint_; }
     void SetHint(std::wstring hint) { hint_ = std::move(hint); }
+    // The hint to show now: the short part of Hint(), or, for a control
+    // whose hint follows the mouse within it, its own.
+    virtual std::wstring CurrentHint() const;
     bool ShowHint() const;   // own setting, or the parent's while ParentShowHint
     void SetShowHint(bool show);
     bool ParentShowHint() const { return parentShowHint_; }

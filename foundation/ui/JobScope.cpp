@@ -34,12 +34,21 @@ bool TJobScope::StopRequested() const {
 // every few milliseconds, often enough to paint and answer Stop at once.
 bool TJobScope::Pump() {
     if (StopRequested()) return false;
-    const ULONGLONG now = ::GetTickCount64();
-    if (lastPump_ == 0 || now - lastPump_ >= kPumpIntervalMs) {
-        Application().ProcessMessages();
-        lastPump_ = ::GetTickCount64();
-    }
+    DispatchDue();
     return !StopRequested();
+}
+
+bool TJobScope::KeepAlive() {
+    if (Application().Terminated()) return false;
+    DispatchDue();
+    return !Application().Terminated();
+}
+
+void TJobScope::DispatchDue() {
+    const ULONGLONG now = ::GetTickCount64();
+    if (lastPump_ != 0 && now - lastPump_ < kPumpIntervalMs) return;
+    Application().ProcessMessages();
+    lastPump_ = ::GetTickCount64();
 }
 
 TJobScope* TJobScope::Running(const TForm& form) { return form.runningJob_; }

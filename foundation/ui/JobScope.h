@@ -31,6 +31,10 @@ public:
     // when the job must end.
     bool Pump();
     static constexpr unsigned long long kPumpIntervalMs = 15;
+    // The same for the short step that ends a job (showing what it found),
+    // which runs even after a stop: pending messages are dispatched all the
+    // same; false only once the program is quitting.
+    bool KeepAlive();
     // Pump as a callback for window-free work ("keep going?").
     std::function<bool()> KeepGoing() {
         return [this] { return Pump(); };
@@ -40,6 +44,8 @@ public:
     static TJobScope* Running(const TForm& form);
 
 private:
+    void DispatchDue();
+
     TForm& form_;
     TJobScope* outer_;
     TBusyGuard guard_;

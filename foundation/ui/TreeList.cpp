@@ -1,5 +1,9 @@
 #include "ui/TreeList.h"
 
+#include <windowsx.h>
+
+#include <algorithm>
+
 #include "ui/Application.h"
 #include "ui/ImageList.h"
 
@@ -87,6 +91,14 @@ LRESULT TTreeList::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     // too; it must not tick or select anything.
     bool input = (msg > WM_MOUSEMOVE && msg <= WM_MOUSELAST) || (msg >= WM_KEYFIRST && msg <= WM_KEYLAST);
     if (input && !EnabledInTree()) return 0;
+    if (msg == WM_MOUSEMOVE && cellHints_) {
+        TreeListView* view = LiveView();
+        std::wstring hint = view ? view->CutTextAt(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}) : std::wstring();
+        if (hint != cellHint_) {
+            cellHint_ = std::move(hint);
+            Application().HintChanged(this);
+        }
+    }
     return TWinControl::WndProc(msg, wp, lp);
 }
 
@@ -155,6 +167,19 @@ void TTreeList::SetColumnCompare(int column, TreeListCompare compare) {
     c.compare = std::move(compare);
 }
 
+void TTreeList::FitColumn(int column, const std::vector<std::wstring>& texts) {
+    TreeListView* view = LiveView();
+    if (!view || column <= 0 || column >= ColumnCount()) return;
+    int width = view->ColumnWidth(column);
+    for (const std::wstring& text : texts) width = std::max(width, view->TextWidth(text) + TreeListView::kLabelPadding);
+    SetColumnWidth(column, width);
+}
+
+int TTreeList::TextWidth(const std::wstring& text) const {
+    TreeListView* view = LiveView();
+    return view ? view->TextWidth(text) : 0;
+}
+
 void TTreeList::SortBy(int column, bool ascending) {
     if (TreeListView* view = LiveView()) {
         view->SortBy(column, ascending);
@@ -187,6 +212,14 @@ void TTreeList::SetOption(bool TreeListOptions::*option, bool v) {
 void TTreeList::SetCheckBoxes(bool v) { SetOption(&TreeListOptions::checkBoxes, v); }
 void TTreeList::SetShowHeader(bool v) { SetOption(&TreeListOptions::showHeader, v); }
 void TTreeList::SetSortOnHeaderClick(bool v) { SetOption(&TreeListOptions::sortOnHeaderClick, v); }
+
+void TTreeList::SetCellHints(bool on) {
+    cellHints_ = on;
+    cellHint_.clear();
+    if (on) SetShowHint(true);
+}
+
+std::wstring TTreeList::CurrentHint() const { return cellHints_ ? cellHint_ : TWinControl::CurrentHint(); }
 
 void TTreeList::SetImages(TImageList* images) {
     images_ = images;

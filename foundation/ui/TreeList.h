@@ -45,6 +45,12 @@ public:
     void SetColumnWidth(int column, int width);
     // Sort rule of one column instead of its texts.
     void SetColumnCompare(int column, TreeListCompare compare);
+    // Widens a column after the first (never narrows it) until each of the
+    // texts shows whole in it, as the list measures them; nothing happens
+    // before the list has a window.
+    void FitColumn(int column, const std::vector<std::wstring>& texts);
+    // Width of a text in the list's font; 0 before the list has a window.
+    int TextWidth(const std::wstring& text) const;
 
     void SortBy(int column, bool ascending);
     int SortColumn() const;   // -1: not sorted
@@ -58,6 +64,10 @@ public:
     bool SortOnHeaderClick() const { return options_.sortOnHeaderClick; }
     void SetSortOnHeaderClick(bool v);
     bool SafetyPictures() const { return options_.safetyPictures; }
+    // With cell hints, the mouse on a cell too narrow for its text shows the
+    // whole text as the list's hint.
+    void SetCellHints(bool on);
+    std::wstring CurrentHint() const override;
 
     // Row pictures. The list is not owned; it must outlive the control or be
     // taken away (nullptr) first.
@@ -109,6 +119,8 @@ private:
     // may move the control or change an option): freed once it returns.
     int notifyDepth_ = 0;
     std::vector<std::unique_ptr<TreeListView>> retired_;
+    bool cellHints_ = false;
+    std::wstring cellHint_;   // the cut text under the mouse
 };
 
 } // namespace kv::ui

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
 namespace kv {
@@ -21,11 +22,73 @@ const std::wstring& TreeListRow::Text(int column) const noexcept {
     return column >= 0 && column < TextCount() ? texts_[column] : empty;
 }
 
+TreeListRow* TreeListModel::RowPool::Make() {
+    if (!free_.empty()) {
+        TreeListRow* row = free_.back();
+        free_.pop_back();
+        return row;
+    }
+    if (usedInLast_ == kBlockRows) {
+        blocks_.push_back(std::make_unique<TreeListRow[]>(kBlockRows));
+        usedInLast_ = 0;
+    }
+    return &blocks_.back()[usedInLast_++];
+}
+
+void TreeListModel::RowPool::Release(TreeListRow* row) noexcept {
+    if (!row) return;
+    *row = TreeListRow();
+    try {
+        free_.push_back(row);
+    } catch (const std::bad_alloc&) {
+        // The row's place stays unused until its block goes.
+    }
+}
+
+void TreeListModel::RowPool::Reserve(size_t rows) {
+    size_t room = free_.size() + (kBlockRows - usedInLast_);
+    free_.reserve(free_.size() + rows);
+    blocks_.reserve(blocks_.size() + rows / kBlockRows + 1);
+    while (room < rows) {
+        for (size_t i = usedInLast_; i < kBlockRows; ++i) free_.push_back(&blocks_.back()[i]);
+        usedInLast_ = kBlockRows;
+        blocks_.push_back(std::make_unique<TreeListRow[]>(kBlockRows));
+        usedInLast_ = 0;
+        room += kBlockRows;
+    }
+}
+
+void TreeListModel::RowPool::FreeAll() noexcept {
+    free_.clear();
+    free_.shrink_to_fit();
+    blocks_.clear();
+    usedInLast_ = kBlockRows;
+}
+
 TreeListModel::~TreeListModel() = default;
+
+void TreeListModel::Reserve(int rows) {
+    const size_t more = rows > Count() ? static_cast<size_t>(rows - Count()) : 0;
+    pool_.Reserve(more);
+    rows_.reserve(static_cast<size_t>(Count()) + more);
+    visible_.reserve(static_cast<size_t>(Count()) + more);
+}
 
 const TreeListRow& TreeListModel::Row(int index) const {
     if (index < 0 || index >= Count()) throw std::out_of_range("tree list row index out of range");
     return *rows_[index];
+}
+
+std::wstring TreeListModel::Text(int index, int column) const {
+    const TreeListRow& row = Row(index);
+    if (row.texts_.empty() && source_.text) return source_.text(row, column);
+    return row.Text(column);
+}
+
+int TreeListModel::Image(int index) const {
+    const TreeListRow& row = Row(index);
+    if (row.image_ == kTreeListImageLater) row.image_ = source_.image ? source_.image(row) : -1;
+    return row.image_;
 }
 
 TreeListRow& TreeListModel::At(int index) {
@@ -47,8 +110,8 @@ int TreeListModel::GroupEnd(int parent) const noexcept {
 
 int TreeListModel::Insert(int at, TreeListNewRow init, int parent) {
     const bool child = parent >= 0;
-    auto row = std::make_unique<TreeListRow>();
-    if (!init.texts.empty()) row->texts_ = std::move(init.texts);
+    RowPtr row(pool_.Make(), RowReturn{&pool_});
+    row->texts_ = std::move(init.texts);
     row->image_ = init.image;
     row->safety_ = init.safety;
     row->checked_ = init.checked;
@@ -106,6 +169,8 @@ void TreeListModel::Clear() {
     if (gone.empty()) return;
     RowsChanged();
     if (hadSelection) SelectionChanged();
+    gone.clear();
+    if (rows_.empty()) pool_.FreeAll();   // a long list's rows go with it
 }
 
 void TreeListModel::SetText(int index, int column, std::wstring text) {
@@ -210,17 +275,36 @@ void TreeListModel::DropSelectionIfNotShown() noexcept {
     if (i < 0 || !IsShown(i)) selected_ = nullptr;
 }
 
-int TreeListModel::CompareText(const TreeListRow& a, const TreeListRow& b, int column) noexcept {
-    const std::wstring& x = a.Text(column);
-    const std::wstring& y = b.Text(column);
+int TreeListModel::CompareText(const std::wstring& x, const std::wstring& y) noexcept {
     const int r = ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, x.c_str(), static_cast<int>(x.size()),
                                    y.c_str(), static_cast<int>(y.size()));
     return r == 0 ? x.compare(y) : r - CSTR_EQUAL;
 }
 
+namespace {
+// Compared byte by byte, two keys order their texts as CompareText does: a
+// long list is sorted with one call to the system per row, not per comparison.
+std::string SortKey(const std::wstring& text) {
+    const DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
+    const int length = static_cast<int>(text.size());
+    std::string key(
+        static_cast<size_t>(std::max(0, ::LCMapStringW(LOCALE_USER_DEFAULT, flags, text.c_str(), length, nullptr, 0))),
+        '\0');
+    if (key.empty() || !::LCMapStringW(LOCALE_USER_DEFAULT, flags, text.c_str(), length,
+                                       reinterpret_cast<wchar_t*>(key.data()), static_cast<int>(key.size())))
+        key.assign(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    return key;
+}
+} // namespace
+
 void TreeListModel::Sort(int column, bool ascending, const TreeListCompare& compare) {
+    // Each row's key once: a row source makes its texts on demand.
+    std::vector<std::string> keys;
+    keys.reserve(rows_.size());
+    for (int i = 0; i < Count(); ++i) keys.push_back(SortKey(Text(i, column)));
     auto cmp = [&](int a, int b) {
-        const int text = CompareText(*rows_[a], *rows_[b], column);
+        const int order = keys[a].compare(keys[b]);
+        const int text = order < 0 ? -1 : (order > 0 ? 1 : 0);
         return compare ? compare(*rows_[a], *rows_[b], text) : text;
     };
     // Descending swaps the operands instead of negating the result, so

@@ -64,12 +64,18 @@ private:
 
 enum class TreeListSafety { None = 0, Safe, Warning, Critical };
 
+// A row's picture that the list's row source gives when the row is first
+// shown (see TreeListRowSource).
+constexpr int kTreeListImageLater = -2;
+
 // Safety picture for the rating 0 safe, 1 warning, 2 critical; None otherwise.
 TreeListSafety SafetyFromLevel(int level) noexcept;
 
 class TreeListRow {
 public:
-    // Column 0 is the row's main text, column 1 the first extra column...
+    // The row's own texts: column 0 is its main text, column 1 the first
+    // extra column... A row without texts of its own shows the texts of the
+    // list's row source (TreeListModel::Text).
     const std::wstring& Text(int column = 0) const noexcept;
     int TextCount() const noexcept { return static_cast<int>(texts_.size()); }
     int Image() const noexcept { return image_; }
@@ -86,8 +92,8 @@ public:
 
 private:
     friend class TreeListModel;
-    std::vector<std::wstring> texts_{std::wstring()};
-    int image_ = -1;
+    std::vector<std::wstring> texts_;
+    mutable int image_ = -1;   // kTreeListImageLater until the source was asked
     TreeListSafety safety_ = TreeListSafety::None;
     bool checked_ = false;
     bool checkBox_ = true;
@@ -99,8 +105,8 @@ private:
 
 // What a new row starts with.
 struct TreeListNewRow {
-    std::vector<std::wstring> texts;   // main text, then the extra columns
-    int image = -1;
+    std::vector<std::wstring> texts;   // main text, then the extra columns; none: the row source's
+    int image = -1;                    // or kTreeListImageLater
     TreeListSafety safety = TreeListSafety::None;
     bool checked = false;
     bool checkBox = true;
@@ -111,6 +117,16 @@ struct TreeListNewRow {
 // Three-way comparison (<0, 0, >0). `textResult` is the list's own answer
 // (the column texts compared without regard to case); return it to keep it.
 using TreeListCompare = std::function<int(const TreeListRow& a, const TreeListRow& b, int textResult)>;
+
+// Texts and pictures a list's owner gives for its rows instead of storing
+// them: a list of many rows is filled with their records alone, and only
+// the rows on screen (or a sort, or a search by text) ask for texts.
+struct TreeListRowSource {
+    // The text of a row without texts of its own.
+    std::function<std::wstring(const TreeListRow& row, int column)> text;
+    // The picture of a row added with kTreeListImageLater, asked once.
+    std::function<int(const TreeListRow& row)> image;
+};
 
 // The window side of the list hears of changes through this. Inside an update
 // bracket nothing but UpdateStarted/UpdateEnded is reported; what changed
@@ -136,7 +152,14 @@ public:
     void SetObserver(TreeListObserver* observer) noexcept { observer_ = observer; }
 
     int Count() const noexcept { return static_cast<int>(rows_.size()); }
+    // Room for that many rows, made at once (a long list filled in one go).
+    void Reserve(int rows);
     const TreeListRow& Row(int index) const;               // std::out_of_range
+    // What a row shows: its own texts, or the row source's when it has none;
+    // its picture, asked of the row source the first time when it comes later.
+    std::wstring Text(int index, int column) const;
+    int Image(int index) const;
+    void SetRowSource(TreeListRowSource source) { source_ = std::move(source); }
     int IndexOf(const TreeListRow* row) const noexcept;    // -1 when not in the list
 
     // Rows are added and inserted at the top level; a child goes after the
@@ -181,7 +204,8 @@ public:
     // Stable sort by one column: top-level rows among themselves (each
     // taking its children along), children within their parent.
     void Sort(int column, bool ascending, const TreeListCompare& compare = {});
-    static int CompareText(const TreeListRow& a, const TreeListRow& b, int column) noexcept;
+    // Texts as the list orders them: without regard to case.
+    static int CompareText(const std::wstring& x, const std::wstring& y) noexcept;
 
     // No change is reported until the outermost EndUpdate.
     void BeginUpdate();
@@ -190,7 +214,26 @@ public:
     bool Updating() const noexcept { return updateDepth_ > 0; }
 
 private:
-    using RowPtr = std::unique_ptr<TreeListRow>;
+    // Rows are made in blocks: a list of many rows costs few allocations. A
+    // row that goes is emptied (its owned record freed) and made again later.
+    class RowPool {
+    public:
+        TreeListRow* Make();
+        void Release(TreeListRow* row) noexcept;
+        void Reserve(size_t rows);
+        void FreeAll() noexcept;   // only once no row is in use
+
+    private:
+        static constexpr size_t kBlockRows = 1024;
+        std::vector<std::unique_ptr<TreeListRow[]>> blocks_;
+        size_t usedInLast_ = kBlockRows;
+        std::vector<TreeListRow*> free_;
+    };
+    struct RowReturn {
+        RowPool* pool;
+        void operator()(TreeListRow* row) const noexcept { pool->Release(row); }
+    };
+    using RowPtr = std::unique_ptr<TreeListRow, RowReturn>;
     TreeListRow& At(int index);
     int GroupEnd(int parent) const noexcept;   // index after the parent's last child
     int Insert(int at, TreeListNewRow row, int parent);   // parent -1: top level
@@ -199,9 +242,11 @@ private:
     void SelectionChanged();
     void DropSelectionIfNotShown() noexcept;
 
+    RowPool pool_;   // first: outlives every row
     std::vector<RowPtr> rows_;
     const TreeListRow* selected_ = nullptr;
     TreeListObserver* observer_ = nullptr;
+    TreeListRowSource source_;
     int updateDepth_ = 0;
     bool pendingRows_ = false;
     bool pendingSelection_ = false;

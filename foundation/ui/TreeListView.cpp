@@ -159,6 +159,22 @@ int TreeListView::RowAt(POINT client) const {
     return (hit.flags & LVHT_ONITEM) ? model_.VisibleToModel(visible) : -1;
 }
 
+int TreeListView::TextWidth(const std::wstring& text) const {
+    return static_cast<int>(Send(LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
+}
+
+std::wstring TreeListView::CutTextAt(POINT client) const {
+    LVHITTESTINFO hit{};
+    hit.pt = client;
+    Send(LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    const int index = hit.iItem >= 0 && (hit.flags & LVHT_ONITEM) ? model_.VisibleToModel(hit.iItem) : -1;
+    if (index < 0) return {};
+    std::wstring text = model_.Text(index, hit.iSubItem);
+    RECT label{LVIR_LABEL, hit.iSubItem, 0, 0};
+    if (text.empty() || !Send(LVM_GETSUBITEMRECT, hit.iItem, reinterpret_cast<LPARAM>(&label))) return {};
+    return TextWidth(text) + kLabelPadding > label.right - label.left ? text : std::wstring();
+}
+
 // --- model changes -------------------------------------------------------
 
 void TreeListView::UpdateStarted() {
@@ -166,6 +182,9 @@ void TreeListView::UpdateStarted() {
 }
 
 void TreeListView::UpdateEnded() {
+    // The new count while the list does not draw: its scroll bars are worked
+    // out once, as drawing comes back.
+    SetItemCount();
     Send(WM_SETREDRAW, TRUE);
     // Clicks meanwhile were not taken into the model; show the model's selection.
     SyncSelectionState();
@@ -173,12 +192,16 @@ void TreeListView::UpdateEnded() {
 }
 
 void TreeListView::RowsChanged() {
-    {
-        FlagScope scope(syncing_);
-        Send(LVM_SETITEMCOUNT, model_.VisibleCount(), LVSICF_NOSCROLL);
-    }
+    SetItemCount();
     SyncSelectionState();
     ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TreeListView::SetItemCount() {
+    const int count = model_.VisibleCount();
+    if (Send(LVM_GETITEMCOUNT) == count) return;
+    FlagScope scope(syncing_);
+    Send(LVM_SETITEMCOUNT, count, LVSICF_NOSCROLL);
 }
 
 void TreeListView::RowChanged(int index) {
@@ -193,14 +216,22 @@ void TreeListView::SelectionChanged() {
 
 void TreeListView::SyncSelectionState() {
     FlagScope scope(syncing_);
-    const UINT both = LVIS_SELECTED | LVIS_FOCUSED;
     const int visible = model_.ModelToVisible(model_.Selected());
-    const int current = static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    if (current >= 0 && current == visible) return;
+    // The list finds its selected row by asking every row: one row at most
+    // is selected, and the focused one is asked first.
+    int shown = -1;
+    if (Send(LVM_GETSELECTEDCOUNT) > 0) {
+        const int focused = static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+        shown = focused >= 0 && (Send(LVM_GETITEMSTATE, focused, LVIS_SELECTED) & LVIS_SELECTED)
+                    ? focused
+                    : static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    }
+    if (shown == visible) return;
     LVITEMW item{};
     item.stateMask = LVIS_SELECTED;
-    Send(LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+    if (shown >= 0) Send(LVM_SETITEMSTATE, shown, reinterpret_cast<LPARAM>(&item));
     if (visible < 0) return;
+    const UINT both = LVIS_SELECTED | LVIS_FOCUSED;
     item.stateMask = both;
     item.state = both;
     Send(LVM_SETITEMSTATE, visible, reinterpret_cast<LPARAM>(&item));
@@ -245,13 +276,12 @@ void TreeListView::FillDispInfo(LVITEMW& item) const {
     const int index = model_.VisibleToModel(item.iItem);
     const TreeListRow* row = index >= 0 ? &model_.Row(index) : nullptr;
     if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-        static const std::wstring none;
-        const std::wstring& text = row ? row->Text(item.iSubItem) : none;
+        const std::wstring text = row ? model_.Text(index, item.iSubItem) : std::wstring();
         const size_t n = std::min<size_t>(text.size(), static_cast<size_t>(item.cchTextMax - 1));
         std::wmemcpy(item.pszText, text.data(), n);
         item.pszText[n] = L'\0';
     }
-    if (item.mask & LVIF_IMAGE) item.iImage = row ? row->Image() : -1;
+    if (item.mask & LVIF_IMAGE) item.iImage = row ? model_.Image(index) : -1;
     if (item.mask & LVIF_INDENT) item.iIndent = row && row->IsChild() ? 1 : 0;
     if ((item.mask & LVIF_STATE) && item.iSubItem == 0) {
         int value = 0;
@@ -274,8 +304,7 @@ int TreeListView::FindByPrefix(const NMLVFINDITEMW* find) const {
     const int start = std::clamp(find->iStart, 0, count - 1);
     for (int k = 0; k < count; ++k) {
         const int visible = (start + k) % count;
-        if (StartsWithNoCase(model_.Row(model_.VisibleToModel(visible)).Text(), find->lvfi.psz, length))
-            return visible;
+        if (StartsWithNoCase(model_.Text(model_.VisibleToModel(visible), 0), find->lvfi.psz, length)) return visible;
     }
     return -1;
 }

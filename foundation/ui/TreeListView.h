@@ -64,6 +64,15 @@ public:
     void ShareImages(HIMAGELIST images) noexcept;
     void AdoptImages(HIMAGELIST images) noexcept;
 
+    // Width of a text in the list's font, and the room the list leaves
+    // beside a label's text: a column shows a text whole when it is at least
+    // the sum wide.
+    int TextWidth(const std::wstring& text) const;
+    static constexpr int kLabelPadding = 12;
+    // The text of the cell at a client point when the cell is too narrow to
+    // show it whole; empty otherwise.
+    std::wstring CutTextAt(POINT client) const;
+
     void SelectRow(int index) { model_.Select(index); }
     void MakeVisible(int index);
     int RowAt(POINT client) const;   // model index under a point, -1 for none
@@ -91,6 +100,7 @@ private:
     void SelectionChanged() override;
 
     LRESULT Send(UINT msg, WPARAM w = 0, LPARAM l = 0) const noexcept;
+    void SetItemCount();   // the rows on screen, when their number changed
     void SyncSelectionState();
     bool ToggleCheck(int visibleIndex);
     void OnStateIconClick(const NMITEMACTIVATE* click, bool doubleClick);

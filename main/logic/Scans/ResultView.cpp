@@ -1,5 +1,8 @@
 #include "logic/Scans/ResultView.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/GetFileInfo.h"
 #include "logic/DbDate.h"
 
@@ -42,6 +45,7 @@ TResultView ResultViewFor(TScanMode mode) {
     case TScanMode::OldFiles:
         v.Columns = kFileColumns;
         v.SizeColumn = 2;
+        v.SizeTexts = true;
         v.ArchiveButtons = true;
         v.ArchiveMenuItems = true;
         break;
@@ -49,6 +53,7 @@ TResultView ResultViewFor(TScanMode mode) {
         v.Columns = kFileColumns;
         v.GroupColumns = kGroupColumns;
         v.SizeColumn = 2;
+        v.SizeTexts = true;
         v.ArchiveButtons = true;
         v.ArchiveMenuItems = true;
         v.DuplicateList = true;
@@ -56,23 +61,57 @@ TResultView ResultViewFor(TScanMode mode) {
     default:   // junk files
         v.Columns = kFileColumns;
         v.SizeColumn = 2;
+        v.SizeTexts = true;
         v.ArchiveButtons = false;
         break;
     }
     return v;
 }
 
-std::vector<std::wstring> ResultRowTexts(const TResultRow& row, TScanMode mode,
-                                         const std::function<std::wstring(const std::wstring&)>& typeName) {
-    if (!row.File) return {};
-    const TFile& f = *row.File;
+std::vector<std::wstring> SizeColumnSamples(const std::vector<TResultRow>& rows, wchar_t digit) {
+    // Bytes, Kb, Mb, Gb: the largest size of each unit has the most digits.
+    constexpr uint64_t kUnit[] = {1, 1ull << 10, 1ull << 20, 1ull << 30};
+    std::optional<uint64_t> largest[std::size(kUnit)];
+    for (const TResultRow& row : rows) {
+        if (!row.File) continue;
+        const uint64_t size = row.File->Size;
+        size_t u = std::size(kUnit) - 1;
+        while (u > 0 && size < kUnit[u]) --u;
+        largest[u] = std::max(largest[u].value_or(0), size);
+    }
+    std::vector<std::wstring> samples;
+    for (size_t u = 0; u < std::size(kUnit); ++u) {
+        if (!largest[u]) continue;
+        // Half a unit more than the whole ones: the text has its decimals.
+        const uint64_t size = u == 0 ? *largest[u] : *largest[u] / kUnit[u] * kUnit[u] + kUnit[u] / 2;
+        std::wstring text = kv::FormatFileSize(size);
+        for (wchar_t& c : text)
+            if (c >= L'0' && c <= L'9') c = digit;
+        samples.push_back(std::move(text));
+    }
+    return samples;
+}
+
+std::wstring ResultCellText(const TFile& f, TScanMode mode, int column,
+                            const std::function<std::wstring(const TFile&)>& typeName) {
     switch (mode) {
-    case TScanMode::EmptyFolders: return {std::wstring(f.Path), L""};
-    case TScanMode::BrokenLinks: return {std::wstring(f.Name), std::wstring(f.Path), std::wstring(f.Target())};
+    case TScanMode::EmptyFolders: return column == 0 ? std::wstring(f.Path) : std::wstring();
+    case TScanMode::BrokenLinks:
+        switch (column) {
+        case 0: return std::wstring(f.Name);
+        case 1: return std::wstring(f.Path);
+        case 2: return std::wstring(f.Target());
+        default: return {};
+        }
     default:
-        return {std::wstring(f.Name), std::wstring(f.Path), kv::FormatFileSize(f.Size),
-                typeName ? typeName(f.FullPath()) : std::wstring(),
-                db::DateDisplayText(kv::FileTimeToDateTime(f.LastWrite))};
+        switch (column) {
+        case 0: return std::wstring(f.Name);
+        case 1: return std::wstring(f.Path);
+        case 2: return kv::FormatFileSize(f.Size);
+        case 3: return typeName ? typeName(f) : std::wstring();
+        case 4: return db::DateDisplayText(kv::FileTimeToDateTime(f.LastWrite));
+        default: return {};
+        }
     }
 }
 

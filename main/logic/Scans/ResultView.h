@@ -25,6 +25,7 @@ struct TResultView {
     std::span<const TResultColumn> Columns;        // lvScanResults
     std::span<const TResultColumn> GroupColumns;   // lvDuplicatesScanResults (duplicates only)
     int SizeColumn = -1;            // the column sorted by CompareBySize, -1 for none
+    bool SizeTexts = false;         // it shows the sizes (a broken shortcut's shows its target)
     // Organize, Backup and Pack buttons: shown or hidden; none keeps them as they are.
     std::optional<bool> ArchiveButtons;
     bool ArchiveMenuItems = false;  // zip, backup and move items of both result menus
@@ -36,9 +37,15 @@ struct TResultView {
 // empty-folder scan; every other code gives the junk layout.
 TResultView ResultViewFor(TScanMode mode);
 
-// The column texts of a row, main text first. `typeName` gives the shell's
-// type name of a path (the page passes GetShellTypeInfo; tests their own).
-std::vector<std::wstring> ResultRowTexts(const TResultRow& row, TScanMode mode,
-                                         const std::function<std::wstring(const std::wstring&)>& typeName);
+// The text of one column of a finding's row, column 0 its main text.
+// `typeName` gives the shell's type name of the file (the page asks its type
+// cache; tests their own).
+// Texts at least as wide as every size text of the rows, for a column that
+// shows them whole: for each unit the largest size's text with two decimals,
+// every digit written as `digit` (the widest digit of the font).
+std::vector<std::wstring> SizeColumnSamples(const std::vector<TResultRow>& rows, wchar_t digit);
+
+std::wstring ResultCellText(const TFile& file, TScanMode mode, int column,
+                            const std::function<std::wstring(const TFile&)>& typeName);
 
 } // namespace kvn

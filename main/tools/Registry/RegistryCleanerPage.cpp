@@ -71,6 +71,7 @@ TRegistryCleanerPage::TRegistryCleanerPage(TToolHost& host, std::function<void()
     BuildLayout(form, kLayout);
     list_ = &form.Get<TTreeList>(L"lvRegistryCleaner");
     list_->SetCheckBoxes(true);
+    list_->SetCellHints(true);   // keys too long for their column show whole under the mouse
     // The safety pictures are the list's own; the picture list only turns them on.
     safety_ = new TImageList(&form);
     list_->SetImages2(safety_);

@@ -1,10 +1,14 @@
 #include "tools/Results/ResultList.h"
 
+#include <windows.h>
+#include <shellapi.h>
+
 #include <string>
 
 #include "core/GetFileInfo.h"
 #include "core/Language.h"
 #include "logic/Scans/ResultView.h"
+#include "tools/ToolDialogs.h"
 #include "ui/ControlHelpers.h"
 #include "ui/Form.h"
 #include "ui/GraphicControls.h"
@@ -15,7 +19,6 @@
 using namespace kv::ui;
 using kv::RowData;
 using kv::TreeListModel;
-using kv::TreeListNewRow;
 using kv::TreeListRow;
 using kv::TreeListSafety;
 
@@ -51,7 +54,10 @@ std::wstring ColumnCaption(const TResultColumn& c) {
 
 } // namespace
 
-TResultList::TResultList(TForm& form) : safety_(std::make_unique<TImageList>()) {
+// Rows between two looks at the window while the list fills.
+constexpr size_t kRowsPerLook = 64;
+
+TResultList::TResultList(TForm& form) : form_(form), safety_(std::make_unique<TImageList>()) {
     BuildLayout(form, kLayout);
     list_ = &form.Get<TTreeList>(L"lvScanResults");
     count_ = &form.Get<TLabel>(L"labScanResultsFilesFoundValue");
@@ -66,6 +72,9 @@ TResultList::TResultList(TForm& form) : safety_(std::make_unique<TImageList>()) 
         list_->SelectRow(row);
         list_->MakeVisible(row);
     };
+    list_->OnItemDblClick = [this](TComponent*, int row) { OpenFinding(row); };
+    list_->Rows().SetRowSource({.text = [this](const TreeListRow& row, int column) { return CellText(row, column); },
+                                .image = [this](const TreeListRow& row) { return RowIcon(row); }});
 }
 
 // The safety pictures go before the list that draws them.
@@ -74,9 +83,22 @@ TResultList::~TResultList() { list_->SetImages2(nullptr); }
 void TResultList::Clear() {
     list_->Rows().Clear();
     findings_.Clear();
+    types_.Clear();
 }
 
-void TResultList::Show(TScanMode mode) {
+std::wstring TResultList::CellText(const TreeListRow& row, int column) {
+    const TFile* file = row.Data<TFile>();
+    if (!file) return row.Text(column);
+    return ResultCellText(*file, mode_, column, [this](const TFile& f) { return types_.TypeName(f.FullPath()); });
+}
+
+int TResultList::RowIcon(const TreeListRow& row) {
+    const TFile* file = row.Data<TFile>();
+    if (!file) return -1;
+    return mode_ == TScanMode::EmptyFolders ? types_.FolderIcon() : types_.Icon(file->FullPath());
+}
+
+void TResultList::Show(TScanMode mode, const std::function<bool()>& keepGoing) {
     mode_ = mode;
     const TResultView view = ResultViewFor(mode);
     list_->BeginUpdate();
@@ -89,25 +111,45 @@ void TResultList::Show(TScanMode mode) {
             const TFile* fb = b.Data<TFile>();
             return fa && fb ? CompareBySize(*fa, *fb) : text;
         });
-    for (TResultRow& row : findings_.Rows) {
-        std::wstring type;
-        int icon = -1;
-        auto typeName = [&](const std::wstring& path) {
-            icon = kv::GetShellTypeInfo(path, type);
-            return type;
-        };
-        TreeListNewRow r;
-        r.texts = ResultRowTexts(row, mode, typeName);
-        r.image = icon;
-        r.safety = SafetyPicture(row.File->Safety);
-        r.checked = row.Checked;
-        r.data = RowData::Borrowed(row.File);
-        list_->Rows().AddRow(std::move(r));
+    kv::TreeListModel& rows = list_->Rows();
+    rows.Reserve(static_cast<int>(findings_.Rows.size()));
+    size_t added = 0;
+    for (; added < findings_.Rows.size(); ++added) {
+        if (keepGoing && added % kRowsPerLook == 0 && !keepGoing()) break;
+        const TResultRow& row = findings_.Rows[added];
+        rows.AddRow({.image = kv::kTreeListImageLater,
+                     .safety = SafetyPicture(row.File->Safety),
+                     .checked = row.Checked,
+                     .data = RowData::Borrowed(row.File)});
     }
+    findings_.Rows.resize(added);
     list_->EndUpdate();
+    if (view.SizeTexts) FitSizeColumn(view.SizeColumn);
     wastingCaption_->SetVisible(view.Wasting);
     wasting_->SetVisible(view.Wasting);
     UpdateCounters();
+}
+
+// Wide enough for every size text of the findings, measured with the
+// widest digit of the list's font.
+void TResultList::FitSizeColumn(int column) {
+    wchar_t widest = L'0';
+    int widestWidth = list_->TextWidth(L"0");
+    for (wchar_t d = L'1'; d <= L'9'; ++d)
+        if (const int w = list_->TextWidth(std::wstring(1, d)); w > widestWidth) {
+            widest = d;
+            widestWidth = w;
+        }
+    list_->FitColumn(column, SizeColumnSamples(findings_.Rows, widest));
+}
+
+void TResultList::OpenFinding(int row) {
+    const TFile* file = row >= 0 ? list_->Rows().Row(row).Data<TFile>() : nullptr;
+    if (!file) return;
+    const std::wstring path = file->FullPath();
+    if (!AskYesNo(form_, Msg(L"LaunchFileConfirm", {path}))) return;
+    // A file the shell cannot open stays as it is, without a word.
+    ::ShellExecuteW(form_.Handle(), L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void TResultList::UpdateCounters() {

@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "core/ShellTypes.h"
 #include "logic/Navigation.h"
 #include "logic/Results/TickedRun.h"
 #include "logic/Scans/ScanResult.h"
+
+namespace kv {
+class TreeListRow;
+}
 
 namespace kv::ui {
 class TForm;
@@ -37,8 +42,11 @@ public:
     // the window goes on to another tool, e.g. a backup of the findings.
     TScanMode Mode() const { return mode_; }
     // Columns and labels of the tool's result view, then a row for every
-    // finding, then the counters.
-    void Show(TScanMode mode);
+    // finding, then the counters. The rows carry their findings alone: the
+    // texts and pictures of the rows on screen are made as they are shown.
+    // `keepGoing` is asked between rows; when it says no (the program is
+    // quitting), the findings not yet shown are dropped.
+    void Show(TScanMode mode, const std::function<bool()>& keepGoing = {});
     // Found-files count and the space the shown rows take; then OnCounted.
     void UpdateCounters();
     // After every refresh of the counters, which follows every change of the
@@ -60,6 +68,13 @@ public:
     TSelectedFinding SelectedFinding() const;
 
 private:
+    std::wstring CellText(const kv::TreeListRow& row, int column);
+    int RowIcon(const kv::TreeListRow& row);
+    void FitSizeColumn(int column);
+    // A double-clicked finding is opened with the shell once the user agrees.
+    void OpenFinding(int row);
+
+    kv::ui::TForm& form_;
     kv::ui::TTreeList* list_ = nullptr;
     kv::ui::TLabel* count_ = nullptr;
     kv::ui::TLabel* wasting_ = nullptr;
@@ -67,6 +82,7 @@ private:
     std::unique_ptr<kv::ui::TImageList> safety_;
     TScanResult findings_;
     TScanMode mode_ = TScanMode::None;
+    kv::TShellTypes types_;
 };
 
 // The list as the ticked-row runs walk it: a row that goes takes its

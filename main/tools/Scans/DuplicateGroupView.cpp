@@ -74,6 +74,10 @@ TDuplicateGroupView::TDuplicateGroupView(TForm& form, TResultList& results) : re
     groups_->SetSortOnHeaderClick(true);
     // The safety pictures as state images: a group shows its first file's rating.
     AttachSystemImageList(*groups_, new TImageList(groups_));
+    groups_->Rows().SetRowSource({.image = [this](const TreeListRow& row) {
+        const TFile* group = row.Data<TFile>();
+        return group ? types_.Icon(group->FullPath()) : -1;
+    }});
     groups_->OnSelectionChanged = [this](TComponent*, int row) {
         if (row >= 0) ShowGroup(row);
     };
@@ -83,6 +87,7 @@ TDuplicateGroupView::TDuplicateGroupView(TForm& form, TResultList& results) : re
 void TDuplicateGroupView::Clear() {
     shownGroup_ = nullptr;
     groups_->Rows().Clear();
+    types_.Clear();
 }
 
 void TDuplicateGroupView::Show(TScanMode mode, const TFillProgress& progress) {
@@ -114,10 +119,9 @@ void TDuplicateGroupView::Show(TScanMode mode, const TFillProgress& progress) {
     for (size_t i = 0; i < all.size(); ++i) {
         if (progress && !progress(i, all.size())) break;
         TFile* group = all[i];
-        std::wstring type;
         TreeListNewRow row;
         row.texts = {std::wstring(group->Name), std::to_wstring(group->Count()), kv::FormatFileSize(group->TotalSize())};
-        row.image = kv::GetShellTypeInfo(group->FullPath(), type);
+        row.image = kv::kTreeListImageLater;
         row.checkBox = false;
         row.safety = kv::SafetyFromLevel(static_cast<int>(group->Safety));
         row.data = RowData::Borrowed(group);

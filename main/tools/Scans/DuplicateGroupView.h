@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 
+#include "core/ShellTypes.h"
 #include "logic/Navigation.h"
 
 namespace kv::ui {
@@ -42,6 +43,7 @@ private:
     kv::ui::TTreeList* groups_ = nullptr;
     kv::ui::TSplitter* splitter_ = nullptr;
     TFile* shownGroup_ = nullptr;   // the group whose files the finding list shows
+    kv::TShellTypes types_;         // the group rows' icons, asked as they are shown
 };
 
 } // namespace kvn

@@ -192,7 +192,8 @@ private:
         }
         timer_->SetEnabled(false);
         animate_->SetActive(false);
-        results.Show(mode);
+        // Also after a stop: what was found is shown, the window answering.
+        results.Show(mode, [&job] { return job.KeepAlive(); });
         if (postPass) {
             postPass->Line(Msg(L"sDuplicateFilesPreparing"));
             groups_.Show(mode, [&](size_t done, size_t total) {

@@ -50,6 +50,7 @@ public:
         TForm& form = host.Window();
         BuildLayout(form, kLayout);
         list_ = &form.Get<TTreeList>(L"lvStartupManager");
+        list_->SetCellHints(true);   // names and command lines too long for their column show whole
         add_ = &form.Get<TqeImageExpandButton>(L"btnAddStartup");
         edit_ = &form.Get<TqeImageExpandButton>(L"btnEditStartup");
         delete_ = &form.Get<TqeImageExpandButton>(L"btnDeleteStartup");

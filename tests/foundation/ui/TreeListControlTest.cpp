@@ -221,6 +221,51 @@ TEST(TreeListControl, AWindowMadeAgainShowsTheSameRowsColumnsOrderAndSelection) 
     EXPECT_EQ(shown.SelectedRow(), 0);
 }
 
+// What the list itself needs for a column's texts is its own automatic
+// width: a fitted column is at least that wide, and never made narrower.
+TEST(TreeListControl, AFittedColumnShowsItsWidestTextWhole) {
+    Owned<TForm> form(NewForm());
+    TTreeList* tree = AddTree(*form);
+    tree->AddColumn(L"Name", 100);
+    tree->AddColumn(L"Size", 20);
+    tree->AddColumn(L"Type", 300);
+    const std::vector<std::wstring> sizes = {L"12.05 Mb", L"999 bytes", L"1 Kb"};
+    for (const std::wstring& size : sizes) tree->Rows().AddRow({.texts = {L"a.tmp", size, L"x"}});
+    form->Show();
+    Shown shown(*tree);
+    tree->FitColumn(1, sizes);
+    tree->FitColumn(2, {L"x"});
+    const int fitted = shown.ColumnWidth(1);
+    ::SendMessageW(tree->Handle(), LVM_SETCOLUMNWIDTH, 1, LVSCW_AUTOSIZE);
+    EXPECT_GE(fitted, shown.ColumnWidth(1));
+    EXPECT_GT(fitted, 20);
+    EXPECT_EQ(shown.ColumnWidth(2), 300);
+}
+
+// With cell hints the mouse on a cell too narrow for its text makes the
+// whole text the list's hint; on a cell that shows it whole, no hint.
+TEST(TreeListControl, CellHintsCarryTheWholeTextOfACutCell) {
+    Owned<TForm> form(NewForm());
+    TTreeList* tree = AddTree(*form);
+    tree->AddColumn(L"Key", 60);
+    tree->AddColumn(L"Value", 300);
+    const std::wstring key = L"HKEY_CURRENT_USER\\Software\\KeelhavenTest\\Keys\\The second one";
+    tree->Rows().AddRow({.texts = {key, L"short"}});
+    tree->SetHint(L"the list");
+    form->Show();
+    auto moveTo = [&](int column) {
+        RECT cell{LVIR_LABEL, column, 0, 0};
+        ::SendMessageW(tree->Handle(), LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cell));
+        ::SendMessageW(tree->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(cell.left + 4, (cell.top + cell.bottom) / 2));
+        return tree->CurrentHint();
+    };
+    EXPECT_EQ(moveTo(0), L"the list");   // no cell hints yet
+    tree->SetCellHints(true);
+    EXPECT_EQ(moveTo(0), key);
+    EXPECT_EQ(moveTo(1), L"");
+    EXPECT_EQ(moveTo(0), key);
+}
+
 TEST(TreeListControl, TheShellIconListStaysAliveAfterTheListIsGone) {
     HIMAGELIST system = GetSystemSmallImageList();
     ASSERT_TRUE(system);

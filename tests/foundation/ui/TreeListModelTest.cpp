@@ -187,6 +187,57 @@ TEST_F(TreeListModelTest, SortIsStableInBothDirectionsAndKeepsGroupsTogether) {
     EXPECT_EQ(Texts(g), L"beta,z,Y,Alpha");
 }
 
+TEST_F(TreeListModelTest, RowsWithoutTextsShowTheRowSourceAndAskItsPictureOnce) {
+    TreeListModel m;
+    int texts = 0, pictures = 0;
+    m.SetRowSource({.text =
+                        [&](const TreeListRow& row, int column) {
+                            ++texts;
+                            return L"n" + std::to_wstring(row.Data<Counted>()->size) + L":" + std::to_wstring(column);
+                        },
+                    .image =
+                        [&](const TreeListRow& row) {
+                            ++pictures;
+                            return row.Data<Counted>()->size;
+                        }});
+    for (int size : {3, 1, 2})
+        m.AddRow({.image = kTreeListImageLater, .data = RowData::Owned(std::make_unique<Counted>(size))});
+    m.AddRow({.texts = {L"own"}, .image = 7});
+    EXPECT_EQ(texts + pictures, 0);   // filling asks nothing
+
+    EXPECT_EQ(m.Text(0, 1), L"n3:1");
+    EXPECT_EQ(m.Text(3, 0), L"own");
+    EXPECT_EQ(m.Text(3, 1), L"");
+    EXPECT_EQ(m.Image(0), 3);
+    EXPECT_EQ(m.Image(0), 3);
+    EXPECT_EQ(m.Image(3), 7);
+    EXPECT_EQ(pictures, 1);
+
+    m.Sort(0, false);
+    std::wstring order;
+    for (int i = 0; i < m.Count(); ++i) order += m.Text(i, 0) + L",";
+    EXPECT_EQ(order, L"own,n3:0,n2:0,n1:0,");
+    EXPECT_EQ(m.Image(1), 3);   // the picture went with its row
+    EXPECT_EQ(pictures, 1);
+}
+
+// Rows are made again in the places of rows that went: nothing of the old
+// row shows in the new one.
+TEST_F(TreeListModelTest, ARowAddedAfterOneWentStartsAfresh) {
+    TreeListModel m;
+    AddOwned(m, L"old", 1, true);
+    m.SetHidden(0, true);
+    m.SetTag(0, 9);
+    m.DeleteRow(0);
+    EXPECT_EQ(Counted::alive, 0);
+    m.AddRow({});
+    const TreeListRow& fresh = m.Row(0);
+    EXPECT_EQ(fresh.Text(), L"");
+    EXPECT_FALSE(fresh.Checked() || fresh.Hidden() || fresh.Data<Counted>());
+    EXPECT_EQ(fresh.Tag(), 0);
+    EXPECT_EQ(m.VisibleCount(), 1);
+}
+
 TEST_F(TreeListModelTest, ComparerThatThrowsLeavesTheOrderAlone) {
     TreeListModel m;
     for (auto t : {L"c", L"a", L"b"}) m.AddRow({{t}});

@@ -86,6 +86,13 @@ protected:
         ::SendMessageW(List(), LVM_GETITEMTEXTW, visible, reinterpret_cast<LPARAM>(&item));
         return buffer;
     }
+    int ItemImage(int visible) const {
+        LVITEMW item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = visible;
+        ::SendMessageW(List(), LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        return item.iImage;
+    }
     std::wstring Shown(int column = 0) const {
         std::wstring all;
         for (int v = 0; v < ItemCount(); ++v) all += (v ? L"," : L"") + ItemText(v, column);
@@ -150,6 +157,31 @@ TEST_F(TreeListWindowTest, ShowsTheRowsThatAreNotHiddenWithTheirTextsAndStatePic
 
     rows.Clear();
     EXPECT_EQ(ItemCount(), 0);
+}
+
+// A long list of rows filled with their records alone: the list asks for
+// the texts and pictures of the rows it shows, a picture once.
+TEST_F(TreeListWindowTest, RowsOfARowSourceShowItsTextsAndPictures) {
+    TreeListView& view = MakeView({});
+    view.AddColumn(L"Name", 150);
+    view.AddColumn(L"Type", 150);
+    int pictures = 0;
+    model_.SetRowSource(
+        {.text = [](const TreeListRow& row,
+                    int column) { return (column == 0 ? L"row" : L"type") + std::to_wstring(row.Tag()); },
+         .image =
+             [&](const TreeListRow& row) {
+                 ++pictures;
+                 return row.Tag() % 5;
+             }});
+    view.BeginUpdate();
+    for (int i = 0; i < 10000; ++i) model_.AddRow({.image = kTreeListImageLater, .tag = i});
+    view.EndUpdate();
+    EXPECT_EQ(ItemCount(), 10000);
+    EXPECT_EQ(ItemText(7001, 1), L"type7001");
+    EXPECT_EQ(ItemImage(7003), 3);
+    EXPECT_EQ(ItemImage(7003), 3);
+    EXPECT_EQ(pictures, 1);
 }
 
 TEST_F(TreeListWindowTest, ClickOnTheCheckBoxTogglesThatRow) {

@@ -291,19 +291,44 @@ void KvnProcess::ClickRowCheckBox(HWND list, int row) const {
     ADD_FAILURE() << "no check box in row " << row;
 }
 
-void KvnProcess::ClickRow(HWND list, int row) const {
+namespace {
+// The middle of a row's text, brought into view, as a mouse message's point.
+LPARAM RowTextMiddle(HANDLE process, HWND list, int row) {
     SendWaiting(list, LVM_ENSUREVISIBLE, row, FALSE);
-    RemoteMemory memory(process_.get(), sizeof(RECT));
+    RemoteMemory memory(process, sizeof(RECT));
     RECT label{LVIR_LABEL, 0, 0, 0};
     memory.Write(&label, sizeof(label));
     SendWaiting(list, LVM_GETITEMRECT, row, memory.Param());
     memory.Read(&label, sizeof(label));
-    const LPARAM at = MAKELPARAM((label.left + label.right) / 2, (label.top + label.bottom) / 2);
+    return MAKELPARAM((label.left + label.right) / 2, (label.top + label.bottom) / 2);
+}
+} // namespace
+
+void KvnProcess::ClickRow(HWND list, int row) const {
+    const LPARAM at = RowTextMiddle(process_.get(), list, row);
     ::PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
     ::PostMessageW(list, WM_LBUTTONUP, 0, at);
     for (int i = 0; i < 250 && !(SendWaiting(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED); ++i)
         ::Sleep(20);
     EXPECT_TRUE(SendWaiting(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) << "row " << row;
+}
+
+void KvnProcess::DoubleClickRow(HWND list, int row) const {
+    const LPARAM at = RowTextMiddle(process_.get(), list, row);
+    for (UINT msg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+        ::PostMessageW(list, msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
+}
+
+int KvnProcess::RowImage(HWND list, int row) const {
+    RemoteMemory memory(process_.get(), sizeof(LVITEMW));
+    LVITEMW item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    item.iImage = -1;
+    memory.Write(&item, sizeof(item));
+    SendWaiting(list, LVM_GETITEMW, 0, memory.Param());
+    memory.Read(&item, sizeof(item));
+    return item.iImage;
 }
 
 namespace {

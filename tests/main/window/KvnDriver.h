@@ -100,6 +100,11 @@ public:
     void ClickRowCheckBox(HWND list, int row) const;
     // A click on the text of a row of such a list (it becomes the selected row).
     void ClickRow(HWND list, int row) const;
+    // A double click on the text of a row, posted (it may open a question).
+    void DoubleClickRow(HWND list, int row) const;
+    // The picture a row of such a list shows (its index in the list's small
+    // pictures, -1 for none).
+    int RowImage(HWND list, int row) const;
     // Has the shell folder browser, once it is up, select `folder` and
     // answers OK; false when no browser came.
     bool ChooseInFolderBrowser(const std::wstring& folder, DWORD timeoutMs = 60000) const;

@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "core/GetFileInfo.h"
 #include "core/Language.h"
+#include "core/Strings.h"
 #include "logic/Scans/JunkList.h"
 #include "logic/Scans/ResultView.h"
 #include "support/TestSupport.h"
@@ -37,20 +39,47 @@ TEST(ResultView, EachToolOffersItsActions) {
     }
 }
 
-TEST(ResultView, RowTexts) {
+TEST(ResultView, CellTexts) {
     TScanResult result;
     TFile& f = result.Files.Make(L"C:\\Data\\", L"a.tmp");
     f.Size = 3ull << 30;
     result.Files.SetTarget(f, L"C:\\gone.exe");
-    TResultRow& row = result.AddRow(f);
-    const auto texts = ResultRowTexts(row, TScanMode::LargeFiles, [](const std::wstring& p) { return L"T:" + p; });
-    ASSERT_EQ(texts.size(), 5u);
-    EXPECT_EQ(texts[0], L"a.tmp");
-    EXPECT_EQ(texts[1], L"C:\\Data\\");
-    EXPECT_NE(texts[2].find(L"Gb"), std::wstring::npos) << texts[2];
-    EXPECT_EQ(texts[3], L"T:C:\\Data\\a.tmp");
-    EXPECT_EQ(ResultRowTexts(row, TScanMode::BrokenLinks, {}),
+    TFile& folder = result.Files.Make(L"C:\\Empty", L"");
+    auto texts = [](const TFile& file, TScanMode mode, int columns) {
+        std::vector<std::wstring> row;
+        for (int c = 0; c < columns; ++c)
+            row.push_back(ResultCellText(file, mode, c, [](const TFile& x) { return L"T:" + x.FullPath(); }));
+        return row;
+    };
+    const auto large = texts(f, TScanMode::LargeFiles, 5);
+    EXPECT_EQ(large[0], L"a.tmp");
+    EXPECT_EQ(large[1], L"C:\\Data\\");
+    EXPECT_NE(large[2].find(L"Gb"), std::wstring::npos) << large[2];
+    EXPECT_EQ(large[3], L"T:C:\\Data\\a.tmp");
+    EXPECT_EQ(texts(f, TScanMode::BrokenLinks, 3),
               (std::vector<std::wstring>{L"a.tmp", L"C:\\Data\\", L"C:\\gone.exe"}));
+    EXPECT_EQ(texts(folder, TScanMode::EmptyFolders, 2), (std::vector<std::wstring>{L"C:\\Empty", L""}));
+}
+
+// Samples stand for every size text of their unit: its most digits, its
+// decimals, every digit the widest one.
+TEST(ResultView, SizeSamplesCoverEverySizeTextOfTheirUnit) {
+    TScanResult result;
+    for (uint64_t size : {999ull, 5ull, 12635341ull, 2097152ull, 3ull << 30}) {
+        TFile& f = result.Files.Make(L"C:\\Data\\", L"a.tmp");
+        f.Size = size;
+        result.AddRow(f);
+    }
+    const std::vector<std::wstring> samples = SizeColumnSamples(result.Rows, L'8');
+    ASSERT_EQ(samples.size(), 3u);   // bytes, Mb, Gb
+    const std::wstring widest[] = {kv::FormatFileSize(999), kv::FormatFileSize(12635341),
+                                   kv::FormatFileSize((3ull << 30) + (1ull << 29))};
+    for (size_t i = 0; i < samples.size(); ++i) {
+        EXPECT_EQ(samples[i].size(), widest[i].size()) << kv::WideToUtf8(samples[i]);
+        EXPECT_EQ(samples[i].find_first_of(L"012345679"), std::wstring::npos) << kv::WideToUtf8(samples[i]);
+    }
+    EXPECT_NE(samples[1].find(L"Mb"), std::wstring::npos);
+    EXPECT_TRUE(SizeColumnSamples({}, L'8').empty());
 }
 
 // Every text the result page and the junk editor ask for is in the shipped language file.

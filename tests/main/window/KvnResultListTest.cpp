@@ -1,0 +1,256 @@
+// The result list in the real kvn.exe: a scan of fifty thousand findings
+// leaves the window answering (a close and a session end during it are
+// answered at once); a double-clicked finding is opened only after the
+// question; shortcut and folder rows carry their icons; the size column shows
+// its texts whole.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "KvnDriver.h"
+#include "PlantedEntries.h"
+#include "core/Functions.h"
+#include "core/Strings.h"
+#include "logic/FileUtils/Shortcuts.h"
+#include "logic/Navigation.h"
+#include "support/TestSupport.h"
+
+using namespace kvntest;
+using kvn::TPage;
+
+namespace {
+
+// Longest wait for the program to answer a message: a deadline, not a measure.
+constexpr DWORD kAnswerMs = 2000;
+
+// Whether the main window answered within the deadline, and what.
+bool Answered(HWND window, UINT msg, WPARAM wp, LPARAM lp, LRESULT* answer = nullptr) {
+    DWORD_PTR result = 0;
+    const bool answered = ::SendMessageTimeoutW(window, msg, wp, lp, SMTO_NORMAL, kAnswerMs, &result) != 0;
+    if (answer) *answer = static_cast<LRESULT>(result);
+    return answered;
+}
+
+void Click(const KvnProcess& kvn, POINT p, bool wait = true) { kvn.ClickAt(p.x, p.y, wait); }
+
+// A tool of "clean my computer" on every fixed drive, as the list starts;
+// its scan is started by the click on Next that reaches it.
+void Enter(const KvnProcess& kvn, POINT tile) {
+    Click(kvn, Tile(40, 56));   // clean my computer
+    Click(kvn, tile);
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::Drives));
+}
+
+// Back to the main menu, however deep the page.
+void BackToMainMenu(const KvnProcess& kvn) {
+    for (int i = 0; i < 6 && kvn.Page() != kvn::PageIndex(TPage::MainForm); ++i) Click(kvn, kBack);
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::MainForm));
+}
+
+HWND ResultList(const KvnProcess& kvn) { return FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW); }
+
+// The row of a finding (name, then folder in the second column; a folder
+// finding by its first column), or -1.
+int RowOf(const KvnProcess& kvn, const std::wstring& path) {
+    const auto rows = kvn.ListRows(ResultList(kvn), 2);
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (kv::SameText(kv::IncludeBackslash(rows[i][1]) + rows[i][0], path) || kv::SameText(rows[i][0], path))
+            return static_cast<int>(i);
+    return -1;
+}
+
+class KvnResultListBase : public ::testing::Test {
+protected:
+    ProgramFolder program_;
+    kvtest::ScratchDir tree_{L"tree"};
+};
+
+// Fifty thousand empty junk files, made once for the tests that scan them.
+class KvnBigScan : public KvnResultListBase {
+protected:
+    static constexpr int kFolders = 50, kFilesPerFolder = 1000;
+    static std::wstring Root() { return L"C:\\kvtest\\KvnBigScan.findings\\"; }
+    static void SetUpTestSuite() {
+        ::CreateDirectoryW(L"C:\\kvtest", nullptr);
+        ::CreateDirectoryW(Root().c_str(), nullptr);
+        for (int d = 0; d < kFolders; ++d) {
+            const std::wstring dir = Root() + L"d" + std::to_wstring(d) + L"\\";
+            ::CreateDirectoryW(dir.c_str(), nullptr);
+            for (int f = 0; f < kFilesPerFolder; ++f)
+                kv::UniqueHandle(::CreateFileW((dir + L"f" + std::to_wstring(f) + L".tmp").c_str(), GENERIC_WRITE, 0,
+                                               nullptr, CREATE_ALWAYS, 0, nullptr));
+        }
+    }
+    static void TearDownTestSuite() { kvtest::RemoveTree(Root()); }
+
+    // Starts the junk scan; the window answers each question within the
+    // deadline until the scan page shows.
+    void StartScan(const KvnProcess& kvn) {
+        Enter(kvn, Tile(40, 20));   // junk files
+        Click(kvn, kNext);
+        Click(kvn, kNext, false);   // the scan starts
+        LRESULT page = -1;
+        while (page != kvn::PageIndex(TPage::Scan)) {
+            ASSERT_TRUE(Answered(kvn.MainWindow(), Query(), static_cast<WPARAM>(kvn::TStateQuery::Page), 0, &page));
+            ASSERT_NE(page, kvn::PageIndex(TPage::ScanResults)) << "the scan ended before it was seen";
+        }
+    }
+    static UINT Query() { return ::RegisterWindowMessageW(kvn::kStateQueryMessage); }
+};
+
+} // namespace
+
+// Asked all through the walk and the filling of the list, the window
+// answers within the deadline every time.
+TEST_F(KvnBigScan, TheWindowAnswersAllThroughTheScanAndShowsEveryFinding) {
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    StartScan(kvn);
+    LRESULT page = -1;
+    while (page != kvn::PageIndex(TPage::ScanResults)) {
+        ASSERT_TRUE(Answered(kvn.MainWindow(), Query(), static_cast<WPARAM>(kvn::TStateQuery::Page), 0, &page));
+        ::Sleep(5);
+    }
+    EXPECT_GE(kvn.Query(kvn::TStateQuery::ResultRows), kFolders * kFilesPerFolder);
+}
+
+TEST_F(KvnBigScan, ACloseDuringTheScanIsAnsweredAndEndsTheProgram) {
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    StartScan(kvn);
+    EXPECT_TRUE(Answered(kvn.MainWindow(), WM_CLOSE, 0, 0));
+    EXPECT_EQ(kvn.WaitExit(), 0u);
+}
+
+// The session end is refused while the scan runs; the scan stops and the
+// window closes.
+TEST_F(KvnBigScan, ASessionEndDuringTheScanIsAnsweredAndEndsTheProgram) {
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    StartScan(kvn);
+    LRESULT answer = TRUE;
+    EXPECT_TRUE(Answered(kvn.MainWindow(), WM_QUERYENDSESSION, 0, 0, &answer));
+    EXPECT_EQ(answer, FALSE);
+    EXPECT_EQ(kvn.WaitExit(), 0u);
+}
+
+// The question names the whole path; No opens nothing, Yes opens the file
+// with the shell (a batch file that leaves a line in a marker file).
+TEST_F(KvnResultListBase, ADoubleClickedFindingOpensOnlyAfterYes) {
+    const std::wstring marker = tree_ / L"opened.txt";
+    const std::wstring launch = tree_ / L"~launch.cmd";   // junk by "~*.*"
+    kvtest::WriteFileBytes(launch, "@echo opened>>\"" + kv::WideToAnsi(marker) + "\"\r\n");
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    ScanJunk(kvn);
+    const int row = RowOf(kvn, launch);
+    ASSERT_GE(row, 0);
+
+    // The box breaks a long line where it likes: compared without blanks and breaks.
+    auto squeezed = [](std::wstring text) {
+        std::erase_if(text, [](wchar_t c) { return c == L' ' || c == L'\r' || c == L'\n'; });
+        return text;
+    };
+    auto answer = [&](bool yes) {
+        kvn.DoubleClickRow(ResultList(kvn), row);
+        ASSERT_TRUE(WaitUntil([&] { return kvn.MessageSign() == 1; })) << "no question";
+        EXPECT_EQ(squeezed(kvn.MessageText()), squeezed(L"Open \"" + launch + L"\"?"));
+        Answer(kvn, program_, yes);
+    };
+    answer(false);
+    EXPECT_FALSE(kv::FileExists(marker));
+    answer(true);
+    auto opened = [&]() -> long {
+        try {   // the batch may still hold the file
+            const std::string lines = kv::FileExists(marker) ? kvtest::ReadFileBytes(marker) : std::string();
+            return std::count(lines.begin(), lines.end(), '\n');
+        } catch (const std::exception&) {
+            return 0;
+        }
+    };
+    ASSERT_TRUE(WaitUntil([&] { return opened() > 0; }));
+    EXPECT_EQ(opened(), 1);   // only Yes opened it
+}
+
+TEST_F(KvnResultListBase, ShortcutAndFolderRowsCarryTheirIcons) {
+    const std::wstring shortcut = tree_ / L"dead.lnk";
+    ASSERT_TRUE(kvn::SetShortcutTarget(shortcut, tree_ / L"gone\\tool.exe", L""));
+    const std::wstring hollow = tree_ / L"hollow";
+    ASSERT_TRUE(::CreateDirectoryW(hollow.c_str(), nullptr));
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    Enter(kvn, Tile(40, 208));   // broken shortcuts
+    Click(kvn, kNext);           // the scan runs inside this click
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::ScanResults));
+    int row = RowOf(kvn, shortcut);
+    ASSERT_GE(row, 0);
+    EXPECT_GE(kvn.RowImage(ResultList(kvn), row), 0);
+
+    BackToMainMenu(kvn);
+    Enter(kvn, Tile(292, 114));   // empty folders
+    Click(kvn, kNext);
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::ScanResults));
+    row = RowOf(kvn, hollow);
+    ASSERT_GE(row, 0);
+    EXPECT_GE(kvn.RowImage(ResultList(kvn), row), 0);
+}
+
+// The list's own measure of the size texts (its automatic width over every
+// row) fits in the size column as the page sets it.
+TEST_F(KvnResultListBase, TheSizeColumnShowsEverySizeWhole) {
+    kvtest::WriteFileBytes(tree_ / L"small.tmp", std::string(999, 's'));
+    kvtest::MakeSizedFile(tree_ / L"large.tmp", 12635341);   // 12.05 Mb
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    ScanJunk(kvn);
+    HWND list = ResultList(kvn);
+    const auto rows = kvn.ListRows(list, 3);
+    const int small = RowOf(kvn, tree_ / L"small.tmp"), large = RowOf(kvn, tree_ / L"large.tmp");
+    ASSERT_GE(small, 0);
+    ASSERT_GE(large, 0);
+    EXPECT_EQ(rows[static_cast<size_t>(small)][2], L"999 bytes");
+    EXPECT_EQ(rows[static_cast<size_t>(large)][2].substr(3), L"05 Mb");   // the locale's decimal separator
+
+    DWORD_PTR width = 0, needed = 0;
+    ::SendMessageTimeoutW(list, LVM_GETCOLUMNWIDTH, 2, 0, SMTO_NORMAL, 10000, &width);
+    ::SendMessageTimeoutW(list, LVM_SETCOLUMNWIDTH, 2, LVSCW_AUTOSIZE, SMTO_NORMAL, 10000, &needed);
+    ::SendMessageTimeoutW(list, LVM_GETCOLUMNWIDTH, 2, 0, SMTO_NORMAL, 10000, &needed);
+    EXPECT_GE(width, needed);
+}
+
+// A startup entry whose name is too long for its column: with the mouse on
+// it, the list's hint shows the whole name.
+TEST_F(KvnResultListBase, ACutStartupNameShowsWholeAsTheHint) {
+    const std::wstring name = L"KeelhavenTest entry named far beyond what its column shows";
+    PlantedRunValue planted{HKEY_CURRENT_USER, name};
+    const std::wstring helper = tree_ / L"tool.exe";
+    ASSERT_TRUE(::CopyFileW(kvtest::HelperExe().c_str(), helper.c_str(), FALSE));
+    ASSERT_TRUE(WriteRegText(HKEY_CURRENT_USER, kRunKey, name, L"\"" + helper + L"\""));
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    Click(kvn, Tile(292, 56));   // system configuration
+    Click(kvn, Tile(40, 40));    // startup manager
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::StartUpManager));
+    HWND list = FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW);
+    ASSERT_TRUE(list);
+    const int row = ListViewRow(list, name);
+    ASSERT_GE(row, 0);
+    const RECT cell = ListViewRowRect(list, row);
+    POINT on{cell.left + 10, (cell.top + cell.bottom) / 2};
+    ::ClientToScreen(list, &on);
+    ::SetCursorPos(on.x, on.y + 40);   // off the row first, so the move onto it is seen
+    ::Sleep(100);
+    ::SetCursorPos(on.x, on.y);
+    const bool shown = kvn.WaitWindowTitled(name, 20000) != nullptr;
+    ::SetCursorPos(0, 0);
+    EXPECT_TRUE(shown) << "no hint with the whole name";
+}
