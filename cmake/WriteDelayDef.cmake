@@ -1,0 +1,20 @@
+# cmake -P helper: the module definition of an import library's DLL, for
+# dlltool to make a delay-loaded import library of the same functions.
+# Arguments: NM, IMPORTLIB, DLL, DEF.
+execute_process(COMMAND ${NM} ${IMPORTLIB} OUTPUT_VARIABLE symbols ERROR_QUIET RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cannot list ${IMPORTLIB}")
+endif()
+string(REGEX MATCHALL " I __imp_[^\r\n]+" imports "${symbols}")
+set(names "")
+foreach(entry ${imports})
+  string(REPLACE " I __imp_" "" name "${entry}")
+  list(APPEND names "${name}")
+endforeach()
+list(REMOVE_DUPLICATES names)
+list(SORT names)
+if(NOT names)
+  message(FATAL_ERROR "${IMPORTLIB} names no functions")
+endif()
+list(JOIN names "\n" body)
+file(WRITE ${DEF} "LIBRARY ${DLL}\nEXPORTS\n${body}\n")
