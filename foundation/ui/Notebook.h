@@ -15,6 +15,10 @@ public:
     ~TPage() override;
     const std::wstring& PageName() const { return pageName_; }
 
+protected:
+    // The windows of a page's controls are made when it is first shown.
+    bool DefersChildWindows() const override { return !Visible(); }
+
 private:
     friend class TNotebook;
     std::wstring pageName_;

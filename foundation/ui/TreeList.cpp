@@ -60,6 +60,14 @@ void TTreeList::CreateHandle() {
     HandleCreated();
 }
 
+void TTreeList::SelectRow(int index) {
+    const int before = rows_.Selected();
+    rows_.Select(index);
+    // The window's view tells of the change; a list on a page not shown yet
+    // has none.
+    if (!LiveView() && rows_.Selected() != before) Fire(OnSelectionChanged, this, rows_.Selected());
+}
+
 void TTreeList::SaveWindowState() {
     if (TreeListView* view = LiveView()) {
         for (int i = 0; i < ColumnCount(); ++i) columns_[static_cast<size_t>(i)].width = view->ColumnWidth(i);

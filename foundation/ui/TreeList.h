@@ -30,7 +30,8 @@ public:
     void BeginUpdate() { rows_.BeginUpdate(); }
     void EndUpdate() { rows_.EndUpdate(); }
     int Selected() const { return rows_.Selected(); }
-    void SelectRow(int index) { rows_.Select(index); }
+    // Tells OnSelectionChanged of a change, with or without a window.
+    void SelectRow(int index);
     void MakeVisible(int index);
     int RowAt(POINT client) const;   // model index under a point, -1 for none
 

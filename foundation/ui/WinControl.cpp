@@ -1,6 +1,7 @@
 #include "ui/WinControl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/Application.h"
 #include "ui/Form.h"
@@ -95,14 +96,25 @@ void TWinControl::CreateHandle() {
         ::SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_->get()), FALSE);
     }
     HandleCreated();
-    CreateChildHandles();
+    childWindowsDeferred_ = DefersChildWindows();
+    if (!childWindowsDeferred_) CreateChildHandles();
 }
 
+void TWinControl::MakeDeferredChildWindows() {
+    if (!hwnd_) {
+        if (!Parent() || !Parent()->HandleAllocated()) return;
+        CreateHandle();
+    }
+    if (std::exchange(childWindowsDeferred_, false)) CreateChildHandles();
+}
+
+// A child that waits for its first showing (a hidden notebook page) makes
+// even its own window then.
 void TWinControl::CreateChildHandles() {
     for (TControl* c : controls_) {
         if (!c->IsWindowed()) continue;
         auto* w = static_cast<TWinControl*>(c);
-        if (!w->hwnd_) w->CreateHandle();
+        if (!w->hwnd_ && !w->DefersChildWindows()) w->CreateHandle();
     }
     ApplyZOrder();
 }
@@ -183,7 +195,8 @@ void TWinControl::InsertControl(TControl* c) {
     c->RecordAnchorOrigin();
     if (c->IsWindowed()) {
         auto* w = static_cast<TWinControl*>(c);
-        if (hwnd_ && !w->hwnd_) {
+        // A page not shown yet makes its controls' windows when it is.
+        if (hwnd_ && !w->hwnd_ && !childWindowsDeferred_ && !w->DefersChildWindows()) {
             w->CreateHandle();
             ::SetWindowPos(w->hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
@@ -366,7 +379,13 @@ void TWinControl::EnabledChanged() {
 }
 
 void TWinControl::VisibleChanged() {
-    if (!hwnd_ || !Parent()) return;
+    if (!hwnd_) {
+        // A page shown for the first time: its window and its controls' now.
+        if (Visible() && Parent() && Parent()->HandleAllocated()) CreateHandle();
+        return;
+    }
+    if (!Parent()) return;
+    if (Visible() && std::exchange(childWindowsDeferred_, false)) CreateChildHandles();
     if (!Visible()) {
         HWND focus = ::GetFocus();
         if (focus == hwnd_ || ::IsChild(hwnd_, focus)) ::SetFocus(::GetAncestor(hwnd_, GA_ROOT));

@@ -38,6 +38,9 @@ public:
     HWND Handle();                                   // makes the window when there is none
     bool HandleAllocated() const { return hwnd_ != nullptr; }
     void HandleNeeded() { Handle(); }
+    // Makes the windows of the children that wait for this control's first
+    // showing (a hidden notebook page), without showing it.
+    void MakeDeferredChildWindows();
     HWND HandleIfAllocated() const { return hwnd_; }
     // The control of a window of this layer, or nullptr.
     static TWinControl* FromHandle(HWND hwnd);
@@ -99,6 +102,9 @@ protected:
     virtual void CreateParams(TCreateParams& params);
     virtual void CreateHandle();
     virtual void HandleCreated() {}     // the window exists, children not yet
+    // A control may leave its children's windows unmade until it is shown
+    // (a hidden notebook page): they are made then, or each when asked for.
+    virtual bool DefersChildWindows() const { return false; }
     virtual void SaveWindowState();     // the window goes: keep what lives in it (text)
     void DestroyHandle();
     virtual bool Reflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
@@ -132,6 +138,7 @@ private:
     void Detach();
     void CreateChildHandles();
     void ApplyZOrder();
+    bool childWindowsDeferred_ = false;
     void PaintHandler();
     TControl* MouseTarget(POINT p) const;
     void HandleMouse(UINT msg, WPARAM wp, LPARAM lp);

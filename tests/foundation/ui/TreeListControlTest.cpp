@@ -221,6 +221,26 @@ TEST(TreeListControl, AWindowMadeAgainShowsTheSameRowsColumnsOrderAndSelection) 
     EXPECT_EQ(shown.SelectedRow(), 0);
 }
 
+// A selection made in code is told once, whether or not the list has a
+// window yet (a list on a page not shown makes its window later).
+TEST(TreeListControl, ASelectionMadeInCodeIsToldOnceWithOrWithoutAWindow) {
+    Owned<TForm> form(NewForm());
+    TTreeList* tree = AddTree(*form);
+    tree->AddColumn(L"Name", 150);
+    for (auto name : {L"a", L"b"}) tree->Rows().AddRow({.texts = {name}});
+    std::vector<int> selections;
+    tree->OnSelectionChanged = [&](TComponent*, int row) { selections.push_back(row); };
+    ASSERT_FALSE(tree->HandleAllocated());
+    tree->SelectRow(1);
+    tree->SelectRow(1);   // no change, nothing told
+    EXPECT_EQ(selections, std::vector<int>{1});
+
+    form->Show();
+    ASSERT_TRUE(tree->HandleAllocated());
+    tree->SelectRow(0);
+    EXPECT_EQ(selections, (std::vector<int>{1, 0}));
+}
+
 // What the list itself needs for a column's texts is its own automatic
 // width: a fitted column is at least that wide, and never made narrower.
 TEST(TreeListControl, AFittedColumnShowsItsWidestTextWhole) {
