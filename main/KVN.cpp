@@ -56,11 +56,14 @@ int RunProgram() {
     kvn::ShowSplashStatus(L"Loading Main Window...");
     app.CreateForm<kvn::TfrmMain>();
     kvn::ShowSplashStatus(kv::CurrentLanguage().GetMessage(L"sLoading"));
-    // The long-lived work windows; each dialog that is used once (the
-    // message box among them) is made by its own call.
-    frmPleaseWait = app.CreateForm<TfrmPleaseWait>();
-    frmProgress = app.CreateForm<TfrmProgress>();
-    FlatFormSystem->ApplySkin(*frmPleaseWait);
+    // The long-lived work windows, made once the main window shows (no job
+    // runs before); each dialog that is used once (the message box among
+    // them) is made by its own call.
+    kvn::frmMain->AddStartStep([&app] {
+        frmPleaseWait = app.CreateForm<TfrmPleaseWait>();
+        frmProgress = app.CreateForm<TfrmProgress>();
+        FlatFormSystem->ApplySkin(*frmPleaseWait);
+    });
 
     kvn::frmSplash->Hide();
     app.ProcessMessages();

@@ -2,6 +2,8 @@
 // shows, and what its close and destruction leave behind.
 #include "MainForm.h"
 
+#include <algorithm>
+
 #include "SplashForm.h"
 #include "TransparentHint.h"
 #include "core/AppDir.h"
@@ -23,6 +25,10 @@ namespace kvn {
 TfrmMain* frmMain = nullptr;
 
 namespace {
+// Runs the start's steps while the window has nothing else to do: a timer
+// message comes after input and paint.
+constexpr UINT_PTR kStartTimer = 0x4B53;
+
 void Status(const wchar_t* key) { ShowSplashStatus(kv::CurrentLanguage().GetMessage(key)); }
 } // namespace
 
@@ -36,8 +42,6 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner) {
     Font().SetColor(RGBColor(2, 76, 150));
     SetClientSize(721, 534);
     BuildControls();
-    results_ = std::make_unique<TResultList>(*this);
-    MakeTools();
     WireNavigation();
     WireToolbar();
     OnCreate = [this](TComponent*) { FormCreate(); };
@@ -56,18 +60,78 @@ TfrmMain::~TfrmMain() {
 
 void TfrmMain::SetupStep(const std::function<void()>& step) { GuardedCall(step); }
 
-// Each module once, however many rows of the table it serves.
-void TfrmMain::MakeTools() {
-    for (const TToolRow& row : ToolTable()) {
-        TTool* tool = nullptr;
-        if (row.make) {
-            for (size_t i = 0; i < toolOfRow_.size() && !tool; ++i)
-                if (ToolTable()[i].make == row.make) tool = toolOfRow_[i];
-            if (!tool) tool = tools_.emplace_back(row.make(*this)).get();
-        }
-        toolOfRow_.push_back(tool);
-    }
+// The window shows with only what its first page needs: the tool modules
+// are made after its first paint, a step at a time while the window has
+// nothing else to do, and at once when a tool's page or entry needs them
+// sooner (FinishToolStart). Each module
+// once, however many rows of the table it serves; the database opens before
+// the modules fill their lists from it.
+void TfrmMain::PlanToolStart() {
+    toolOfRow_.assign(ToolTable().size(), nullptr);
+    startSteps_.push_back([this] { MakeControls([this] { results_ = std::make_unique<TResultList>(*this); }); });
+    std::vector<TToolFactory> modules;
+    for (const TToolRow& row : ToolTable())
+        if (row.make && std::find(modules.begin(), modules.end(), row.make) == modules.end())
+            modules.push_back(row.make);
+    for (TToolFactory make : modules)
+        startSteps_.push_back([this, make] {
+            // A module that cannot be made leaves its entries showing their pages.
+            if (!results_) return;
+            TTool* tool = nullptr;
+            MakeControls([&] { tool = tools_.emplace_back(make(*this)).get(); });
+            for (size_t i = 0; i < toolOfRow_.size(); ++i)
+                if (ToolTable()[i].make == make) toolOfRow_[i] = tool;
+            tool->LoadPictures();
+        });
+    startSteps_.push_back([this] { OpenDatabase(); });
+    for (TComponent* c : ComponentList())
+        if (auto* book = dynamic_cast<TNotebook*>(c))
+            for (int i = 0; i < book->PageCount(); ++i) pagesToPrepare_.push_back(book->Page(i));
+    for (TToolFactory make : modules)
+        startSteps_.push_back([this, make] {
+            for (size_t i = 0; i < toolOfRow_.size(); ++i)
+                if (ToolTable()[i].make == make && toolOfRow_[i]) return toolOfRow_[i]->Setup();
+        });
 }
+
+// Controls made after the set-up's localize step get their texts and
+// glyphs the same way.
+void TfrmMain::MakeControls(const std::function<void()>& make) {
+    const int first = ComponentCount();
+    make();
+    LocalizeComponentsFrom(*this, first);
+}
+
+void TfrmMain::RunToolStartSteps(bool all) {
+    do {
+        if (nextStartStep_ >= startSteps_.size()) return;
+        // Counted first: a step that shows a message runs a loop that may
+        // ask for the rest.
+        const std::function<void()>& step = startSteps_[nextStartStep_++];
+        SetupStep(step);
+    } while (all);
+}
+
+// One step of the start at a time, then the windows of one page that has
+// not been shown (its first showing is then quicker); nothing asks for the
+// latter, which a page makes for itself when shown.
+void TfrmMain::RunIdleStartStep() {
+    if (nextStartStep_ < startSteps_.size()) {
+        RunToolStartSteps(false);
+        return;
+    }
+    if (nextPageToPrepare_ < pagesToPrepare_.size()) {
+        GuardedCall([&] { pagesToPrepare_[nextPageToPrepare_++]->MakeDeferredChildWindows(); });
+        return;
+    }
+    ::KillTimer(HandleIfAllocated(), kStartTimer);
+}
+
+void TfrmMain::AddStartStep(std::function<void()> step) {
+    startSteps_.insert(startSteps_.begin() + static_cast<std::ptrdiff_t>(nextStartStep_), std::move(step));
+}
+
+void TfrmMain::FinishToolStart() { RunToolStartSteps(true); }
 
 void TfrmMain::ForEachTool(void (TTool::*hook)()) {
     for (const auto& tool : tools_) SetupStep([&] { (tool.get()->*hook)(); });
@@ -93,7 +157,6 @@ void TfrmMain::FormCreate() {
     Status(L"sLoading4");
     LoadBackground();
     SetupStep([&] { SetupPageBackgrounds(); });
-    ForEachTool(&TTool::LoadPictures);
     SetupStep([&] {
         Get<TRoundedFlatSpeedButton>(L"RoundedFlatSpeedButton29")
             .SetGlyph(Get<TRoundedFlatSpeedButton>(L"RoundedFlatSpeedButton1").Glyph());
@@ -106,10 +169,9 @@ void TfrmMain::FormCreate() {
         statistics_.LoadTotals(SettingsPath(dir));
         totalsRead_ = true;
     });
-    SetupStep([&] { OpenDatabase(); });
-    ForEachTool(&TTool::Setup);
     SetupStep([&] {
-        ShowPage(TPage::MainForm);
+        // The first page needs no tool: they are made once the window shows.
+        MainNotebook->SetPageIndex(PageIndex(TPage::MainForm));
         MainNotebookPageChanged();
         CleanOptionsNoteBook->SetActivePage(L"JunkFiles");
         Get<TLabel>(L"labCleanOptionsTitleDescription")
@@ -117,6 +179,7 @@ void TfrmMain::FormCreate() {
         CleanOptionsNoteBookPageChanged();
     });
     SetupStep([&] { protectedFolders_ = MainProtectedFolders(windows, dir); });
+    PlanToolStart();
     SetupStep([&] {
         LoadTexts();
         if (MainNotebook->CanFocus()) MainNotebook->SetFocus();
@@ -159,8 +222,22 @@ LRESULT TfrmMain::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_NCHITTEST:
         return HitTest(lp, TForm::WndProc(msg, wp, lp));
+    case WM_PAINT: {
+        const LRESULT painted = TForm::WndProc(msg, wp, lp);
+        if (!startTimerSet_) startTimerSet_ = ::SetTimer(HandleIfAllocated(), kStartTimer, USER_TIMER_MINIMUM, nullptr);
+        return painted;
+    }
+    case WM_TIMER:
+        if (wp == kStartTimer) {
+            RunIdleStartStep();
+            return 0;
+        }
+        break;
     default:
-        if (msg == query && query) return AnswerQuery(wp, lp);
+        if (msg == query && query) {
+            if (static_cast<TStateQuery>(wp) != TStateQuery::StartStepsLeft) FinishToolStart();
+            return AnswerQuery(wp, lp);
+        }
         break;
     }
     return TForm::WndProc(msg, wp, lp);

@@ -34,6 +34,7 @@ class TControl;
 class TImage;
 class TLabel;
 class TNotebook;
+class TPage;
 }
 
 namespace kvn {
@@ -81,13 +82,21 @@ public:
     kv::ui::TForm& Window() override { return *this; }
     void SetNextWork(TNextAction action, TScanMode mode, std::function<void()> run) override;
     UserLists& Lists() override { return lists_; }
-    TResultList& Results() override { return *results_; }
+    TResultList& Results() override {
+        if (!results_) FinishToolStart();
+        return *results_;
+    }
     const std::vector<std::wstring>& ProtectedFolders() const override { return protectedFolders_; }
     std::vector<std::wstring> ScanRoots() const override {
         return scanRoots_ ? scanRoots_() : std::vector<std::wstring>{};
     }
     void SetScanRoots(std::function<std::vector<std::wstring>()> roots) override { scanRoots_ = std::move(roots); }
     report::TStatistics& Statistics() override { return statistics_; }
+
+    // Work that the first page does not need runs after the window's first
+    // paint, a step per turn of the message loop, or at once when a page or
+    // tool is asked for; a step added here runs before those still waiting.
+    void AddStartStep(std::function<void()> step);
 
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
@@ -102,7 +111,12 @@ private:
     void StyleSpinEdits();
     void PlaceHelpButtons();
     // MainForm.cpp
-    void MakeTools();
+    void PlanToolStart();
+    void MakeControls(const std::function<void()>& make);
+    // Runs the next step of the tools' start, or every step left.
+    void RunToolStartSteps(bool all);
+    void RunIdleStartStep();
+    void FinishToolStart();
     void FormCreate();
     void FormDestroy();
     bool SaveTotals();
@@ -139,6 +153,11 @@ private:
     // The tool modules, and which one each row of the tool table made.
     std::vector<std::unique_ptr<TTool>> tools_;
     std::vector<TTool*> toolOfRow_;
+    std::vector<std::function<void()>> startSteps_;
+    size_t nextStartStep_ = 0;
+    std::vector<kv::ui::TPage*> pagesToPrepare_;
+    size_t nextPageToPrepare_ = 0;
+    bool startTimerSet_ = false;
     std::map<std::pair<TNextAction, TScanMode>, std::function<void()>> nextWork_;
     std::function<std::vector<std::wstring>()> scanRoots_;
 

@@ -61,7 +61,12 @@ void TfrmMain::WireNavigation() {
         for (std::wstring_view name : {a.quickIcon, a.quickLabel}) AddNavigationControl(Get<TControl>(name));
 }
 
-void TfrmMain::ShowPage(TPage page) { MainNotebook->SetPageIndex(PageIndex(page)); }
+// Every way to another page passes here: the tools are made by then, but
+// for the menu pages, which are the window's own.
+void TfrmMain::ShowPage(TPage page) {
+    if (!IsMenuPage(page)) FinishToolStart();
+    MainNotebook->SetPageIndex(PageIndex(page));
+}
 
 void TfrmMain::SetScanMode(TScanMode mode) {
     if (mode == nav_.ScanMode()) return;
@@ -81,6 +86,7 @@ void TfrmMain::EnterArea(TArea area) {
 }
 
 void TfrmMain::EnterTool(const TToolRow& row) {
+    FinishToolStart();
     if (!row.mode) {
         ShowPage(row.firstPage);
         return;

@@ -23,12 +23,19 @@ bool LoadInto(TImage& image, const std::wstring& path) {
 }
 } // namespace
 
+// The main menu's area pictures now; the tool pictures of the area pages
+// once the window shows, still as one group that stops at a missing file.
 void TfrmMain::LoadAreaAndToolPictures() {
+    const auto load = [this](const TPictureLoad& e, const std::wstring& path) {
+        return LoadInto(Get<TImage>(e.control), path);
+    };
+    const std::span<const TPictureLoad> group(kAreaToolPictures);
+    const std::span<const TPictureLoad> areas = group.first(kMainMenuPictureCount);
     SetupStep([&] {
-        LoadPictureGroup(kAreaToolPictures, AppDir() + kBigPictureFolder,
-                         [&](const TPictureLoad& e, const std::wstring& path) {
-                             return LoadInto(Get<TImage>(e.control), path);
-                         });
+        if (LoadPictureGroup(areas, AppDir() + kBigPictureFolder, load) < areas.size()) return;
+        AddStartStep([group, load] {
+            LoadPictureGroup(group.subspan(kMainMenuPictureCount), AppDir() + kBigPictureFolder, load);
+        });
     });
 }
 
@@ -49,17 +56,22 @@ void TfrmMain::LoadBackground() {
     });
 }
 
+// The main notebook's now; those of the notebooks on other pages once the
+// window shows.
 void TfrmMain::SetupPageBackgrounds() {
-    const std::pair<TImage*, TNotebook*> backgrounds[] = {
-        {nimage, MainNotebook},
-        {oimage, CleanOptionsNoteBook},
-        {imgNBBackup, BackupDestinationNotebook},
-        {imgTweak, RegTweakNotebook},
-    };
-    for (auto [image, book] : backgrounds) {
-        image->SetPicture(MainImage->Picture());
-        PlacePageBackground(*image, *book);
-    }
+    nimage->SetPicture(MainImage->Picture());
+    PlacePageBackground(*nimage, *MainNotebook);
+    AddStartStep([this] {
+        const std::pair<TImage*, TNotebook*> backgrounds[] = {
+            {oimage, CleanOptionsNoteBook},
+            {imgNBBackup, BackupDestinationNotebook},
+            {imgTweak, RegTweakNotebook},
+        };
+        for (auto [image, book] : backgrounds) {
+            image->SetPicture(MainImage->Picture());
+            PlacePageBackground(*image, *book);
+        }
+    });
 }
 
 // The image goes onto the book's visible page, at minus that page's offset

@@ -77,6 +77,8 @@ LRESULT TfrmMain::AnswerQuery(WPARAM what, LPARAM arg) {
         return results_->List().Rows().Count();
     case TStateQuery::DuplicateGroups:
         return Get<TTreeList>(L"lvDuplicatesScanResults").Rows().Count();
+    case TStateQuery::StartStepsLeft:
+        return static_cast<LRESULT>(startSteps_.size() - nextStartStep_ + pagesToPrepare_.size() - nextPageToPrepare_);
     case TStateQuery::TitleAccent:
         return Get<TControl>(L"shpTitleAccent").Visible() ? 1 : 0;
     case TStateQuery::ResultHas: {

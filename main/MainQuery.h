@@ -45,6 +45,10 @@ enum class TStateQuery : WPARAM {
     MessageIcon = 15,
     MessageText = 16,
     TitleAccent = 17,       // 1 when the accent line under the page title shows
+    // Steps of the start still waiting for the window to be idle (the tool
+    // modules, then the windows of the pages not shown yet); asking does not
+    // run them, as every other question does.
+    StartStepsLeft = 18,
 };
 enum TShownFlags : LRESULT {
     sfBack = 1,

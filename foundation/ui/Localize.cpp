@@ -1,5 +1,6 @@
 #include "ui/Localize.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "ui/Buttons.h"
@@ -49,37 +50,47 @@ LocalizeKind KindOf(TControl* c) {
     return LocalizeKind::Other;
 }
 
-void Walk(TWinControl& container, std::wstring_view formName, LocalizePass pass, const TLanguage* language) {
-    for (int i = container.ComponentCount() - 1; i >= 0; --i)
-        if (auto* set = dynamic_cast<TqeImageList*>(container.Components(i))) RebaseSet(*set);
+void Walk(TWinControl& container, std::wstring_view formName, LocalizePass pass, const TLanguage* language);
 
+void RebaseOwnedSets(TComponent& owner) {
+    for (int i = owner.ComponentCount() - 1; i >= 0; --i)
+        if (auto* set = dynamic_cast<TqeImageList*>(owner.Components(i))) RebaseSet(*set);
+}
+
+// One control; a container's children too when `recurse`.
+void LocalizeOne(TControl* c, std::wstring_view formName, LocalizePass pass, const TLanguage* language,
+                 bool recurse) {
+    LocalizeTarget target;
+    target.kind = KindOf(c);
+    target.formName = formName;
+    target.name = c->Name();
+    target.tag = c->Tag();
+    target.hasChildren = c->IsWindowed() && static_cast<TWinControl*>(c)->ControlCount() > 0;
+    const LocalizeAction a = DecideLocalize(target, language, pass);
+    switch (target.kind) {
+    case LocalizeKind::OwnPictureButton:
+        if (a.rebaseMiddlePictures) RebaseMiddles(static_cast<TqeImageButton&>(*c));
+        break;
+    case LocalizeKind::PictureButton:
+        LocalizePictureButton(static_cast<TqeImageExpandButton&>(*c), a);
+        break;
+    case LocalizeKind::Label:
+    case LocalizeKind::FlatCheckBox:
+        if (a.caption) c->SetCaption(*a.caption);
+        break;
+    case LocalizeKind::Windowed:
+        if (a.recurse && recurse) Walk(static_cast<TWinControl&>(*c), formName, pass, language);
+        break;
+    case LocalizeKind::Other:
+        break;
+    }
+}
+
+void Walk(TWinControl& container, std::wstring_view formName, LocalizePass pass, const TLanguage* language) {
+    RebaseOwnedSets(container);
     for (int i = container.ControlCount() - 1; i >= 0; --i) {
         if (i >= container.ControlCount()) continue;
-        TControl* c = container.Controls(i);
-        LocalizeTarget target;
-        target.kind = KindOf(c);
-        target.formName = formName;
-        target.name = c->Name();
-        target.tag = c->Tag();
-        target.hasChildren = c->IsWindowed() && static_cast<TWinControl*>(c)->ControlCount() > 0;
-        const LocalizeAction a = DecideLocalize(target, language, pass);
-        switch (target.kind) {
-        case LocalizeKind::OwnPictureButton:
-            if (a.rebaseMiddlePictures) RebaseMiddles(static_cast<TqeImageButton&>(*c));
-            break;
-        case LocalizeKind::PictureButton:
-            LocalizePictureButton(static_cast<TqeImageExpandButton&>(*c), a);
-            break;
-        case LocalizeKind::Label:
-        case LocalizeKind::FlatCheckBox:
-            if (a.caption) c->SetCaption(*a.caption);
-            break;
-        case LocalizeKind::Windowed:
-            if (a.recurse) Walk(static_cast<TWinControl&>(*c), formName, pass, language);
-            break;
-        case LocalizeKind::Other:
-            break;
-        }
+        LocalizeOne(container.Controls(i), formName, pass, language, true);
     }
 }
 
@@ -92,6 +103,20 @@ void LocalizeControls(TWinControl& container, LocalizePass pass, const TLanguage
 
 void LocalizeControls(TWinControl& container, LocalizePass pass) {
     LocalizeControls(container, pass, &CurrentLanguage());
+}
+
+void LocalizeComponentsFrom(TForm& form, int first) { LocalizeComponentsFrom(form, first, &CurrentLanguage()); }
+
+void LocalizeComponentsFrom(TForm& form, int first, const TLanguage* language) {
+    for (int i = std::max(first, 0); i < form.ComponentCount(); ++i) {
+        TComponent* c = form.Components(i);
+        if (auto* set = dynamic_cast<TqeImageList*>(c)) RebaseSet(*set);
+        if (auto* control = dynamic_cast<TControl*>(c)) {
+            // Each control of the range is met on its own: no walk into children.
+            if (control->IsWindowed()) RebaseOwnedSets(*control);
+            LocalizeOne(control, form.Name(), LocalizePass::Creation, language, false);
+        }
+    }
 }
 
 } // namespace kv::ui

@@ -9,6 +9,7 @@
 
 namespace kv::ui {
 
+class TForm;
 class TWinControl;
 
 // With the program's language reader (CurrentLanguage). The flat form's
@@ -17,5 +18,10 @@ class TWinControl;
 void LocalizeControls(TWinControl& container, LocalizePass pass = LocalizePass::Creation);
 // With a given reader (nullptr: none, so no texts change).
 void LocalizeControls(TWinControl& container, LocalizePass pass, const TLanguage* language);
+// The form's components from index `first` on (those made since), each on
+// its own, as their creation pass: for controls added to a form that was
+// localized before.
+void LocalizeComponentsFrom(TForm& form, int first);
+void LocalizeComponentsFrom(TForm& form, int first, const TLanguage* language);
 
 } // namespace kv::ui

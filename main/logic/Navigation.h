@@ -67,6 +67,12 @@ inline constexpr std::array<TAreaInfo, 5> kAreas = {{
      L"labMainRestoreDeletedFiles"},
 }};
 const TAreaInfo& AreaInfo(TArea area);
+// The main menu and the area pages that hold only entries (the main
+// window's own); every other page is a tool's.
+constexpr bool IsMenuPage(TPage page) {
+    return page == TPage::MainForm || page == TPage::CleanMyComputer || page == TPage::SystemConfiguration ||
+           page == TPage::BackupRestore || page == TPage::AdvancedFeatures;
+}
 
 // What the window shows after a page change.
 struct TPageView {

@@ -20,7 +20,8 @@ inline constexpr wchar_t kBigPictureFolder[] = L"Data\\Buttons\\Big\\";
 inline constexpr wchar_t kSmallPictureFolder[] = L"Data\\Buttons\\Small\\";
 inline constexpr wchar_t kBackgroundPicture[] = L"Data\\bg.bmp";
 
-// Area and tool pictures, in load order.
+// Area and tool pictures, in load order: the main menu's area pictures first.
+inline constexpr size_t kMainMenuPictureCount = 5;
 inline constexpr std::array<TPictureLoad, 31> kAreaToolPictures = {{
     {L"btnCleanMyComputer", L"clean my computer.bmp"},
     {L"btnSystemConfiguration", L"system configuration.bmp"},

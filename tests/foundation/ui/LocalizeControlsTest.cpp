@@ -112,6 +112,46 @@ TEST(LocalizeControls, TextsAndGlyphsReachControlsInNestedContainers) {
     EXPECT_EQ(title->Caption(), L"again");
 }
 
+// Controls made after the form was localized (a page built when first
+// needed) come out as a walk of the whole form would leave them, and what
+// the program set meanwhile stays.
+TEST(LocalizeControls, ControlsMadeLaterMatchAWholeFormWalk) {
+    TLanguage lang;
+    lang.LoadLanguageText(kLanguage);
+    CreateDataModule();
+    auto build = [](TForm* f, TWinControl* parent) {
+        auto* panel = Add<TPanel>(parent, L"pnlMain", f);
+        Add<TLabel>(panel, L"labTitle", f)->SetCaption(L"design");
+        auto* scan = Add<TqeImageExpandButton>(panel, L"btnScan", f);
+        scan->SetImageList(&frmDM->qeILInside());
+        scan->SetTag(21);
+        Add<TFlatCheckBox>(parent, L"chkShred", f);
+        Add<TLabel>(parent, L"labMissing", f)->SetCaption(L"design text");
+    };
+    Owned<TForm> whole(new TForm(nullptr));
+    whole->SetName(L"frmTest");
+    build(whole.get(), whole.get());
+    LocalizeControls(*whole, LocalizePass::Creation, &lang);
+
+    Owned<TForm> later(new TForm(nullptr));
+    later->SetName(L"frmTest");
+    auto* early = Add<TLabel>(later.get(), L"Label1", later.get());
+    LocalizeControls(*later, LocalizePass::Creation, &lang);
+    early->SetCaption(L"set by the program");
+    const int first = later->ComponentCount();
+    build(later.get(), later.get());
+    LocalizeComponentsFrom(*later, first, &lang);
+
+    EXPECT_EQ(early->Caption(), L"set by the program");
+    for (const wchar_t* name : {L"labTitle", L"chkShred", L"labMissing", L"btnScan"})
+        EXPECT_EQ(later->Get<TControl>(name).Caption(), whole->Get<TControl>(name).Caption()) << name;
+    EXPECT_EQ(later->Get<TControl>(L"labTitle").Caption(), L"First\rsecond");
+    const auto& scan = later->Get<TqeImageExpandButton>(L"btnScan");
+    EXPECT_EQ(scan.Hint(), L"Scan|now");
+    EXPECT_TRUE(SamePixels(scan.Glyph(), GlyphNumber(21)));
+    EXPECT_TRUE(SamePixels(scan.Glyph(), whole->Get<TqeImageExpandButton>(L"btnScan").Glyph()));
+}
+
 TEST(LocalizeControls, FirstShowingLeavesRunTimeTextsAlone) {
     TLanguage lang;
     lang.LoadLanguageText(kLanguage);

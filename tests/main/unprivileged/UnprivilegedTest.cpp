@@ -27,7 +27,8 @@ void ExpectReadOnlyHolds(const kvtest::ScratchDir& dir) {
 }
 
 // The one message box of a start: its text, after which the main window
-// opens and no second box follows.
+// shows (it may already: what its first page does not need is read after)
+// and no second box follows.
 std::wstring OnlyMessageOfTheStart(KvnProcess& kvn) {
     HWND box = kvn.FindOtherWindow(60000, L"#32770");
     if (!box) {
@@ -36,6 +37,7 @@ std::wstring OnlyMessageOfTheStart(KvnProcess& kvn) {
     }
     const std::wstring text = ChildTexts(box);
     ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitUntil([box] { return !::IsWindow(box); }, 10000)) << "the message stayed";
     EXPECT_TRUE(kvn.WaitMainWindow()) << kv::WideToUtf8(text);
     EXPECT_EQ(kvn.FindOtherWindow(2000), nullptr) << "a second message";
     return text;
@@ -82,6 +84,9 @@ TEST(Unprivileged, ReadOnlyListsDatabaseIsToldOnceAtStart) {
     {
         KvnProcess first(program.path());
         ASSERT_TRUE(first.WaitMainWindow());
+        // The database is made by the start's later steps, which a question
+        // to the window runs at once.
+        ASSERT_EQ(first.Page(), 0);
     }
     const std::wstring db = program / L"Data\\kvn.db";
     ASSERT_TRUE(kvtest::PathExists(db));
@@ -101,6 +106,9 @@ TEST(Unprivileged, ReadOnlyRecoveryDatabaseRefusesMovesAndSaysWhy) {
     {
         KvnProcess first(program.path());
         ASSERT_TRUE(first.WaitMainWindow());
+        // The database is made by the start's later steps, which a question
+        // to the window runs at once.
+        ASSERT_EQ(first.Page(), 0);
     }
     const std::wstring db = kvn::RecoveryDatabaseFolder() + L"\\" + kvn::kRecoveryDatabaseFile;
     ASSERT_TRUE(kvtest::PathExists(db));

@@ -3,6 +3,7 @@
 // during the start, the program's icon, and the exit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -313,6 +314,31 @@ TEST_F(KvnWindow, JunkFilesWalkBackToTheMainMenu) {
     ExpectAt(kvn, TPage::MainForm, M::None, "back to the menu");
     EXPECT_EQ(kvn.Shown(), 0) << "markers, strip, Back and Next hidden";
     EXPECT_EQ(kvn.Query(kvn::TStateQuery::TitleAccent), 0) << "no mark under the menu page's blank title";
+}
+
+// The tools are made once the window shows: their pages, reached at once,
+// carry the same texts, lists and pictures as any other time.
+TEST_F(KvnWindow, ToolPagesMadeAfterTheWindowShowsAreComplete) {
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    Click(kvn, Tile(40, 56));   // clean my computer, junk files, its options
+    Click(kvn, Tile(40, 20));
+    Click(kvn, kNext);
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::CleanOptions));
+    for (const wchar_t* caption : {L"Add...", L"Delete"}) EXPECT_TRUE(kvn.WaitForControl(caption, 2000)) << caption;
+    HWND masks = FindVisibleChild(kvn.MainWindow(), L"SysListView32");
+    ASSERT_TRUE(masks);
+    const std::vector<std::wstring> rows = ListViewTexts(masks);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), L"*.tmp"), rows.end()) << "the junk list read from the database";
+    EXPECT_EQ(kvn.Query(kvn::TStateQuery::BigPictures), (LRESULT(1) << kvn::kAreaToolPictures.size()) - 1);
+
+    Click(kvn, StripIcon(2));   // back up your data, back up files, on this computer
+    Click(kvn, Tile(40, 40));
+    Click(kvn, Tile(40, 40));
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::BackupSelectFiles));
+    for (const wchar_t* caption : {L"Remove", L"Add files...", L"Add folder..."})
+        EXPECT_TRUE(kvn.WaitForControl(caption, 2000)) << caption;
+    EXPECT_EQ(kvn.Title(), L"Back up on this computer");
 }
 
 TEST_F(KvnWindow, DuplicateAndRegistryToolsGoBackToAdvancedFeatures) {
