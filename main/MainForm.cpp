@@ -112,9 +112,8 @@ void TfrmMain::RunToolStartSteps(bool all) {
     } while (all);
 }
 
-// One step of the start at a time, then the windows of one page that has
-// not been shown (its first showing is then quicker); nothing asks for the
-// latter, which a page makes for itself when shown.
+// One step of the start at a time, then the windows of one page not shown
+// yet.
 void TfrmMain::RunIdleStartStep() {
     if (nextStartStep_ < startSteps_.size()) {
         RunToolStartSteps(false);
@@ -131,7 +130,14 @@ void TfrmMain::AddStartStep(std::function<void()> step) {
     startSteps_.insert(startSteps_.begin() + static_cast<std::ptrdiff_t>(nextStartStep_), std::move(step));
 }
 
-void TfrmMain::FinishToolStart() { RunToolStartSteps(true); }
+// The windows of the pages not shown yet too: made later, in the middle of
+// a tool's work, their windows have kept Wine from handing the window its
+// focus events until a menu's loop, which they then close.
+void TfrmMain::FinishToolStart() {
+    RunToolStartSteps(true);
+    while (nextPageToPrepare_ < pagesToPrepare_.size())
+        GuardedCall([&] { pagesToPrepare_[nextPageToPrepare_++]->MakeDeferredChildWindows(); });
+}
 
 void TfrmMain::ForEachTool(void (TTool::*hook)()) {
     for (const auto& tool : tools_) SetupStep([&] { (tool.get()->*hook)(); });

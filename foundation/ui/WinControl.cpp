@@ -88,6 +88,7 @@ void TWinControl::CreateHandle() {
                                ownClass_ ? this : nullptr);
     creatingControl = previous;
     if (!h) throw EUiError(L"Cannot create the window of control " + Name());
+    windowDeferred_ = false;
     if (!ownClass_) {
         Attach(h);
         oldProc_ = reinterpret_cast<WNDPROC>(
@@ -114,7 +115,9 @@ void TWinControl::CreateChildHandles() {
     for (TControl* c : controls_) {
         if (!c->IsWindowed()) continue;
         auto* w = static_cast<TWinControl*>(c);
-        if (!w->hwnd_ && !w->DefersChildWindows()) w->CreateHandle();
+        if (w->hwnd_) continue;
+        if (w->DefersChildWindows()) w->windowDeferred_ = true;
+        else w->CreateHandle();
     }
     ApplyZOrder();
 }
@@ -196,7 +199,8 @@ void TWinControl::InsertControl(TControl* c) {
     if (c->IsWindowed()) {
         auto* w = static_cast<TWinControl*>(c);
         // A page not shown yet makes its controls' windows when it is.
-        if (hwnd_ && !w->hwnd_ && !childWindowsDeferred_ && !w->DefersChildWindows()) {
+        if (hwnd_ && !w->hwnd_ && !childWindowsDeferred_ && w->DefersChildWindows()) w->windowDeferred_ = true;
+        if (hwnd_ && !w->hwnd_ && !childWindowsDeferred_ && !w->windowDeferred_) {
             w->CreateHandle();
             ::SetWindowPos(w->hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
@@ -381,7 +385,7 @@ void TWinControl::EnabledChanged() {
 void TWinControl::VisibleChanged() {
     if (!hwnd_) {
         // A page shown for the first time: its window and its controls' now.
-        if (Visible() && Parent() && Parent()->HandleAllocated()) CreateHandle();
+        if (Visible() && windowDeferred_ && Parent() && Parent()->HandleAllocated()) CreateHandle();
         return;
     }
     if (!Parent()) return;

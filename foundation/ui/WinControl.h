@@ -139,6 +139,7 @@ private:
     void CreateChildHandles();
     void ApplyZOrder();
     bool childWindowsDeferred_ = false;
+    bool windowDeferred_ = false;   // left unmade by its parent until shown
     void PaintHandler();
     TControl* MouseTarget(POINT p) const;
     void HandleMouse(UINT msg, WPARAM wp, LPARAM lp);
