@@ -19,6 +19,7 @@
 #include "MainQuery.h"
 #include "core/Handles.h"
 #include "logic/Navigation.h"
+#include "support/WindowAt.h"
 
 namespace {
 
@@ -85,23 +86,12 @@ double Now() {
     return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
-HWND DeepestChildAt(HWND window, POINT screen) {
-    HWND target = window;
-    for (;;) {
-        POINT p = screen;
-        ::ScreenToClient(target, &p);
-        HWND child = ::ChildWindowFromPointEx(target, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
-        if (!child || child == target) return target;
-        target = child;
-    }
-}
-
 // A left click at a client point of the main window, sent to the window
 // that lies there: handled when the call returns.
 void Click(HWND main, POINT client) {
     POINT screen = client;
     ::ClientToScreen(main, &screen);
-    HWND target = DeepestChildAt(main, screen);
+    HWND target = kvtest::DeepestChildAt(main, screen);
     POINT p = screen;
     ::ScreenToClient(target, &p);
     const LPARAM at = MAKELPARAM(p.x, p.y);

@@ -11,6 +11,7 @@
 #include "core/Strings.h"
 #include "logic/Navigation.h"
 #include "support/ProgramWindows.h"
+#include "support/WindowAt.h"
 
 namespace kvntest {
 
@@ -64,18 +65,6 @@ private:
     HANDLE process_;
     void* at_;
 };
-
-// The deepest visible child window of `window` under a screen point.
-HWND DeepestChildAt(HWND window, POINT screen) {
-    HWND target = window;
-    for (;;) {
-        POINT p = screen;
-        ::ScreenToClient(target, &p);
-        HWND child = ::ChildWindowFromPointEx(target, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
-        if (!child || child == target) return target;
-        target = child;
-    }
-}
 
 HWND FindChild(HWND parent, const wchar_t* className, const wchar_t* text) {
     struct Ctx {
@@ -185,7 +174,7 @@ std::wstring KvnProcess::Title() const { return TakeAtom(static_cast<ATOM>(Query
 HWND KvnProcess::WindowAt(int x, int y) const {
     POINT screen{x, y};
     ::ClientToScreen(main_, &screen);
-    return DeepestChildAt(main_, screen);
+    return kvtest::DeepestChildAt(main_, screen);
 }
 
 void KvnProcess::KeyAt(int x, int y, WORD key) const {
@@ -487,7 +476,7 @@ ShellFolderRedirect::~ShellFolderRedirect() {
 void ClickIn(HWND window, POINT client, bool wait) {
     POINT screen = client;
     ::ClientToScreen(window, &screen);
-    const HWND target = DeepestChildAt(window, screen);
+    const HWND target = kvtest::DeepestChildAt(window, screen);
     POINT p = screen;
     ::ScreenToClient(target, &p);
     LPARAM at = MAKELPARAM(p.x, p.y);
