@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ArchiveBench.h"
 #include "BenchTimer.h"
 #include "logic/Backup/BackupArchive.h"
 #include "logic/Backup/BackupList.h"
@@ -53,13 +54,8 @@ private:
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: backup_many_bench <folder> <archive> <level>\n");
-        return 2;
-    }
-    const std::wstring folder = argv[1], zip = argv[2];
-    const int level = std::wcstol(argv[3], nullptr, 10);
-    ::DeleteFileW(zip.c_str());
+    const auto args = ReadArchiveBenchArgs(argc, argv, "backup_many_bench");
+    if (!args) return 2;
     bk::TArchiveResult r;
     size_t listed = 0;
     TPumpGaps gaps;
@@ -69,19 +65,15 @@ int wmain(int argc, wchar_t** argv) {
     };
     const double seconds = Seconds([&] {
         gaps = TPumpGaps();
-        const auto list = bk::BuildBackupList({{folder, bk::TSelectionKind::Folder}}, keepGoing);
+        const auto list = bk::BuildBackupList({{args->folder, bk::TSelectionKind::Folder}}, keepGoing);
         listed = list.size();
-        r = bk::WriteBackupArchive(list, zip, {.level = level, .leaveOutUnreadable = true}, keepGoing, {});
+        r = bk::WriteBackupArchive(list, args->zip, {.level = args->level, .leaveOutUnreadable = true}, keepGoing,
+                                   {});
         gaps.Tick();   // the end of the job
     });
-    if (r.outcome != bk::TOutcome::Done) {
-        std::fprintf(stderr, "backup failed: %ls\n", r.error.c_str());
-        return 1;
-    }
-    WIN32_FILE_ATTRIBUTE_DATA fa{};
-    ::GetFileAttributesExW(zip.c_str(), GetFileExInfoStandard, &fa);
-    const unsigned long long bytes = (static_cast<unsigned long long>(fa.nFileSizeHigh) << 32) | fa.nFileSizeLow;
+    if (!BackupDone(r)) return 1;
     std::printf("backup %.1f ms, %llu bytes, %zu listed, %u entries, longest pause %.1f ms (ending call %llu of %llu)\n",
-                seconds * 1000, bytes, listed, r.added, gaps.Longest() * 1000, gaps.LongestAt(), gaps.Calls());
+                seconds * 1000, FileBytes(args->zip), listed, r.added, gaps.Longest() * 1000, gaps.LongestAt(),
+                gaps.Calls());
     return 0;
 }
