@@ -124,15 +124,19 @@ TEST(FlatProgressBar, FillWidthIsExactAndBounded) {
         EXPECT_EQ(ProgressFillWidth(c.min, c.max, c.pos, c.width), c.fill) << c.min << " " << c.max << " " << c.pos;
 }
 
+namespace {
+// Texts measured one unit per character, and what a width makes of them.
+int Chars(std::wstring_view s) { return static_cast<int>(s.size()); }
+struct TextCase {
+    const wchar_t* text;
+    int width;
+    const wchar_t* expected;
+};
+} // namespace
+
 TEST(Text, TwoLineLabelsBreakWhereTheLinesComeOutEven) {
-    // One unit per character: the longer line decides.
-    auto chars = [](std::wstring_view s) { return static_cast<int>(s.size()); };
-    struct Case {
-        const wchar_t* text;
-        int width;
-        const wchar_t* expected;
-    };
-    const Case cases[] = {
+    // The longer line decides.
+    const TextCase cases[] = {
         {L"Back up your data", 12, L"Back up\ryour data"},
         {L"Clean my computer", 12, L"Clean my\rcomputer"},
         {L"Restore deleted files", 15, L"Restore\rdeleted files"},
@@ -142,17 +146,11 @@ TEST(Text, TwoLineLabelsBreakWhereTheLinesComeOutEven) {
         {L"Two|lines", 3, L"Two|lines"},                    // "|" is not a break here
         {L"Already\rbroken here", 5, L"Already\rbroken here"},
     };
-    for (const Case& c : cases) EXPECT_EQ(BalancedTwoLines(c.text, c.width, chars), c.expected) << c.text;
+    for (const TextCase& c : cases) EXPECT_EQ(BalancedTwoLines(c.text, c.width, Chars), c.expected) << c.text;
 }
 
 TEST(Text, LongLinesWrapAtBlanksElseAfterABackslashElseAnywhere) {
-    auto chars = [](std::wstring_view s) { return static_cast<int>(s.size()); };
-    struct Case {
-        const wchar_t* text;
-        int width;
-        const wchar_t* expected;
-    };
-    const Case cases[] = {
+    const TextCase cases[] = {
         {L"The file was not combined", 12, L"The file was\nnot combined"},
         {L"Cannot write 'C:\\Data\\Letters\\bank.doc'", 14,
          L"Cannot write\n'C:\\Data\\\nLetters\\\nbank.doc'"},   // the path after a backslash
@@ -161,5 +159,5 @@ TEST(Text, LongLinesWrapAtBlanksElseAfterABackslashElseAnywhere) {
         {L"first line\nand a second one", 10, L"first line\nand a\nsecond one"},
         {L"W", 0, L"W"},   // one character a line at least
     };
-    for (const Case& c : cases) EXPECT_EQ(WrapLines(c.text, c.width, chars), c.expected) << c.text;
+    for (const TextCase& c : cases) EXPECT_EQ(WrapLines(c.text, c.width, Chars), c.expected) << c.text;
 }
