@@ -63,18 +63,17 @@ void TfrmMain::SetupStep(const std::function<void()>& step) { GuardedCall(step);
 // The window shows with only what its first page needs: the tool modules
 // are made after its first paint, a step at a time while the window has
 // nothing else to do, and at once when a tool's page or entry needs them
-// sooner (FinishToolStart). Each module
-// once, however many rows of the table it serves; the database opens before
-// the modules fill their lists from it.
+// sooner (FinishToolStart). Each module once, however many rows of the table
+// it serves; the database opens before the modules fill their lists from it.
 void TfrmMain::PlanToolStart() {
     toolOfRow_.assign(ToolTable().size(), nullptr);
-    startSteps_.push_back([this] { MakeControls([this] { results_ = std::make_unique<TResultList>(*this); }); });
+    start_.Add([this] { MakeControls([this] { results_ = std::make_unique<TResultList>(*this); }); });
     std::vector<TToolFactory> modules;
     for (const TToolRow& row : ToolTable())
         if (row.make && std::find(modules.begin(), modules.end(), row.make) == modules.end())
             modules.push_back(row.make);
     for (TToolFactory make : modules)
-        startSteps_.push_back([this, make] {
+        start_.Add([this, make] {
             // A module that cannot be made leaves its entries showing their pages.
             if (!results_) return;
             TTool* tool = nullptr;
@@ -83,12 +82,12 @@ void TfrmMain::PlanToolStart() {
                 if (ToolTable()[i].make == make) toolOfRow_[i] = tool;
             tool->LoadPictures();
         });
-    startSteps_.push_back([this] { OpenDatabase(); });
+    start_.Add([this] { OpenDatabase(); });
     for (TComponent* c : ComponentList())
         if (auto* book = dynamic_cast<TNotebook*>(c))
-            for (int i = 0; i < book->PageCount(); ++i) pagesToPrepare_.push_back(book->Page(i));
+            for (int i = 0; i < book->PageCount(); ++i) start_.AddPage(book->Page(i));
     for (TToolFactory make : modules)
-        startSteps_.push_back([this, make] {
+        start_.Add([this, make] {
             for (size_t i = 0; i < toolOfRow_.size(); ++i)
                 if (ToolTable()[i].make == make && toolOfRow_[i]) return toolOfRow_[i]->Setup();
         });
@@ -102,42 +101,16 @@ void TfrmMain::MakeControls(const std::function<void()>& make) {
     LocalizeComponentsFrom(*this, first);
 }
 
-void TfrmMain::RunToolStartSteps(bool all) {
-    do {
-        if (nextStartStep_ >= startSteps_.size()) return;
-        // Counted first: a step that shows a message runs a loop that may
-        // ask for the rest.
-        const std::function<void()>& step = startSteps_[nextStartStep_++];
-        SetupStep(step);
-    } while (all);
-}
-
-// One step of the start at a time, then the windows of one page not shown
-// yet.
 void TfrmMain::RunIdleStartStep() {
-    if (nextStartStep_ < startSteps_.size()) {
-        RunToolStartSteps(false);
-        return;
-    }
-    if (nextPageToPrepare_ < pagesToPrepare_.size()) {
-        GuardedCall([&] { pagesToPrepare_[nextPageToPrepare_++]->MakeDeferredChildWindows(); });
-        return;
-    }
-    ::KillTimer(HandleIfAllocated(), kStartTimer);
+    if (!start_.RunOne()) ::KillTimer(HandleIfAllocated(), kStartTimer);
 }
 
-void TfrmMain::AddStartStep(std::function<void()> step) {
-    startSteps_.insert(startSteps_.begin() + static_cast<std::ptrdiff_t>(nextStartStep_), std::move(step));
-}
+void TfrmMain::AddStartStep(std::function<void()> step) { start_.AddNext(std::move(step)); }
 
 // The windows of the pages not shown yet too: made later, in the middle of
 // a tool's work, their windows have kept Wine from handing the window its
 // focus events until a menu's loop, which they then close.
-void TfrmMain::FinishToolStart() {
-    RunToolStartSteps(true);
-    while (nextPageToPrepare_ < pagesToPrepare_.size())
-        GuardedCall([&] { pagesToPrepare_[nextPageToPrepare_++]->MakeDeferredChildWindows(); });
-}
+void TfrmMain::FinishToolStart() { start_.RunAll(); }
 
 void TfrmMain::ForEachTool(void (TTool::*hook)()) {
     for (const auto& tool : tools_) SetupStep([&] { (tool.get()->*hook)(); });

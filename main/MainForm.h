@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "MainQuery.h"
+#include "StartQueue.h"
 #include "Tools.h"
 #include "logic/Navigation.h"
 #include "logic/Report/Statistics.h"
@@ -34,7 +35,6 @@ class TControl;
 class TImage;
 class TLabel;
 class TNotebook;
-class TPage;
 }
 
 namespace kvn {
@@ -113,8 +113,6 @@ private:
     // MainForm.cpp
     void PlanToolStart();
     void MakeControls(const std::function<void()>& make);
-    // Runs the next step of the tools' start, or every step left.
-    void RunToolStartSteps(bool all);
     void RunIdleStartStep();
     void FinishToolStart();
     void FormCreate();
@@ -153,10 +151,7 @@ private:
     // The tool modules, and which one each row of the tool table made.
     std::vector<std::unique_ptr<TTool>> tools_;
     std::vector<TTool*> toolOfRow_;
-    std::vector<std::function<void()>> startSteps_;
-    size_t nextStartStep_ = 0;
-    std::vector<kv::ui::TPage*> pagesToPrepare_;
-    size_t nextPageToPrepare_ = 0;
+    TStartQueue start_;
     bool startTimerSet_ = false;
     std::map<std::pair<TNextAction, TScanMode>, std::function<void()>> nextWork_;
     std::function<std::vector<std::wstring>()> scanRoots_;

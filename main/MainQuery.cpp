@@ -78,7 +78,7 @@ LRESULT TfrmMain::AnswerQuery(WPARAM what, LPARAM arg) {
     case TStateQuery::DuplicateGroups:
         return Get<TTreeList>(L"lvDuplicatesScanResults").Rows().Count();
     case TStateQuery::StartStepsLeft:
-        return static_cast<LRESULT>(startSteps_.size() - nextStartStep_ + pagesToPrepare_.size() - nextPageToPrepare_);
+        return static_cast<LRESULT>(start_.Left());
     case TStateQuery::TitleAccent:
         return Get<TControl>(L"shpTitleAccent").Visible() ? 1 : 0;
     case TStateQuery::ResultHas: {

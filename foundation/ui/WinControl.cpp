@@ -199,10 +199,12 @@ void TWinControl::InsertControl(TControl* c) {
     if (c->IsWindowed()) {
         auto* w = static_cast<TWinControl*>(c);
         // A page not shown yet makes its controls' windows when it is.
-        if (hwnd_ && !w->hwnd_ && !childWindowsDeferred_ && w->DefersChildWindows()) w->windowDeferred_ = true;
-        if (hwnd_ && !w->hwnd_ && !childWindowsDeferred_ && !w->windowDeferred_) {
-            w->CreateHandle();
-            ::SetWindowPos(w->hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (hwnd_ && !w->hwnd_ && !childWindowsDeferred_) {
+            if (w->DefersChildWindows()) w->windowDeferred_ = true;
+            if (!w->windowDeferred_) {
+                w->CreateHandle();
+                ::SetWindowPos(w->hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            }
         }
     } else {
         c->Invalidate();

@@ -43,6 +43,14 @@ std::wstring OnlyMessageOfTheStart(KvnProcess& kvn) {
     return text;
 }
 
+// The program started and closed once, so its databases exist: the start's
+// later steps make them, and a question to the window runs those at once.
+void StartOnce(const ProgramFolder& program) {
+    KvnProcess first(program.path());
+    ASSERT_TRUE(first.WaitMainWindow());
+    ASSERT_EQ(first.Page(), 0);
+}
+
 constexpr FieldDef kNameField[] = {{"Name"}};
 const TableDef kNames{"Names", kNameField};
 const TableDef* const kSchema[] = {&kNames};
@@ -81,13 +89,7 @@ TEST(Unprivileged, ReadOnlyDatabaseOpensForReadingAndRefusesSaves) {
 TEST(Unprivileged, ReadOnlyListsDatabaseIsToldOnceAtStart) {
     ExpectReadOnlyHolds(kvtest::ScratchDir(L"probe"));
     ProgramFolder program;
-    {
-        KvnProcess first(program.path());
-        ASSERT_TRUE(first.WaitMainWindow());
-        // The database is made by the start's later steps, which a question
-        // to the window runs at once.
-        ASSERT_EQ(first.Page(), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(StartOnce(program));
     const std::wstring db = program / L"Data\\kvn.db";
     ASSERT_TRUE(kvtest::PathExists(db));
     ASSERT_TRUE(::SetFileAttributesW(db.c_str(), FILE_ATTRIBUTE_READONLY));
@@ -103,13 +105,7 @@ TEST(Unprivileged, ReadOnlyListsDatabaseIsToldOnceAtStart) {
 TEST(Unprivileged, ReadOnlyRecoveryDatabaseRefusesMovesAndSaysWhy) {
     ExpectReadOnlyHolds(kvtest::ScratchDir(L"probe"));
     ProgramFolder program;
-    {
-        KvnProcess first(program.path());
-        ASSERT_TRUE(first.WaitMainWindow());
-        // The database is made by the start's later steps, which a question
-        // to the window runs at once.
-        ASSERT_EQ(first.Page(), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(StartOnce(program));
     const std::wstring db = kvn::RecoveryDatabaseFolder() + L"\\" + kvn::kRecoveryDatabaseFile;
     ASSERT_TRUE(kvtest::PathExists(db));
     ASSERT_TRUE(::SetFileAttributesW(db.c_str(), FILE_ATTRIBUTE_READONLY));
