@@ -90,6 +90,14 @@ void TfrmOrganize::FormShow() {
     list.Rows().Clear();
     for (const std::wstring& folder : results::LoadOrganizeFolders(lists_.OrganizeToFolders)) AddRow(folder);
     if (list.Rows().Count() > 0) list.SelectRow(0);
+    ShowChoice();
+}
+
+// The chosen folder shows in the selection's colour only while the list has
+// the focus; elsewhere it would look like no choice at all.
+void TfrmOrganize::ShowChoice() {
+    auto& list = Get<TTreeList>(L"lvFolders");
+    if (list.Selected() >= 0 && list.CanFocus()) list.SetFocus();
 }
 
 void TfrmOrganize::btnAddClick() {
@@ -105,6 +113,7 @@ void TfrmOrganize::btnAddClick() {
     results::AddOrganizeFolder(lists_.OrganizeToFolders, folder);
     auto& list = Get<TTreeList>(L"lvFolders");
     list.SelectRow(list.Rows().Count() - 1);
+    ShowChoice();
 }
 
 void TfrmOrganize::btnRemoveClick() {
