@@ -7,12 +7,14 @@
 #include "AboutForm.h"
 #include "MainForm.h"
 #include "core/AppDir.h"
+#include "core/Functions.h"
 #include "core/Language.h"
 #include "core/Strings.h"
 #include "logic/Processes.h"
 #include "logic/SchedulerLink.h"
 #include "logic/Toolbar.h"
 #include "logic/WindowsVersion.h"
+#include "tools/ToolDialogs.h"
 #include "ui/Application.h"
 #include "ui/Graphics.h"
 #include "ui/ImageExpandButton.h"
@@ -107,9 +109,21 @@ void TfrmMain::btnTellAFriendClick() {
     ::ShellExecuteW(Handle(), nullptr, link.c_str(), L"", folder.c_str(), SW_SHOWNORMAL);
 }
 
+// A system without the defragmenter is told so; the shell says nothing itself.
 void TfrmMain::btnDefragment2Click() {
     std::wstring target(DefragmentTarget(CurrentWindowsVersion()));
-    ::ShellExecuteW(Handle(), L"open", target.c_str(), L"", L"", SW_SHOWNORMAL);
+    SHELLEXECUTEINFOW run{};
+    run.cbSize = sizeof run;
+    run.fMask = SEE_MASK_FLAG_NO_UI;
+    run.hwnd = Handle();
+    run.lpVerb = L"open";
+    run.lpFile = target.c_str();
+    run.lpParameters = L"";
+    run.lpDirectory = L"";
+    run.nShow = SW_SHOWNORMAL;
+    if (::ShellExecuteExW(&run)) return;
+    const DWORD error = ::GetLastError();
+    Notice(*this, Msg(L"sDefragmentNotStarted", {target, kv::SystemErrorText(error)}), TSign::Error);
 }
 
 } // namespace kvn

@@ -108,4 +108,16 @@ std::wstring StrToWideBuffer(std::wstring_view text) {
     return std::wstring(text);
 }
 
+std::wstring SystemErrorText(DWORD error) {
+    const std::wstring number = L"system error " + IntToStr(static_cast<long long>(error));
+    LocalMemory text;
+    const DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                         FORMAT_MESSAGE_IGNORE_INSERTS,
+                                     nullptr, error, 0, reinterpret_cast<wchar_t*>(text.put()), 0, nullptr);
+    if (!n || !text) return number;
+    std::wstring words = Trim(std::wstring(static_cast<const wchar_t*>(text.get()), n));
+    while (!words.empty() && words.back() == L'.') words.pop_back();
+    return words.empty() ? number : words + L", " + number;
+}
+
 } // namespace kv

@@ -148,4 +148,8 @@ struct DirItemInfo {
 // caption replaces the display name.
 DirItemInfo MakeDirItem(int32_t id, const std::wstring& path, const std::wstring& caption, uint8_t flag);
 
+// The system's words for an error code followed by its number ("Access is
+// denied, system error 5"); the number alone where the system has no words.
+std::wstring SystemErrorText(DWORD error);
+
 } // namespace kv

@@ -22,7 +22,7 @@ PICTURES = {
     1: ("document with a green plus", ["btnScanStatictics", "btnBackupSelectFilesAddFile", "btnEditStartup"]),
     2: ("folder with a green plus", [
         "btnAddScanDrive", "btnAddJunkFilesOption", "btnAddAllowedDuplicates", "btnFolderCleanerAddFolder",
-        "btnAddFolder", "btnJunkAdd", "btnSaveFTPConnection", "btnBackupSelectFilesAddFolder"]),
+        "btnAddFolder", "btnJunkAdd", "btnSaveFTPConnection", "btnBackupSelectFilesAddFolder", "btnAdd"]),
     3: ("compact disc with a green arrow: back up", ["btnScanResultsBackup", "btnBackup"]),
     4: ("folder with a green arrow: browse", [
         "btnFolderCleanerExploreFolder", "btnSplitFilesFileToSplitBrowse", "edSplitFilesDestinationBrowse",
@@ -31,7 +31,7 @@ PICTURES = {
     6: ("window with a red minus", ["btnDeleteStartup", "btnAddRemoveProgramsUninstall", "btnDeleteLaunch"]),
     7: ("folder with a red minus", [
         "btnDeleteDrive", "btnDeleteJunkFilesOptions", "btnDeleteAllowedDuplicates", "btnFolderCleanerRemoveFolder",
-        "btnDeleteFolder", "btnJunkDelete"]),
+        "btnDeleteFolder", "btnJunkDelete", "btnRemove"]),
     8: ("disk drive with a red plus", ["btnAllDrives"]),
     10: ("red cross over a green funnel", ["btnScaResultsClearFilter"]),
     11: ("green funnel", ["btnScaResultsFilter"]),

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Functions.h"
 #include "core/GetFileInfo.h"
 #include "core/Handles.h"
 #include "core/Strings.h"
@@ -53,7 +54,7 @@ int CopyPictures(const std::wstring& from, const std::wstring& to) {
     return copied;
 }
 
-std::wstring SystemText(DWORD error) { return L"system error " + kv::IntToStr(error); }
+std::wstring SystemText(DWORD error) { return kv::SystemErrorText(error); }
 
 } // namespace
 
@@ -172,13 +173,18 @@ std::wstring MakeSafeFileName(std::wstring_view text) {
     return out;
 }
 
-std::wstring SaveReportCopy(const std::wstring& programFolder, const std::wstring& folder,
-                            const std::wstring& dateText) {
+TSavedCopy SaveReportCopy(const std::wstring& programFolder, const std::wstring& folder,
+                          const std::wstring& dateText) {
     const std::wstring target = kv::ExcludeTrailingBackslash(folder) + L"\\KVN_Report-" + MakeSafeFileName(dateText);
-    if (!ForceDirectories(target + L"\\Images")) return {};
+    if (!ForceDirectories(target + L"\\Images")) {
+        // Asked once more on its own, the system says why the folder cannot be made.
+        ::CreateDirectoryW(target.c_str(), nullptr);
+        return {{}, SystemText(::GetLastError())};
+    }
     CopyPictures(programFolder + kTemplateImages, target + L"\\Images\\");
-    if (!::CopyFileW((programFolder + kReportFile).c_str(), (target + L"\\report.htm").c_str(), FALSE)) return {};
-    return target;
+    if (!::CopyFileW((programFolder + kReportFile).c_str(), (target + L"\\report.htm").c_str(), FALSE))
+        return {{}, SystemText(::GetLastError())};
+    return {target, {}};
 }
 
 } // namespace kvn::report

@@ -60,10 +60,15 @@ TReportOutcome WriteActivityReport(const std::wstring& programFolder, const TSta
 std::wstring MakeSafeFileName(std::wstring_view text);
 
 // The viewer's Save: folder + "\KVN_Report-" + MakeSafeFileName(dateText),
-// holding "report.htm" and "Images" with the pictures. Returns that folder,
-// or empty when the report could not be copied.
-std::wstring SaveReportCopy(const std::wstring& programFolder, const std::wstring& folder,
-                            const std::wstring& dateText);
+// holding "report.htm" and "Images" with the pictures (a picture that cannot
+// be copied is left out). Folder is that folder once the report is there;
+// otherwise it is empty and Error says why.
+struct TSavedCopy {
+    std::wstring Folder;
+    std::wstring Error;
+};
+TSavedCopy SaveReportCopy(const std::wstring& programFolder, const std::wstring& folder,
+                          const std::wstring& dateText);
 
 // The text of a file: UTF-8 (with or without its mark) or UTF-16 with its
 // mark. False when it cannot be read.

@@ -17,7 +17,10 @@ struct TShortcutCommand {
     std::wstring target;
     std::wstring arguments;
 };
-// No double quote: all of it is the target. Opening with a quote: the
+// No double quote: all of it is the target when it names an existing file,
+// or no part before a blank does; otherwise the target is the longest part
+// before a blank that names an existing file, the arguments what follows
+// that blank (as the system reads such a line). Opening with a quote: the
 // target is what stands between the first two quotes, the arguments what
 // follows the closing quote and the one character after it. A quote further
 // on: the target is the text before the character that precedes the quote,

@@ -153,7 +153,10 @@ private:
     }
 
     void EmptyFolderClick() {
-        if (list_->Selected() < 0) return;
+        if (list_->Selected() < 0) {
+            Notice(host_.Window(), Msg(L"FolderCleanerNoFolderChosen"), TSign::Warning);
+            return;
+        }
         const std::wstring folder = SelectedFolder();
         TForm& form = host_.Window();
         if (!AskYesNo(form, Msg(L"FolderCleanerEmptyFolder", {folder}))) return;

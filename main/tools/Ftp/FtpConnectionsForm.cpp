@@ -48,7 +48,10 @@ TfrmFTPConnections::TfrmFTPConnections(TComponent* owner, db::Table& connections
     Get<TFlatButton>(L"btnOK").SetDefault(true);
     Get<TFlatButton>(L"btnOK").OnClick = [this](TComponent*) { btnOKClick(); };
     Get<TFlatButton>(L"btnRemove").OnClick = [this](TComponent*) { btnRemoveClick(); };
-    list.OnDblClick = [this](TComponent*) { btnOKClick(); };
+    // A double click beside the rows picks nothing and says nothing.
+    list.OnDblClick = [this, &list](TComponent*) {
+        if (list.Selected() >= 0) btnOKClick();
+    };
     OnCreate = [this](TComponent*) { FormCreate(); };
 }
 
@@ -83,7 +86,11 @@ void TfrmFTPConnections::LoadConnections() {
 
 void TfrmFTPConnections::btnOKClick() {
     const int row = Get<TTreeList>(L"lvConnections").Selected();
-    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    if (row < 0 || row >= static_cast<int>(rows_.size())) {
+        Notice(*this, rows_.empty() ? Msg(L"sFTPNoConnectionsSaved") : Msg(L"sFTPNoConnectionChosen"),
+               TSign::Warning);
+        return;
+    }
     chosen_ = rows_[static_cast<size_t>(row)].fields;
     SetModalResult(mrOk);
 }

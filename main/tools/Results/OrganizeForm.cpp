@@ -7,9 +7,11 @@
 #include "ui/BFolder.h"
 #include "ui/Buttons.h"
 #include "ui/ControlHelpers.h"
+#include "ui/DataModule.h"
 #include "ui/DialogLook.h"
 #include "ui/FlatMessageBox.h"
 #include "ui/GraphicControls.h"
+#include "ui/ImageExpandButton.h"
 #include "ui/Layout.h"
 #include "ui/TreeList.h"
 
@@ -23,8 +25,10 @@ namespace {
 const TLayoutItem kLayout[] = {
     {.name = L"labFolders", .make = Make<TLabel>, .left = 24, .top = 36, .width = 300, .height = 14},
     {.name = L"lvFolders", .make = Make<TTreeList>, .left = 24, .top = 54, .width = 420, .height = 220},
-    {.name = L"btnAdd", .make = Make<TFlatButton>, .left = 24, .top = 284, .width = 81, .height = 25},
-    {.name = L"btnRemove", .make = Make<TFlatButton>, .left = 113, .top = 284, .width = 81, .height = 25},
+    {.name = L"btnAdd", .make = Make<TqeImageExpandButton>, .left = 24, .top = 285, .width = 100, .height = 22,
+     .tag = 2},
+    {.name = L"btnRemove", .make = Make<TqeImageExpandButton>, .left = 132, .top = 285, .width = 100, .height = 22,
+     .tag = 7},
     {.name = L"btnOK", .make = Make<TFlatButton>, .left = 272, .top = 284, .width = 81, .height = 25},
     {.name = L"btnCancel", .make = Make<TFlatButton>, .left = 363, .top = 284, .width = 81, .height = 25},
 };
@@ -42,13 +46,18 @@ TfrmOrganize::TfrmOrganize(TComponent* owner, UserLists& lists) : TFlatForm(owne
     list.SetShowHeader(true);
     list.SetCheckBoxes(false);
     AttachSystemImageList(list, nullptr);
-    for (const wchar_t* name : {L"btnAdd", L"btnRemove", L"btnOK", L"btnCancel"})
-        StyleDialogButton(Get<TFlatButton>(name));
+    // Add and Remove are picture buttons of the small set, as on the pages.
+    for (const wchar_t* name : {L"btnAdd", L"btnRemove"}) {
+        auto& button = Get<TqeImageExpandButton>(name);
+        if (frmDM) button.SetImageList(&frmDM->qeILInside());
+        button.SetCursor(crHandPoint);
+    }
+    for (const wchar_t* name : {L"btnOK", L"btnCancel"}) StyleDialogButton(Get<TFlatButton>(name));
     Get<TFlatButton>(L"btnOK").SetDefault(true);
     Get<TFlatButton>(L"btnCancel").SetCancel(true);
     Get<TFlatButton>(L"btnCancel").SetModalResult(mrCancel);
-    Get<TFlatButton>(L"btnAdd").OnClick = [this](TComponent*) { btnAddClick(); };
-    Get<TFlatButton>(L"btnRemove").OnClick = [this](TComponent*) { btnRemoveClick(); };
+    Get<TControl>(L"btnAdd").OnClick = [this](TComponent*) { btnAddClick(); };
+    Get<TControl>(L"btnRemove").OnClick = [this](TComponent*) { btnRemoveClick(); };
     Get<TFlatButton>(L"btnOK").OnClick = [this](TComponent*) { btnOKClick(); };
     OnCreate = [this](TComponent*) { FormCreate(); };
     OnShow = [this](TComponent*) { FormShow(); };
@@ -63,7 +72,7 @@ void TfrmOrganize::FormCreate() {
     list.AddColumn(lang.GetMessage(L"sFolder"), 150);
     list.AddColumn(lang.GetMessage(L"sPath"), 250);
     for (const wchar_t* name : {L"btnAdd", L"btnRemove", L"btnOK", L"btnCancel"})
-        Get<TFlatButton>(name).SetCaption(lang.GetComponentText(name, L"Caption"));
+        Get<TControl>(name).SetCaption(lang.GetComponentText(name, L"Caption"));
 }
 
 void TfrmOrganize::AddRow(const std::wstring& folder) {
@@ -81,6 +90,14 @@ void TfrmOrganize::FormShow() {
     list.Rows().Clear();
     for (const std::wstring& folder : results::LoadOrganizeFolders(lists_.OrganizeToFolders)) AddRow(folder);
     if (list.Rows().Count() > 0) list.SelectRow(0);
+    ShowChoice();
+}
+
+// The chosen folder shows in the selection's colour only while the list has
+// the focus; elsewhere it would look like no choice at all.
+void TfrmOrganize::ShowChoice() {
+    auto& list = Get<TTreeList>(L"lvFolders");
+    if (list.Selected() >= 0 && list.CanFocus()) list.SetFocus();
 }
 
 void TfrmOrganize::btnAddClick() {
@@ -96,6 +113,7 @@ void TfrmOrganize::btnAddClick() {
     results::AddOrganizeFolder(lists_.OrganizeToFolders, folder);
     auto& list = Get<TTreeList>(L"lvFolders");
     list.SelectRow(list.Rows().Count() - 1);
+    ShowChoice();
 }
 
 void TfrmOrganize::btnRemoveClick() {

@@ -19,6 +19,7 @@ public:
 
 private:
     void AddRow(const std::wstring& folder);
+    void ShowChoice();
     void btnAddClick();
     void btnRemoveClick();
     void btnOKClick();

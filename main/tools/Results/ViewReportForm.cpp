@@ -189,16 +189,20 @@ void TfrmViewReport::btnViewInBrowserClick() {
     ::ShellExecuteW(Handle(), L"open", ReportPath().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-// A cancelled folder choice leaves the viewer open; a copy that could not
-// be made is said, and the viewer stays for another try.
+// A cancelled folder choice leaves the viewer open. A copy made is said
+// with its place before the viewer closes; one that could not be made is
+// said with the reason, and the viewer stays for another try.
 void TfrmViewReport::btnSaveClick() {
     kv::TBrowseFolder browse;
     if (!browse.Execute(Handle())) return;
     const std::wstring folder = browse.FolderPath();
-    if (report::SaveReportCopy(programFolder_, folder, report::DateTimeText(recovery::LocalNow())).empty()) {
-        Notice(*this, {Msg(L"sReportNotSaved", {folder}), TSign::Error});
+    const report::TSavedCopy saved =
+        report::SaveReportCopy(programFolder_, folder, report::DateTimeText(recovery::LocalNow()));
+    if (saved.Folder.empty()) {
+        Notice(*this, {Msg(L"sReportNotSaved", {folder, saved.Error}), TSign::Error});
         return;
     }
+    Notice(*this, {Msg(L"sReportSaved", {saved.Folder}), TSign::Information});
     SetModalResult(mrOk);
 }
 

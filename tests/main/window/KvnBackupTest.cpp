@@ -9,7 +9,9 @@
 #include "KvnDriver.h"
 #include "core/Functions.h"
 #include "core/Strings.h"
+#include "logic/Ftp/FtpRecords.h"
 #include "logic/Navigation.h"
+#include "logic/UserLists.h"
 #include "support/TestSupport.h"
 
 using namespace kvntest;
@@ -32,6 +34,21 @@ std::string Pattern(size_t size) {
     unsigned x = 7;
     for (char& c : s) c = static_cast<char>((x = x * 1103515245 + 12345) >> 16);
     return s;
+}
+
+// A shown child window of the window with that text (a button's caption).
+HWND ChildCaptioned(HWND window, const std::wstring& caption) {
+    struct TFind {
+        const std::wstring& caption;
+        HWND found = nullptr;
+    } find{caption};
+    ::EnumChildWindows(window, [](HWND h, LPARAM lp) -> BOOL {
+        auto& f = *reinterpret_cast<TFind*>(lp);
+        if (!::IsWindowVisible(h) || WindowText(h) != f.caption) return TRUE;
+        f.found = h;
+        return FALSE;
+    }, reinterpret_cast<LPARAM>(&find));
+    return find.found;
 }
 
 class KvnTools : public ::testing::Test {
@@ -188,4 +205,51 @@ TEST_F(KvnTools, FtpBackupThatWasNotSentKeepsItsPageAndFields) {
     EXPECT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
     EXPECT_EQ(EditText(kvn_.WindowAt(host.x, host.y)), L"127.0.0.1");
     EXPECT_EQ(EditText(kvn_.WindowAt(port.x, port.y)), L"1");
+}
+
+// OK in the saved-connections dialog with no row chosen says so and keeps
+// the dialog; a chosen row fills the page's fields.
+TEST(KvnFtpConnections, OkWithoutAChosenRowSaysSoAndKeepsTheDialog) {
+    ProgramFolder program;
+    kvtest::ScratchDir data(L"data");
+    const std::wstring docs = data.mkdir(L"Docs");
+    data.write(L"Docs\\a.txt", "alpha");
+    {
+        kvn::UserLists lists;
+        ASSERT_TRUE(lists.Open(program / L"Data", data.mkdir(L"Recycled")).lists.opened);
+        ASSERT_TRUE(kvn::ftp::SaveConnection(
+            lists.FTPConnections, {L"Office", L"ftp.example.org", L"2121", L"/backups", L"anna", L"secret"}));
+    }
+    KvnProcess kvn(program.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    auto click = [&](POINT p, bool wait = true) { kvn.ClickAt(p.x, p.y, wait); };
+    click(Tile(40, 166));   // back up your data
+    click(Tile(40, 40));    // back up files
+    click(Tile(292, 40));   // to an FTP server
+    click(On(429, 383, 110, 22), false);   // add folder
+    ASSERT_TRUE(kvn.ChooseInFolderBrowser(docs));
+    click(kNext);
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::BackupOptions));
+    click(On(8 + 318, 8 + 7, 94, 22), false);   // Load...: the saved connections
+    HWND dialog = kvn.FindOtherWindow(20000);
+    ASSERT_TRUE(dialog) << "no saved-connections dialog";
+    HWND ok = ChildCaptioned(dialog, program.Caption(L"btnOk"));
+    ASSERT_TRUE(ok);
+
+    ClickControl(ok, false);
+    HWND notice = kvn.WaitWindowTitled(kTitle);
+    ASSERT_TRUE(notice) << "OK without a row said nothing";
+    EXPECT_EQ(kvn.MessageSign(), 3) << "a warning";
+    EXPECT_EQ(kvn.MessageText(), L"Choose a saved connection in the list first, or press Cancel.");
+    ::PostMessageW(notice, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(notice); }));
+    EXPECT_TRUE(::IsWindowVisible(dialog)) << "the dialog stays";
+
+    HWND list = FindVisibleChild(dialog, L"SysListView32");
+    ASSERT_TRUE(list);
+    kvn.ClickRow(list, 0);
+    ClickControl(ok, false);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(dialog) || !::IsWindowVisible(dialog); }));
+    const POINT host = On(8 + 120, 8 + 36, 190, 21);
+    EXPECT_EQ(EditText(kvn.WindowAt(host.x, host.y)), L"ftp.example.org");
 }

@@ -169,6 +169,15 @@ TEST_F(KvnCleaners, FolderCleanerAddsAFolderRefusesTheProgramFolderAndEmptiesIt)
     ASSERT_TRUE(list);
     EXPECT_TRUE(kvn.ListRows(list, 1).empty());
 
+    // Empty with no folder chosen says what is missing.
+    Press(kvn, program_.Caption(L"btnFolderCleanerEmptyFolder"));
+    HWND ok = kvn.WaitForControl(program_.Caption(L"btnOk").c_str());
+    ASSERT_TRUE(ok) << "Empty without a folder said nothing";
+    EXPECT_EQ(kvn.MessageSign(), 3) << "a warning";
+    EXPECT_EQ(kvn.MessageText(), L"Choose the folder to empty in the list first.");
+    ClickControl(ok, false);
+    WaitGone(ok);
+
     Press(kvn, program_.Caption(L"btnFolderCleanerAddFolder"));
     ASSERT_TRUE(kvn.ChooseInFolderBrowser(folder));
     Rows rows = WaitForRows(kvn, list, 1, 1);
@@ -178,7 +187,7 @@ TEST_F(KvnCleaners, FolderCleanerAddsAFolderRefusesTheProgramFolderAndEmptiesIt)
 
     Press(kvn, program_.Caption(L"btnFolderCleanerAddFolder"));
     ASSERT_TRUE(kvn.ChooseInFolderBrowser(kv::ExcludeTrailingBackslash(program_.path())));
-    HWND ok = kvn.WaitForControl(program_.Caption(L"btnOk").c_str());
+    ok = kvn.WaitForControl(program_.Caption(L"btnOk").c_str());
     ASSERT_TRUE(ok) << "no refusal for the program folder";
     ClickControl(ok, false);
     WaitGone(ok);

@@ -10,8 +10,10 @@
 #include <zip.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "KvnDriver.h"
@@ -22,7 +24,9 @@
 #include "logic/Backup/BackupList.h"
 #include "logic/FileUtils/Shortcuts.h"
 #include "logic/Navigation.h"
+#include "logic/Results/Organize.h"
 #include "logic/Settings.h"
+#include "logic/UserLists.h"
 #include "support/ProgramWindows.h"
 #include "support/Screenshot.h"
 #include "support/TestSupport.h"
@@ -88,6 +92,54 @@ HWND ButtonOf(HWND window, const std::wstring& caption) {
         return FALSE;
     }, reinterpret_cast<LPARAM>(&find));
     return find.found;
+}
+
+// How many pixels of a window's part on screen (client coordinates) match.
+int ScreenPixels(HWND window, RECT part, const std::function<bool(int r, int g, int b)>& match) {
+    POINT at{part.left, part.top};
+    ::ClientToScreen(window, &at);
+    const int w = part.right - part.left, h = part.bottom - part.top;
+    if (w <= 0 || h <= 0) return 0;
+    auto releaseScreen = [](HDC dc) { ::ReleaseDC(nullptr, dc); };
+    std::unique_ptr<HDC__, decltype(releaseScreen)> screen(::GetDC(nullptr), releaseScreen);
+    std::unique_ptr<HDC__, decltype(&::DeleteDC)> memory(::CreateCompatibleDC(screen.get()), &::DeleteDC);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    auto deleteBitmap = [](HBITMAP b) { ::DeleteObject(b); };
+    std::unique_ptr<HBITMAP__, decltype(deleteBitmap)> bmp(
+        ::CreateDIBSection(screen.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0), deleteBitmap);
+    if (!memory || !bmp) return 0;
+    const HGDIOBJ old = ::SelectObject(memory.get(), bmp.get());
+    ::BitBlt(memory.get(), 0, 0, w, h, screen.get(), at.x, at.y, SRCCOPY);
+    ::GdiFlush();
+    int count = 0;
+    const auto* pixel = static_cast<const unsigned char*>(bits);
+    for (int i = 0; i < w * h; ++i, pixel += 4)
+        if (match(pixel[2], pixel[1], pixel[0])) ++count;
+    ::SelectObject(memory.get(), old);
+    return count;
+}
+
+// A notice's text as one line: the box breaks a long line at a blank, or
+// after a backslash.
+std::wstring Unwrapped(const std::wstring& text) {
+    std::wstring out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\r') continue;
+        if (text[i] == L'\n') {
+            if (out.empty() || out.back() != L'\\') out += L' ';
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+RECT ClientRectOf(HWND window) {
+    RECT r{};
+    ::GetClientRect(window, &r);
+    return r;
 }
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -273,6 +325,53 @@ TEST_F(KvnResults, TickedFindingsAreDeletedAndTheCloseOffersTheReport) {
     EXPECT_EQ(totals.bytes[0], 3000);
 }
 
+// The viewer's "Save a copy": a copy that cannot be made is told with the
+// reason (the report file went away under it) and the viewer stays; a
+// copy made is told with its folder before the viewer and the program close.
+TEST_F(KvnResults, SavingTheReportSaysWhereTheCopyIsOrWhyItIsNot) {
+    const std::wstring junk = tree_.path() + L"a.tmp";
+    WriteBytes(junk, std::string(1000, 'j'));
+    kvtest::ScratchDir copies(L"copies");
+    const std::wstring target = kv::ExcludeTrailingBackslash(copies.path());
+
+    KvnProcess kvn(program_.path());
+    ASSERT_NO_FATAL_FAILURE(DeleteFindings(kvn, {junk}));
+    ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
+    Answer(kvn, true);
+    HWND save = kvn.WaitForControl(program_.Caption(L"btnSave").c_str());
+    ASSERT_TRUE(save) << "no report viewer";
+    HWND viewer = ::GetAncestor(save, GA_ROOT);
+    const std::wstring report = program_ / L"Temp\\Report.htm";
+    const std::string bytes = kvtest::ReadFileBytes(report);
+    ASSERT_FALSE(bytes.empty());
+
+    ASSERT_TRUE(::DeleteFileW(report.c_str()));
+    ClickControl(save, false);
+    ASSERT_TRUE(kvn.ChooseInFolderBrowser(target));
+    TShownNotice failed = TakeNotice(kvn);
+    failed.text = Unwrapped(failed.text);
+    EXPECT_EQ(failed.icon, kStop) << kv::WideToUtf8(failed.text);
+    EXPECT_EQ(failed.text.rfind(L"The report could not be saved in \"" + target + L"\" (", 0), 0u)
+        << kv::WideToUtf8(failed.text);
+    EXPECT_NE(failed.text.find(L"system error 2)"), std::wstring::npos) << "the reason: " << kv::WideToUtf8(failed.text);
+    EXPECT_TRUE(::IsWindowVisible(viewer)) << "the viewer stays for another try";
+
+    WriteBytes(report, bytes);
+    ClickControl(save, false);
+    ASSERT_TRUE(kvn.ChooseInFolderBrowser(target));
+    TShownNotice saved = TakeNotice(kvn);
+    saved.text = Unwrapped(saved.text);
+    EXPECT_EQ(saved.icon, kInformation) << kv::WideToUtf8(saved.text);
+    const std::wstring lead = L"A copy of the report was saved in \"" + target + L"\\KVN_Report-";
+    ASSERT_EQ(saved.text.rfind(lead, 0), 0u) << kv::WideToUtf8(saved.text);
+    const size_t end = saved.text.find(L'"', lead.size());
+    ASSERT_NE(end, std::wstring::npos) << kv::WideToUtf8(saved.text);
+    const size_t name = lead.size() - std::wstring_view(L"KVN_Report-").size();
+    const std::wstring copy = saved.text.substr(name, end - name);
+    EXPECT_EQ(kvtest::ReadFileBytes(target + L"\\" + copy + L"\\report.htm"), bytes) << kv::WideToUtf8(copy);
+    EXPECT_EQ(kvn.WaitExit(), 0u) << "the viewer and the program close after the notice";
+}
+
 TEST_F(KvnResults, MovedAsideFilesComeBackFromTheRecoveryPage) {
     const std::wstring root = tree_.path();
     ASSERT_TRUE(::CreateDirectoryW((root + L"gone").c_str(), nullptr));
@@ -357,7 +456,8 @@ TEST_F(KvnResults, SelectedFindingIsZippedOrBackedUp) {
     EXPECT_EQ(names.size(), 2u);
 
     ArchiveFinding(kvn, file, 4, root + L"other.zip");
-    const TShownNotice failed = TakeNotice(kvn);
+    TShownNotice failed = TakeNotice(kvn);
+    failed.text = Unwrapped(failed.text);
     EXPECT_EQ(failed.icon, kStop) << "a failed zip is not silent";
     EXPECT_EQ(failed.text.rfind(L"The archive could not be created.", 0), 0u) << kv::WideToAnsi(failed.text);
     EXPECT_EQ(kvtest::ReadFileBytes(root + L"other.zip"), "not a zip");
@@ -460,6 +560,62 @@ TEST_F(KvnResults, SelectedFindingMovesIntoAFolderOfTheOrganizeList) {
     EXPECT_TRUE(Exists(root + L"stay.txt"));
     ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
     EXPECT_EQ(kvn.WaitExit(), 0u);
+}
+
+// The organize window: Add and Remove show their pictures (a folder with a
+// green plus, with a red minus), and the folder that OK would take shows as
+// selected: the first at the opening, an added one once added.
+TEST_F(KvnResults, OrganizeWindowShowsItsButtonPicturesAndTheChosenFolder) {
+    const std::wstring root = tree_.path();
+    const std::wstring first = kv::ExcludeTrailingBackslash(tree_.mkdir(L"first")),
+                       second = kv::ExcludeTrailingBackslash(tree_.mkdir(L"second")),
+                       added = kv::ExcludeTrailingBackslash(tree_.mkdir(L"added"));
+    WriteBytes(root + L"old.txt", "old");
+    MakeOld(root + L"old.txt");
+    {
+        kvtest::ScratchDir recycled(L"recycled");
+        kvn::UserLists lists;
+        ASSERT_TRUE(lists.Open(program_ / L"Data", recycled.path()).lists.opened);
+        for (const std::wstring& folder : {first, second})
+            ASSERT_TRUE(kvn::results::AddOrganizeFolder(lists.OrganizeToFolders, folder));
+    }
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    Scan(kvn, kOld, true);
+    Press(kvn, program_.Caption(L"btnScanResultsSelectAll"), true);
+    Press(kvn, program_.Caption(L"btnScanResultsOrganize"));
+    HWND add = kvn.WaitForControl(program_.Caption(L"btnAdd").c_str());
+    ASSERT_TRUE(add);
+    HWND organize = ::GetAncestor(add, GA_ROOT);
+    HWND remove = ButtonOf(organize, program_.Caption(L"btnRemove"));
+    ASSERT_TRUE(remove);
+    HWND list = FindVisibleChild(organize, WC_LISTVIEWW);
+    ASSERT_TRUE(list);
+    ::Sleep(500);   // painted
+    auto green = [](int r, int g, int b) { return g > r + 50 && g > b + 50; };
+    auto red = [](int r, int g, int b) { return r > g + 80 && r > b + 80; };
+    EXPECT_GT(ScreenPixels(add, ClientRectOf(add), green), 4) << "Add shows the green plus";
+    EXPECT_GT(ScreenPixels(remove, ClientRectOf(remove), red), 4) << "Remove shows the red minus";
+
+    const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+    auto selected = [&](int row) {
+        const auto r = GetRValue(highlight), g = GetGValue(highlight), b = GetBValue(highlight);
+        return ScreenPixels(list, ListViewRowRect(list, row),
+                            [&](int pr, int pg, int pb) { return pr == r && pg == g && pb == b; }) > 20;
+    };
+    ASSERT_EQ(ListViewTexts(list, 1), (std::vector<std::wstring>{first, second}));
+    EXPECT_TRUE(selected(0)) << "the first folder shows as chosen";
+    EXPECT_FALSE(selected(1));
+
+    ClickControl(add, false);
+    ASSERT_TRUE(kvn.ChooseInFolderBrowser(added));
+    ASSERT_TRUE(WaitFor([&] { return ListViewTexts(list, 1).size() == 3; }));
+    ::Sleep(500);
+    EXPECT_TRUE(selected(2)) << "the added folder shows as chosen";
+    EXPECT_FALSE(selected(0));
+    ::PostMessageW(organize, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return !::IsWindowVisible(organize); }));
+    EXPECT_EQ(Rows(kvn), 1) << "nothing moved";
 }
 
 // Organize moves the ticked old files into the folder with the progress

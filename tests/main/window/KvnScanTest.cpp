@@ -126,3 +126,39 @@ TEST_F(KvnScan, EmptyFolderFindingsOfferOnlyRemoval) {
     EXPECT_TRUE(shown(kvn, L"btnScanResultsCleanAll"));
     for (const wchar_t* button : archiveButtons) EXPECT_FALSE(shown(kvn, button)) << kv::WideToUtf8(button);
 }
+
+// Stop pressed while the walk runs: the result page shows what was found
+// until then (fewer findings than a whole scan), and nothing is said: not
+// that nothing was found, nor that the scan failed.
+TEST_F(KvnScan, StopDuringTheWalkShowsTheFindingsSoFarAndSaysNothing) {
+    const std::wstring root = tree_.path();
+    for (int d = 0; d < 60; ++d) {
+        const std::wstring dir = root + L"d" + std::to_wstring(d) + L"\\";
+        ASSERT_TRUE(::CreateDirectoryW(dir.c_str(), nullptr));
+        for (int f = 0; f < 60; ++f) WriteFile(dir + L"f" + std::to_wstring(f) + L".tmp");
+    }
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    EnterJunkFiles(kvn);
+    Click(kvn, kNext);
+    Click(kvn, kNext, false);   // the scan starts
+    HWND stop = kvn.WaitForControl(program_.Caption(L"btnStopScan").c_str());
+    ASSERT_TRUE(stop);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(stop) != FALSE; })) << "no Stop during the scan";
+    ClickControl(stop);
+    ASSERT_TRUE(kvn.WaitForPage(kvn::PageIndex(TPage::ScanResults), 60000));
+    // A notice would come now, before the click's work ends.
+    EXPECT_EQ(kvn.MessageSign(), 0) << kv::WideToUtf8(kvn.MessageText());
+    const LRESULT stopped = kvn.Query(kvn::TStateQuery::ResultRows);
+
+    Click(kvn, kBack);           // the area again, and a whole scan
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::CleanMyComputer));
+    Click(kvn, Tile(40, 20));
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::Drives));
+    Click(kvn, kNext);
+    Click(kvn, kNext);
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::ScanResults));
+    const LRESULT whole = kvn.Query(kvn::TStateQuery::ResultRows);
+    EXPECT_GE(whole, 3600);
+    EXPECT_LT(stopped, whole) << "the walk went on after Stop";
+}

@@ -10,9 +10,12 @@
 #include "KvnDriver.h"
 #include "core/Language.h"
 #include "core/Strings.h"
+#include "logic/FolderCleaner/FolderList.h"
 #include "logic/Navigation.h"
 #include "logic/Settings.h"
+#include "logic/UserLists.h"
 #include "logic/WindowSetup.h"
+#include "logic/WindowsVersion.h"
 
 using namespace kvntest;
 using kvn::TPage;
@@ -341,6 +344,42 @@ TEST_F(KvnWindow, ToolPagesMadeAfterTheWindowShowsAreComplete) {
     EXPECT_EQ(kvn.Title(), L"Back up on this computer");
 }
 
+// A tool entered before the idle-time start steps ran (nothing asked of
+// the window before, as every question runs them): the entry itself makes
+// what its page needs. The folder cleaner's page needs its module, the
+// database and its list filled at the entry. Only the window's own
+// controls are read until the page is checked.
+TEST_F(KvnWindow, ToolEntryBeforeTheIdleStartFindsItsPageWhole) {
+    kvtest::ScratchDir dir(L"Folders");
+    const std::wstring folder = kv::ExcludeTrailingBackslash(dir.mkdir(L"Temp files"));
+    {
+        kvn::UserLists lists;
+        ASSERT_TRUE(lists.Open(program_ / L"Data", dir.mkdir(L"Recycled")).lists.opened);
+        ASSERT_TRUE(kvn::foldercleaner::AddFolder(lists.FolderCleaner, folder,
+                                                  kvn::foldercleaner::GuardedFolders::OfThisSystem())
+                        .stored);
+    }
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    ASSERT_GT(kvn.Query(kvn::TStateQuery::StartStepsLeft), 0) << "the start was over before the entry";
+    Click(kvn, Tile(40, 56));    // clean my computer: a page of the window's own
+    Click(kvn, Tile(292, 208));  // folder cleaner
+    HWND list = FindVisibleChild(kvn.MainWindow(), L"SysListView32");
+    ASSERT_TRUE(list) << "no folder list on the page";
+    const std::vector<std::wstring> rows = ListViewTexts(list);
+    ASSERT_EQ(rows.size(), 1u) << "the list read from the database at the entry";
+    EXPECT_TRUE(kv::SameText(rows[0], folder)) << kv::WideToUtf8(rows[0]);
+    for (const wchar_t* button : {L"btnFolderCleanerAddFolder", L"btnFolderCleanerRemoveFolder",
+                                  L"btnFolderCleanerExploreFolder", L"btnFolderCleanerEmptyFolder"}) {
+        HWND found = kvn.WaitForControl(program_.Caption(button).c_str(), 0);
+        EXPECT_TRUE(found && ::IsWindowVisible(found)) << kv::WideToUtf8(button);
+    }
+    // Now the window may be asked.
+    EXPECT_EQ(kvn.Page(), kvn::PageIndex(TPage::FolderCleaner));
+    EXPECT_EQ(kvn.ScanMode(), kvn::ToolCode(kvn::TScanMode::FolderCleaner));
+    EXPECT_EQ(kvn.Title(), program_.Message(L"sModFolderCleaner"));
+}
+
 TEST_F(KvnWindow, DuplicateAndRegistryToolsGoBackToAdvancedFeatures) {
     KvnProcess kvn(program_.path());
     ASSERT_TRUE(kvn.WaitMainWindow());
@@ -455,6 +494,29 @@ TEST_F(KvnWindow, SchedulerButtonWithoutSchedulerNotesCloseAndStartsQuietly) {
     EXPECT_EQ(kvn::ReadIniString(program_ / L"kvsched.ini", L"General", L"Close", L"missing"), L"0");
     EXPECT_EQ(kvn.FindOtherWindow(500), nullptr) << "a failed start shows nothing";
     EXPECT_EQ(kvn.Page(), 0);
+}
+
+// The sandbox has no defragmenter: the picture and its label say so, each
+// time, naming what they tried to start.
+TEST_F(KvnWindow, DefragmentWithoutADefragmenterSaysItCouldNotStart) {
+    const std::wstring target(kvn::DefragmentTarget(kvn::CurrentWindowsVersion()));
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    Click(kvn, Tile(292, 166));   // advanced features
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::AdvancedFeatures));
+    // The picture, then the start of its link beside it.
+    const POINT picture = Tile(292, 150), label{kPageOrigin.x + 292 + 76 + 12, kPageOrigin.y + 150 + 32};
+    for (POINT at : {picture, label}) {
+        kvn.ClickAt(at.x, at.y, false);
+        HWND notice = kvn.WaitWindowTitled(program_.Caption(L"Application"), 20000);
+        ASSERT_TRUE(notice) << "no word from the defragment button";
+        EXPECT_EQ(kvn.MessageSign(), 4) << "an error";
+        const std::wstring text = kvn.MessageText();
+        EXPECT_EQ(text.rfind(L"The defragmenter \"" + target + L"\" could not be started (", 0), 0u)
+            << kv::WideToUtf8(text);
+        ::PostMessageW(notice, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(WaitGone(notice));
+    }
 }
 
 TEST_F(KvnWindow, AboutBoxShowsThePictureAndCloses) {

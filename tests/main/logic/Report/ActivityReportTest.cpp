@@ -108,10 +108,27 @@ TEST(ActivityReport, SavedCopyIsAFolderOfItsOwn) {
     kvtest::ScratchDir program, target(L"target");
     program.write(L"Temp\\Report.htm", "report");
     for (const wchar_t* picture : kReportPictures) program.write(std::wstring(L"Data\\Template\\Images\\") + picture, "p");
-    const std::wstring saved = SaveReportCopy(program.path(), target.path(), L"15.01.2024 10:30:00");
+    const TSavedCopy copy = SaveReportCopy(program.path(), target.path(), L"15.01.2024 10:30:00");
+    const std::wstring& saved = copy.Folder;
     EXPECT_EQ(saved, target / L"KVN_Report-15_01_2024_10_30_00");
+    EXPECT_EQ(copy.Error, L"");
     EXPECT_EQ(kvtest::ReadFileBytes(saved + L"\\report.htm"), "report");
     for (const wchar_t* picture : kReportPictures) EXPECT_TRUE(kvtest::PathExists(saved + L"\\Images\\" + picture));
+}
+
+// A copy that cannot be made says why: its folder's place is a file; the
+// report went away.
+TEST(ActivityReport, SavedCopyThatCannotBeMadeSaysWhy) {
+    kvtest::ScratchDir program, target(L"target");
+    const std::wstring file = target.write(L"plain", "not a folder");
+    const TSavedCopy noFolder = SaveReportCopy(program.path(), file, L"15.01.2024 10:30:00");
+    EXPECT_EQ(noFolder.Folder, L"");
+    EXPECT_NE(noFolder.Error.find(L"system error "), std::wstring::npos) << kv::WideToUtf8(noFolder.Error);
+
+    program.mkdir(L"Temp");
+    const TSavedCopy noReport = SaveReportCopy(program.path(), target.path(), L"15.01.2024 10:30:00");
+    EXPECT_EQ(noReport.Folder, L"");
+    EXPECT_NE(noReport.Error.find(L"system error 2"), std::wstring::npos) << kv::WideToUtf8(noReport.Error);
 }
 
 TEST(ActivityReport, ShippedTemplateHasTwentySixPlaces) {

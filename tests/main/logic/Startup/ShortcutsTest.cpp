@@ -2,6 +2,7 @@
 // command line split back into target and arguments.
 #include <gtest/gtest.h>
 
+#include "core/Strings.h"
 #include "logic/Startup/Shortcuts.h"
 #include "support/TestSupport.h"
 
@@ -25,6 +26,38 @@ TEST(SplitShortcutCommand, Table) {
         TShortcutCommand split = SplitShortcutCommand(c.line);
         EXPECT_EQ(split.target, c.target) << c.line;
         EXPECT_EQ(split.arguments, c.arguments) << c.line;
+    }
+}
+
+// Unquoted lines against real files: the longest part before a blank that
+// names a file is the target, the rest the arguments; a line naming no file
+// (or a folder) keeps all of it as the target.
+TEST(SplitShortcutCommand, UnquotedLinesFindTheirFile) {
+    kvtest::ScratchDir dir(L"split");
+    const std::wstring app = dir.write(L"App\\a.exe", "MZ");
+    const std::wstring spaced = dir.write(L"My App\\b.exe", "MZ");
+    dir.write(L"Tools\\run", "MZ");
+    const std::wstring runNow = dir.write(L"Tools\\run now.exe", "MZ");
+    const std::wstring folder = dir / L"My App";
+    const std::wstring missing = dir / L"App\\missing.exe";
+    struct Case {
+        std::wstring line, target, arguments;
+    } cases[] = {
+        {app, app, L""},
+        {app + L" /x", app, L"/x"},
+        {app + L"  /x -y", app, L"/x -y"},
+        {spaced, spaced, L""},
+        {spaced + L" /min", spaced, L"/min"},
+        {runNow + L" x", runNow, L"x"},   // "...\\run" names a file too: the longer part wins
+        {L"\"" + spaced + L"\" /min", spaced, L"/min"},
+        {app + L" \"x y\"", app, L"\"x y\""},
+        {folder + L" /x", folder + L" /x", L""},
+        {missing + L" /x", missing + L" /x", L""},
+    };
+    for (const Case& c : cases) {
+        const TShortcutCommand split = SplitShortcutCommand(c.line);
+        EXPECT_EQ(split.target, c.target) << kv::WideToUtf8(c.line);
+        EXPECT_EQ(split.arguments, c.arguments) << kv::WideToUtf8(c.line);
     }
 }
 

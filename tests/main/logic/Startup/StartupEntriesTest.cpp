@@ -191,6 +191,17 @@ TEST_F(StartupEntries, ShortcutsAddEditDeleteAndAnUnchangedEditKeepsTheArguments
     EXPECT_EQ(TStartupManager(places_).Add(L"Tool", program_, L::CommonStartup), TStartupChange::NoPlace);
 }
 
+// "C:\\Tools\\app.exe /x" typed as it is: a shortcut to the program with
+// its argument, not to a file named "app.exe \\x".
+TEST_F(StartupEntries, AnUnquotedLineWithArgumentsMakesAShortcutToTheProgram) {
+    TStartupManager manager(places_);
+    ASSERT_EQ(manager.Add(L"Tool", program_ + L" /x", L::UserStartup), TStartupChange::Done);
+    EXPECT_EQ(StoredArguments(places_.userStartupFolder + L"\\Tool.lnk"), L"/x");
+    const std::vector<TStartupEntry> list = manager.List();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_TRUE(list[0].startable) << kv::WideToUtf8(list[0].commandLine);
+}
+
 TEST_F(StartupEntries, RefusedNamesWriteNothing) {
     struct Case {
         const wchar_t* name;
