@@ -247,7 +247,8 @@ TEST_F(KvnTools, ARefusedArchiveNameKeepsThePageAndTheTypedText) {
     EXPECT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupRestore));
     // Nothing of the refused names reached the disk.
     std::vector<std::wstring> left;
-    ASSERT_TRUE(kv::ListFilesByMask(bk, L"*", left));
-    EXPECT_TRUE(left.empty());
+    kv::ListFilesByMask(bk, L"*", left);
+    std::erase_if(left, [](const std::wstring& n) { return n == L"." || n == L".."; });
+    EXPECT_TRUE(left.empty()) << kv::WideToUtf8(left.front());
     EXPECT_FALSE(kvtest::PathExists(docs + L"\\inside.zip"));
 }

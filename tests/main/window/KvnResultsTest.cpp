@@ -362,6 +362,14 @@ TEST_F(KvnResults, SelectedFindingIsZippedOrBackedUp) {
     EXPECT_EQ(failed.text.rfind(L"The archive could not be created.", 0), 0u) << kv::WideToAnsi(failed.text);
     EXPECT_EQ(kvtest::ReadFileBytes(root + L"other.zip"), "not a zip");
 
+    // An archive named as the finding itself is refused before any work.
+    ArchiveFinding(kvn, file, 4, file);
+    TShownNotice itself = TakeNotice(kvn);
+    EXPECT_EQ(itself.icon, kExclamation);
+    std::replace(itself.text.begin(), itself.text.end(), L'\n', L' ');   // the box breaks a long line
+    EXPECT_EQ(itself.text, L"The archive " + file + L" is one of the files being packed. Choose another name.");
+    EXPECT_EQ(kvtest::ReadFileBytes(file), std::string(3000, 'z'));
+
     EXPECT_TRUE(Exists(file));
     EXPECT_EQ(Rows(kvn), before);
     ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);

@@ -280,7 +280,10 @@ TEST_F(SplitFixture, ADestinationFolderThatIsNotThereIsMadeOrNamed) {
         }
         EXPECT_EQ(r.outcome, TOutcome::Failed);
         EXPECT_EQ(notice.text, c.text);
-        EXPECT_FALSE(kvtest::PathExists(c.destination));
+        // A device answers to every folder; the others were not made.
+        if (c.label != std::string("a device")) {
+            EXPECT_FALSE(kvtest::PathExists(c.destination));
+        }
     }
     EXPECT_EQ(kvtest::ReadFileBytes(source), bytes);
 }
