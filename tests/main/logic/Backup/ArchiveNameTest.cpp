@@ -137,12 +137,14 @@ TEST(ArchiveName, LibraryErrorsNameTheFileAndTheCause) {
     const std::wstring file = dir.write(L"a.txt", "alpha");
     const std::wstring missing = dir / L"nodir\\deeper\\x.zip";
     const std::wstring bad = dir / L"a|b.zip";
+    const std::wstring longName = dir / (std::wstring(300, L'n') + L".zip");
     struct Case {
         std::wstring zip;
         std::wstring error;
     } cases[] = {
         {missing, L"The folder " + dir / L"nodir\\deeper" + L" does not exist."},
         {bad, L"Windows cannot make a file named " + bad + L"."},
+        {longName, L"Windows cannot make a file named " + longName + L"."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(kv::WideToUtf8(c.zip));
