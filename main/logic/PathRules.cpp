@@ -13,8 +13,8 @@ constexpr std::size_t kMaxNameLength = 255;
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
-// Where the path's own parts begin: after "X:\" or "\\server\share\";
-// npos when it is neither. atEnd: the share root with nothing after it.
+// Where the path's own parts begin: after "X:\" or "\\server\share\" (the
+// path's end for a share's root alone); npos when it is neither.
 std::size_t RootLength(std::wstring_view path, const TPathForm& form) {
     if (path.size() >= 3 && std::iswalpha(path[0]) && path[0] < 128 && path[1] == L':' && path[2] == L'\\') return 3;
     if (!form.share || !path.starts_with(L"\\\\")) return std::wstring_view::npos;
@@ -45,9 +45,7 @@ bool IsDeviceName(std::wstring_view part) {
            base[3] <= L'9';
 }
 
-bool ForbiddenInName(wchar_t c) {
-    return c < 32 || std::wstring_view(L"<>\"|?*/").find(c) != std::wstring_view::npos;
-}
+bool ForbiddenInName(wchar_t c) { return c < 32 || std::wstring_view(L"<>\"|?*/").find(c) != std::wstring_view::npos; }
 
 TPathCheck CheckPath(std::wstring_view path, const TPathForm& form) {
     // A device answers whatever folder it is put in, so it is named first.

@@ -29,14 +29,14 @@ enum class TPathRule {
 
 struct TPathCheck {
     TPathRule rule = TPathRule::Fine;
-    std::wstring part;    // the part or character that breaks the rule
+    std::wstring part;   // the part or character that breaks the rule
     bool Fine() const { return rule == TPathRule::Fine; }
 };
 
 struct TPathForm {
-    bool share = true;             // \\server\share\... counts as full
-    bool file = true;              // a file's name must end it (not a backslash)
-    std::size_t maxLength = 0;     // 0: no limit; names between backslashes stay within 255 either way
+    bool share = true;           // \\server\share\... counts as full
+    bool file = true;            // a file's name must end it (not a backslash)
+    std::size_t maxLength = 0;   // 0: no limit; names between backslashes stay within 255 either way
 };
 
 // The longest typed archive path: the archive is written to a temporary

@@ -22,7 +22,7 @@ std::wstring Resolved(const std::wstring& path) {
 } // namespace
 
 TNotice PrepareArchivePath(const std::wstring& zipPath, const std::vector<TSelection>& source,
-                                const kv::TLanguage& language) {
+                           const kv::TLanguage& language) {
     const TPathCheck check = CheckPath(zipPath, {.share = true, .file = true, .maxLength = kMaxArchivePath});
     if (!check.Fine()) return {PathRuleText(check, zipPath, kMaxArchivePath, language), TSign::Warning};
 

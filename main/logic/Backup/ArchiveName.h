@@ -19,6 +19,6 @@ namespace kvn::backup {
 // not one of the listed files, not inside a listed folder. A missing folder
 // for it is made.
 TNotice PrepareArchivePath(const std::wstring& zipPath, const std::vector<TSelection>& source,
-                                const kv::TLanguage& language);
+                           const kv::TLanguage& language);
 
 } // namespace kvn::backup

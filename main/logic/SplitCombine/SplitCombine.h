@@ -102,7 +102,7 @@ struct TCombineResult {
     bool verified = false;     // done, and checked against the set's checksum file
     std::wstring strayVolume;   // a file after the set's last volume, left out
     bool diskFull = false;      // the target's disk had no room for the file
-    bool folderMissing = false; // the target's folder was not there and could not be made
+    bool folderMissing = false;   // the target's folder was not there and could not be made
 };
 // Joins the set into target, making its missing folder (a full path only)
 // as a split makes its destination. An existing target is replaced only when

@@ -280,8 +280,8 @@ void TResultActions::ArchiveSelected(bool backup) {
     TForm& form = host_.Window();
     const std::wstring zipPath = AskZipFile(form, L"");
     if (zipPath.empty()) return;
-    if (const TNotice refused = backup::PrepareArchivePath(zipPath, {{path, backup::TSelectionKind::File}},
-                                                           kv::CurrentLanguage());
+    if (const TNotice refused =
+            backup::PrepareArchivePath(zipPath, {{path, backup::TSelectionKind::File}}, kv::CurrentLanguage());
         !refused.text.empty())
         return Tell(refused);
     backup::TArchiveResult r;
@@ -305,7 +305,8 @@ void TResultActions::PackTicked() {
     const std::wstring zipPath = AskZipFile(form, L"");
     if (zipPath.empty()) return;
     std::vector<backup::TSelection> ticked;
-    for (std::wstring& p : host_.Results().TickedPaths()) ticked.push_back({std::move(p), backup::TSelectionKind::File});
+    for (std::wstring& p : host_.Results().TickedPaths())
+        ticked.push_back({std::move(p), backup::TSelectionKind::File});
     if (const TNotice refused = backup::PrepareArchivePath(zipPath, ticked, kv::CurrentLanguage());
         !refused.text.empty())
         return Tell(refused);

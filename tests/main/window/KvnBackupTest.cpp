@@ -221,8 +221,8 @@ TEST_F(KvnTools, ARefusedArchiveNameKeepsThePageAndTheTypedText) {
         {bk + L"\\a:b.zip", kv::FormatMsg(program_.Message(L"sPathStream"), {bk + L"\\a:b.zip"}), 3},
         {L"rel.zip", kv::FormatMsg(program_.Message(L"sPathNotFull"), {L"rel.zip"}), 3},
         {bk + L"\\x.zip.", kv::FormatMsg(program_.Message(L"sPathEndsWithDot"), {bk + L"\\x.zip.", L"x.zip."}), 3},
-        {docs + L"\\inside.zip", kv::FormatMsg(program_.Message(L"sArchiveInsideSource"), {docs + L"\\inside.zip", docs}),
-         3},
+        {docs + L"\\inside.zip",
+         kv::FormatMsg(program_.Message(L"sArchiveInsideSource"), {docs + L"\\inside.zip", docs}), 3},
         {made, program_.Message(L"BackupOK") + made, 2},
     };
     for (const Case& c : cases) {

@@ -58,11 +58,13 @@ TEST(ArchiveName, TypedNamesTable) {
          bk + L"\\a:b.zip holds a colon after the drive: Windows would write a hidden stream of another file, not a "
               L"file of its own. Remove the colon."},
         {bk + L"\\x.zip.", folder, TSign::Warning,
-         L"In " + bk + L"\\x.zip. the name \"x.zip.\" ends with a dot or a blank, which Windows drops: the file "
-                       L"would not have the name shown. Remove it."},
+         L"In " + bk +
+             L"\\x.zip. the name \"x.zip.\" ends with a dot or a blank, which Windows drops: the file "
+             L"would not have the name shown. Remove it."},
         {bk + L"\\old \\x.zip", folder, TSign::Warning,
-         L"In " + bk + L"\\old \\x.zip the name \"old \" ends with a dot or a blank, which Windows drops: the file "
-                       L"would not have the name shown. Remove it."},
+         L"In " + bk +
+             L"\\old \\x.zip the name \"old \" ends with a dot or a blank, which Windows drops: the file "
+             L"would not have the name shown. Remove it."},
         {bk + L"\\a|b.zip", folder, TSign::Warning,
          bk + L"\\a|b.zip holds the character |, which Windows does not allow in a name."},
         {bk + L"\\a?.zip", folder, TSign::Warning,
@@ -88,7 +90,9 @@ TEST(ArchiveName, TypedNamesTable) {
          L"The archive " + kv::UpperCase(src) + L"\\Sub\\inside.zip would lie inside " + src +
              L", a folder being backed up, and would be read while it is written. Choose a place outside that "
              L"folder."},
-        {srcFile, {{srcFile, TSelectionKind::File}}, TSign::Warning,
+        {srcFile,
+         {{srcFile, TSelectionKind::File}},
+         TSign::Warning,
          L"The archive " + srcFile + L" is one of the files being packed. Choose another name."},
         {dir / L"blocker\\x.zip", folder, TSign::Error,
          L"The folder " + dir / L"blocker" + L" does not exist and could not be made."},

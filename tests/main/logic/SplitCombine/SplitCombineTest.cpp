@@ -261,8 +261,9 @@ TEST_F(SplitFixture, ADestinationFolderThatIsNotThereIsMadeOrNamed) {
         {"a device", dir / L"aux",
          dir / L"aux" + L" names the Windows device aux, not a file on disk. Choose another name.", "warning"},
         {"a trailing dot", dir / L"out.",
-         L"In " + dir / L"out." + L" the name \"out.\" ends with a dot or a blank, which Windows drops: the file would "
-                                  L"not have the name shown. Remove it.",
+         L"In " + dir / L"out." +
+             L" the name \"out.\" ends with a dot or a blank, which Windows drops: the file would "
+             L"not have the name shown. Remove it.",
          "warning"},
         {"a file in the way", dir / L"blocker\\out",
          L"The file was not split: the folder " + dir / L"blocker\\out\\" + L" does not exist and could not be made.",
