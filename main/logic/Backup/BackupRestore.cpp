@@ -13,6 +13,7 @@
 #include "core/Strings.h"
 #include "logic/Backup/BackupArchive.h"
 #include "logic/Backup/ZipHandle.h"
+#include "logic/PathRules.h"
 
 namespace kvn::backup {
 
@@ -29,21 +30,6 @@ bool PasswordError(int code) { return code == ZIP_ER_NOPASSWD || code == ZIP_ER_
 bool BadDecryption(int code) { return code == ZIP_ER_CRC || code == ZIP_ER_ZLIB || code == ZIP_ER_COMPRESSED_DATA; }
 
 const char* PasswordOrNull(const std::string& password) { return password.empty() ? nullptr : password.c_str(); }
-
-bool IsDeviceName(std::wstring part) {
-    // "CON", "nul.txt", "COM1 " all name the device.
-    const size_t dot = part.find(L'.');
-    if (dot != std::wstring::npos) part.resize(dot);
-    while (!part.empty() && part.back() == L' ') part.pop_back();
-    part = kv::UpperCase(part);
-    static const wchar_t* const kNames[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
-    for (const wchar_t* n : kNames)
-        if (part == n) return true;
-    if (part.size() == 4 && (part.starts_with(L"COM") || part.starts_with(L"LPT")) && part[3] >= L'0' &&
-        part[3] <= L'9')
-        return true;
-    return false;
-}
 
 bool MakeFolders(const std::wstring& folder) {
     if (folder.size() <= 3 || kv::DirectoryExists(folder)) return kv::DirectoryExists(folder);
@@ -144,8 +130,7 @@ std::wstring CheckRestoreTarget(std::wstring_view path) {
     if (path.size() < 4 || !std::iswalpha(path[0]) || path[1] != L':' || path[2] != L'\\')
         return L"not a full local path (a drive letter, a colon and a backslash first)";
     for (wchar_t c : path.substr(3)) {
-        if (c < 32 || c == L'<' || c == L'>' || c == L'"' || c == L'|' || c == L'?' || c == L'*' || c == L'/')
-            return L"holds a character no file name may hold";
+        if (ForbiddenInName(c)) return L"holds a character no file name may hold";
         if (c == L':') return L"names an alternate data stream";
     }
     size_t start = 3;

@@ -1,10 +1,12 @@
 #include "logic/Backup/ZipHandle.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "core/Handles.h"
-#include "logic/Backup/ArchiveFile.h"
+#include "core/Language.h"
 #include "core/Strings.h"
+#include "logic/Backup/ArchiveFile.h"
 
 namespace kvn::backup {
 
@@ -28,21 +30,73 @@ bool DiskFullError(zip_error_t* error) {
     }
 }
 
+// The system's code behind a libzip error, also when libzip keeps it as an
+// errno value; 0 when there is none.
+DWORD SystemCode(zip_error_t* error) {
+    if (zip_error_system_type(error) != ZIP_ET_SYS) return 0;
+    const int system = zip_error_code_system(error);
+    if (system > kSystemBase) return static_cast<DWORD>(system - kSystemBase);
+    switch (system) {
+    case ENOENT: return ERROR_FILE_NOT_FOUND;
+    case EACCES: return ERROR_ACCESS_DENIED;
+    case EEXIST: return ERROR_ALREADY_EXISTS;
+    case EINVAL: return ERROR_INVALID_NAME;
+    default: return 0;
+    }
+}
+
+// Failures of the archive's own file (or its temporary one) while it is written.
+bool ArchiveFileCode(int code) {
+    return code == ZIP_ER_TMPOPEN || code == ZIP_ER_RENAME || code == ZIP_ER_CLOSE || code == ZIP_ER_WRITE ||
+           code == ZIP_ER_SEEK || code == ZIP_ER_REMOVE;
+}
+
+std::wstring Say(std::wstring_view key, std::initializer_list<std::wstring_view> args) {
+    return kv::FormatMsg(kv::CurrentLanguage().GetMessage(key), args);
+}
+
 } // namespace
+
+std::wstring ArchiveFileError(const std::wstring& path, zip_error_t* error, bool writing) {
+    const std::wstring folder = kv::ExcludeTrailingBackslash(kv::ExtractFilePath(path));
+    const DWORD code = DiskFullError(error) ? ERROR_DISK_FULL : SystemCode(error);
+    switch (code) {
+    case ERROR_PATH_NOT_FOUND: return Say(L"sFileFolderMissing", {folder});
+    case ERROR_FILE_NOT_FOUND:
+        if (!folder.empty() && !kv::DirectoryExists(folder)) return Say(L"sFileFolderMissing", {folder});
+        if (writing) return Say(L"sFileBadName", {path});
+        break;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY:
+    case ERROR_BAD_DEVICE:
+    case ERROR_INVALID_PARAMETER: return Say(L"sFileBadName", {path});
+    case ERROR_ACCESS_DENIED: return Say(L"sFileAccessDenied", {path});
+    default: break;
+    }
+    const std::wstring cause = code ? SystemErrorText(code) : ZipErrorText(error);
+    if (writing) return Say(L"sFileNotWritten", {path, cause});
+    return Say(L"sFileNotRead", {path, cause});
+}
 
 std::wstring ZipErrorText(zip_error_t* error) {
     if (DiskFullError(error)) return SystemErrorText(ERROR_DISK_FULL);
     const int system = zip_error_code_system(error);
-    if (zip_error_system_type(error) == ZIP_ET_SYS && system > kSystemBase) {
-        // The system's text in place of the runtime's "Unknown error".
-        zip_error_t zipOnly;
-        zip_error_init_with_code(&zipOnly, zip_error_code_zip(error));
-        const std::wstring text = kv::Utf8ToWide(zip_error_strerror(&zipOnly)) + L": " +
-                                  SystemErrorText(static_cast<DWORD>(system - kSystemBase));
-        zip_error_fini(&zipOnly);
-        return text;
-    }
-    return kv::Utf8ToWide(zip_error_strerror(error));
+    if (zip_error_system_type(error) != ZIP_ET_SYS || (system > 0 && system < kSystemBase))
+        return kv::Utf8ToWide(zip_error_strerror(error));
+    // libzip spells its own part only with a system part: the runtime's text
+    // of "no error" is cut off again, and the system's own text takes the
+    // place of the runtime's "Unknown error".
+    zip_error_t zipOnly;
+    zip_error_init_with_code(&zipOnly, zip_error_code_zip(error));
+    std::string own = zip_error_strerror(&zipOnly);
+    const std::string none = std::string(": ") + std::strerror(0);
+    if (own.ends_with(none)) own.resize(own.size() - none.size());
+    zip_error_fini(&zipOnly);
+    std::wstring text = kv::Utf8ToWide(own);
+    if (system > kSystemBase) text += L": " + SystemErrorText(static_cast<DWORD>(system - kSystemBase));
+    return text;
 }
 
 std::wstring SystemErrorText(DWORD error) {
@@ -61,6 +115,7 @@ ZipArchive::~ZipArchive() {
 bool ZipArchive::Open(const std::wstring& path, int flags, std::wstring& error, std::function<bool()> keepGoing) {
     zip_error_t err;
     zip_error_init(&err);
+    path_ = path;
     zip_source_t* src = (flags & ZIP_RDONLY) ? zip_source_win32w_create(path.c_str(), 0, -1, &err)
                                              : ArchiveFileSource(path, std::move(keepGoing), &err);
     if (src) {
@@ -75,7 +130,7 @@ bool ZipArchive::Open(const std::wstring& path, int flags, std::wstring& error, 
             error = path + L" is not a ZIP archive (or is damaged); it was left as it is.";
             break;
         case ZIP_ER_NOENT: error = path + L" was not found."; break;
-        default: error = path + L": " + ZipErrorText(&err); break;
+        default: error = ArchiveFileError(path, &err, !(flags & ZIP_RDONLY)); break;
         }
     }
     zip_error_fini(&err);
@@ -87,7 +142,8 @@ bool ZipArchive::Close(std::wstring& error) {
         za_ = nullptr;
         return true;
     }
-    error = ErrorText();
+    zip_error_t* e = zip_get_error(za_);
+    error = ArchiveFileCode(zip_error_code_zip(e)) ? ArchiveFileError(path_, e, true) : ErrorText();
     return false;
 }
 

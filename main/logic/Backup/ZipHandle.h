@@ -15,6 +15,9 @@ namespace kvn::backup {
 // (a full disk named as such).
 std::wstring ZipErrorText(zip_error_t* error);
 std::wstring SystemErrorText(DWORD error);
+// One sentence that names the archive at path and the cause of a failure to
+// open (or write, when writing) it: "The folder C:\\x does not exist.".
+std::wstring ArchiveFileError(const std::wstring& path, zip_error_t* error, bool writing);
 
 class ZipArchive {
 public:
@@ -36,6 +39,7 @@ public:
 
 private:
     zip_t* za_ = nullptr;
+    std::wstring path_;
 };
 
 } // namespace kvn::backup

@@ -5,27 +5,16 @@
 
 #include "core/Strings.h"
 #include "logic/Database.h"
+#include "logic/PathRules.h"
 
 namespace kvn::ftp {
 
 namespace {
 
-bool IsDeviceName(std::wstring_view name) {
-    // The part before the first dot names a device on its own ("nul.zip").
-    const std::wstring base = kv::UpperCase(kv::Trim(name.substr(0, name.find(L'.'))));
-    static const wchar_t* const kDevices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
-    for (const wchar_t* d : kDevices)
-        if (base == d) return true;
-    if (base.size() == 4 && (base.starts_with(L"COM") || base.starts_with(L"LPT")) && base[3] >= L'0' &&
-        base[3] <= L'9')
-        return true;
-    return false;
-}
-
 bool IsPlainFileName(std::wstring_view name) {
     if (name.empty() || name.size() > 200) return false;
     for (wchar_t c : name)
-        if (c < 32 || std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos) return false;
+        if (ForbiddenInName(c) || c == L'\\' || c == L':') return false;
     // Windows drops trailing dots and blanks: "a.zip." would be another file.
     if (name.back() == L'.' || name.back() == L' ' || name.front() == L' ') return false;
     if (name.find(L"..") != std::wstring_view::npos) return false;

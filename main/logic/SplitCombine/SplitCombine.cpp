@@ -74,6 +74,12 @@ TSplitResult SplitFile(const TSplitOptions& options, const TSplitCallbacks& call
                        kv::IntToStr(kMaxVolumeSize) + L" bytes.";
         return result;
     }
+    result.destination = kv::Trim(options.destination);
+    if (!result.destination.empty()) {
+        result.destinationRule =
+            CheckPath(result.destination, {.share = true, .file = false, .maxLength = kMaxFolderPath});
+        if (!result.destinationRule.Fine()) return result;
+    }
     // A missing source is the splitter's to report; no folder is made for it.
     if (kv::FileExists(options.source) && !DestinationReady(result.folder)) {
         result.folderMissing = true;
@@ -143,6 +149,8 @@ TNotice SplitNotice(const TSplitResult& r, const kv::TLanguage& language) {
     case TOutcome::Cancelled: return {Say(language, L"sSplitCancelled"), TSign::Information};
     case TOutcome::Failed: break;
     }
+    if (!r.destinationRule.Fine())
+        return {PathRuleText(r.destinationRule, r.destination, kMaxFolderPath, language), TSign::Warning};
     if (r.folderMissing) return {Say(language, L"sSplitFolderMissing", {r.folder}), TSign::Error};
     if (!r.diskFull.empty()) return {Say(language, L"sSplitDiskFull") + L"\n" + r.diskFull, TSign::Error};
     return {Say(language, L"sSplitFailed") + L"\n" + r.error, TSign::Error};
@@ -173,6 +181,11 @@ TCombineResult CombineFile(const std::wstring& firstVolume, const std::wstring& 
                            const std::function<bool(int percent)>& progress) {
     TCombineResult result;
     result.target = target;
+    // A missing set is the splitter's to report; no folder is made for it.
+    if (kv::FileExists(firstVolume) && !DestinationReady(FolderOf(target))) {
+        result.folderMissing = true;
+        return result;
+    }
     if (kv::FileExists(target) && !(confirmReplace && confirmReplace(target))) {
         result.outcome = TOutcome::Cancelled;
         result.declined = true;
@@ -213,6 +226,8 @@ TNotice CombineNotice(const TCombineResult& r, const kv::TLanguage& language) {
     case TOutcome::Cancelled: return {Say(language, L"sCombineCancelled"), TSign::Information};
     case TOutcome::Failed: break;
     }
+    if (r.folderMissing)
+        return {Say(language, L"sCombineFolderMissing", {kv::ExtractFilePath(r.target)}), TSign::Error};
     if (r.diskFull) return {Say(language, L"sCombineDiskFull") + L"\n" + r.target, TSign::Error};
     return {Say(language, L"sCombineFailed") + L"\n" + r.error, TSign::Error};
 }

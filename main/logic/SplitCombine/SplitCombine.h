@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "logic/Notice.h"
+#include "logic/PathRules.h"
 
 namespace kv {
 class TLanguage;
@@ -59,6 +60,8 @@ struct TSplitResult {
     std::wstring error;        // why it failed
     std::wstring diskFull;     // the file the full disk had no room for
     bool folderMissing = false;   // the destination folder was not there and could not be made
+    TPathCheck destinationRule;   // the rule a typed destination breaks: nothing done
+    std::wstring destination;     // the destination as typed
     std::wstring folder;          // the destination folder the volumes go to
     std::wstring firstVolume;
     unsigned volumes = 0;
@@ -67,7 +70,8 @@ struct TSplitResult {
     bool deleteFailed = false; // asked to delete the source, and that failed
 };
 
-// Makes a missing destination folder (a full path only), splits, then (on
+// Refuses a typed destination that breaks a rule of PathRules.h, makes a
+// missing destination folder, splits, then (on
 // success only) deletes the source when asked and appends a Split row
 // (today, source as typed, first volume). A failed or stopped split removes
 // the volumes it created and their checksum file, and records nothing.
@@ -98,8 +102,10 @@ struct TCombineResult {
     bool verified = false;     // done, and checked against the set's checksum file
     std::wstring strayVolume;   // a file after the set's last volume, left out
     bool diskFull = false;      // the target's disk had no room for the file
+    bool folderMissing = false;   // the target's folder was not there and could not be made
 };
-// Joins the set into target. An existing target is replaced only when
+// Joins the set into target, making its missing folder (a full path only)
+// as a split makes its destination. An existing target is replaced only when
 // confirmReplace answers true; a failed or stopped join leaves it untouched.
 TCombineResult CombineFile(const std::wstring& firstVolume, const std::wstring& target,
                            const std::function<bool(const std::wstring&)>& confirmReplace,

@@ -9,7 +9,9 @@
 #include <commdlg.h>
 
 #include "core/Functions.h"
+#include "core/Language.h"
 #include "core/Strings.h"
+#include "logic/Backup/ArchiveName.h"
 #include "logic/Backup/BackupArchive.h"
 #include "logic/Backup/BackupList.h"
 #include "logic/Backup/LocalBackups.h"
@@ -247,6 +249,11 @@ private:
         const std::vector<bk::TSelection> source = BackupSource(host_, rows_);
         if (source.empty()) {
             Notice(window, Msg(L"sBackupNothingToPack"), TSign::Warning);
+            return;
+        }
+        if (const TNotice refused = bk::PrepareArchivePath(zipPath, source, kv::CurrentLanguage());
+            !refused.text.empty()) {
+            Notice(window, refused);
             return;
         }
         bk::TArchiveResult r;

@@ -7,6 +7,7 @@
 
 #include "core/Language.h"
 #include "core/Strings.h"
+#include "logic/Backup/ArchiveName.h"
 #include "logic/Backup/BackupArchive.h"
 #include "logic/Backup/LocalBackups.h"
 #include "logic/FileUtils/SecureDelete.h"
@@ -279,6 +280,10 @@ void TResultActions::ArchiveSelected(bool backup) {
     TForm& form = host_.Window();
     const std::wstring zipPath = AskZipFile(form, L"");
     if (zipPath.empty()) return;
+    if (const TNotice refused =
+            backup::PrepareArchivePath(zipPath, {{path, backup::TSelectionKind::File}}, kv::CurrentLanguage());
+        !refused.text.empty())
+        return Tell(refused);
     backup::TArchiveResult r;
     {
         TJobScope job(form);
@@ -299,6 +304,12 @@ void TResultActions::PackTicked() {
     TForm& form = host_.Window();
     const std::wstring zipPath = AskZipFile(form, L"");
     if (zipPath.empty()) return;
+    std::vector<backup::TSelection> ticked;
+    for (std::wstring& p : host_.Results().TickedPaths())
+        ticked.push_back({std::move(p), backup::TSelectionKind::File});
+    if (const TNotice refused = backup::PrepareArchivePath(zipPath, ticked, kv::CurrentLanguage());
+        !refused.text.empty())
+        return Tell(refused);
     backup::TArchiveResult r;
     r.outcome = backup::TOutcome::Cancelled;
     {

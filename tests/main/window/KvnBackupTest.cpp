@@ -253,3 +253,66 @@ TEST(KvnFtpConnections, OkWithoutAChosenRowSaysSoAndKeepsTheDialog) {
     const POINT host = On(8 + 120, 8 + 36, 190, 21);
     EXPECT_EQ(EditText(kvn.WindowAt(host.x, host.y)), L"ftp.example.org");
 }
+
+// An archive name the backup refuses keeps the options page and the text as
+// typed, says which rule the name breaks and writes nothing; a name whose
+// folders are missing gets them made, as the split page does.
+TEST_F(KvnTools, ARefusedArchiveNameKeepsThePageAndTheTypedText) {
+    const std::wstring docs = data_.mkdir(L"Docs");
+    data_.write(L"Docs\\a.txt", "alpha");
+    const std::wstring bk = data_.mkdir(L"bk");
+    const POINT name = On(8 + 16, 8 + 38, 400, 21), backUp = On(429, 383, 110, 22);
+    // The box breaks a long line where it likes: compared without blanks and breaks.
+    auto squeezed = [](std::wstring text) {
+        std::erase_if(text, [](wchar_t c) { return c == L' ' || c == L'\r' || c == L'\n'; });
+        return text;
+    };
+    Start();
+    Click(Tile(40, 166));                  // back up your data
+    Click(Tile(40, 40));                   // back up files
+    Click(Tile(40, 40));                   // on this computer
+    Click(On(429, 383, 110, 22), false);   // add folder
+    ASSERT_TRUE(kvn_.ChooseInFolderBrowser(docs));
+    Click(kNext);
+    ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
+
+    const std::wstring made = data_ / L"nodir\\deeper\\x.zip";
+    struct Case {
+        std::wstring typed;
+        std::wstring text;
+        int sign;   // 2 information, 3 exclamation
+    } cases[] = {
+        {bk + L"\\a:b.zip", kv::FormatMsg(program_.Message(L"sPathStream"), {bk + L"\\a:b.zip"}), 3},
+        {L"rel.zip", kv::FormatMsg(program_.Message(L"sPathNotFull"), {L"rel.zip"}), 3},
+        {bk + L"\\x.zip.", kv::FormatMsg(program_.Message(L"sPathEndsWithDot"), {bk + L"\\x.zip.", L"x.zip."}), 3},
+        {docs + L"\\inside.zip",
+         kv::FormatMsg(program_.Message(L"sArchiveInsideSource"), {docs + L"\\inside.zip", docs}), 3},
+        {made, program_.Message(L"BackupOK") + made, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::WideToUtf8(c.typed));
+        Type(name, c.typed);
+        Click(backUp, false);
+        HWND notice = kvn_.WaitWindowTitled(kTitle);
+        ASSERT_TRUE(notice) << "no notice came";
+        const std::wstring shown = squeezed(kvn_.MessageText());
+        const int sign = kvn_.MessageSign();
+        ::PostMessageW(notice, WM_CLOSE, 0, 0);
+        for (int i = 0; i < 500 && ::IsWindow(notice); ++i) ::Sleep(20);
+        // The first 255 characters of the box's text come back.
+        ASSERT_FALSE(shown.empty());
+        EXPECT_TRUE(squeezed(c.text).starts_with(shown)) << kv::WideToUtf8(shown);
+        EXPECT_EQ(sign, c.sign);
+        if (c.sign == 2) break;
+        EXPECT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
+        EXPECT_EQ(EditText(kvn_.WindowAt(name.x, name.y)), c.typed);
+    }
+    EXPECT_TRUE(kvtest::PathExists(made));
+    EXPECT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupRestore));
+    // Nothing of the refused names reached the disk.
+    std::vector<std::wstring> left;
+    kv::ListFilesByMask(bk, L"*", left);
+    std::erase_if(left, [](const std::wstring& n) { return n == L"." || n == L".."; });
+    EXPECT_TRUE(left.empty()) << kv::WideToUtf8(left.front());
+    EXPECT_FALSE(kvtest::PathExists(docs + L"\\inside.zip"));
+}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -461,6 +462,14 @@ TEST_F(KvnResults, SelectedFindingIsZippedOrBackedUp) {
     EXPECT_EQ(failed.icon, kStop) << "a failed zip is not silent";
     EXPECT_EQ(failed.text.rfind(L"The archive could not be created.", 0), 0u) << kv::WideToAnsi(failed.text);
     EXPECT_EQ(kvtest::ReadFileBytes(root + L"other.zip"), "not a zip");
+
+    // An archive named as the finding itself is refused before any work.
+    ArchiveFinding(kvn, file, 4, file);
+    TShownNotice itself = TakeNotice(kvn);
+    EXPECT_EQ(itself.icon, kExclamation);
+    std::replace(itself.text.begin(), itself.text.end(), L'\n', L' ');   // the box breaks a long line
+    EXPECT_EQ(itself.text, L"The archive " + file + L" is one of the files being packed. Choose another name.");
+    EXPECT_EQ(kvtest::ReadFileBytes(file), std::string(3000, 'z'));
 
     EXPECT_TRUE(Exists(file));
     EXPECT_EQ(Rows(kvn), before);

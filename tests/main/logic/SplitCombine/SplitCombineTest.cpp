@@ -246,30 +246,73 @@ TEST_F(SplitFixture, ADestinationFolderThatIsNotThereIsMadeOrNamed) {
     struct Case {
         const char* label;
         std::wstring destination;
-        bool made;
+        std::wstring text;   // empty: split there
+        const char* sign;
     } cases[] = {
-        {"two levels made", dir / L"new\\deeper", true},
-        {"relative path", L"kv-relative\\out", false},
-        {"a file in the way", dir / L"blocker\\out", false},
+        {"two levels made", dir / L"new\\deeper", L"", "information"},
+        {"relative path", L"kv-relative\\out",
+         L"kv-relative\\out is not a full path. Type it with its drive and folders, for example C:\\Backups\\docs.zip, "
+         L"or as \\\\server\\share\\docs.zip.",
+         "warning"},
+        {"a stream", dir / L"out:x",
+         dir / L"out:x" + L" holds a colon after the drive: Windows would write a hidden stream of another file, not a "
+                          L"file of its own. Remove the colon.",
+         "warning"},
+        {"a device", dir / L"aux",
+         dir / L"aux" + L" names the Windows device aux, not a file on disk. Choose another name.", "warning"},
+        {"a trailing dot", dir / L"out.",
+         L"In " + dir / L"out." +
+             L" the name \"out.\" ends with a dot or a blank, which Windows drops: the file would "
+             L"not have the name shown. Remove it.",
+         "warning"},
+        {"a file in the way", dir / L"blocker\\out",
+         L"The file was not split: the folder " + dir / L"blocker\\out\\" + L" does not exist and could not be made.",
+         "error"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         TSplitResult r = Split(source, c.destination, 200);
         const TNotice notice = SplitNotice(r, English());
-        if (c.made) {
+        EXPECT_STREQ(SignName(notice.sign), c.sign);
+        if (c.text.empty()) {
             EXPECT_EQ(r.outcome, TOutcome::Done) << r.error;
             EXPECT_TRUE(kvtest::PathExists(c.destination + L"\\movie.spl"));
-            EXPECT_STREQ(SignName(notice.sign), "information");
             continue;
         }
         EXPECT_EQ(r.outcome, TOutcome::Failed);
-        EXPECT_TRUE(r.folderMissing);
-        EXPECT_EQ(notice.text,
-                  L"The file was not split: the folder " + c.destination + L"\\ does not exist and could not be made.");
-        EXPECT_STREQ(SignName(notice.sign), "error");
-        EXPECT_FALSE(kvtest::PathExists(c.destination));
+        EXPECT_EQ(notice.text, c.text);
+        // A device answers to every folder; the others were not made.
+        if (c.label != std::string("a device")) {
+            EXPECT_FALSE(kvtest::PathExists(c.destination));
+        }
     }
     EXPECT_EQ(kvtest::ReadFileBytes(source), bytes);
+}
+
+// A combine into a folder that is not there makes it, as a split does; one
+// that cannot be made is named, and a missing set makes no folder.
+TEST_F(SplitFixture, CombineIntoAMissingFolderMakesIt) {
+    const std::string bytes = Pattern(700);
+    const std::wstring source = dir.write(L"movie.avi", bytes);
+    TSplitResult split = Split(source, dir.mkdir(L"vols"), 300);
+    ASSERT_EQ(split.outcome, TOutcome::Done) << split.error;
+    dir.write(L"blocker", "a file where a folder would go");
+
+    const std::wstring target = dir / L"new\\deeper\\movie.avi";
+    TCombineResult made = CombineFile(split.firstVolume, target, nullptr, nullptr);
+    EXPECT_EQ(made.outcome, TOutcome::Done) << made.error;
+    EXPECT_TRUE(kvtest::ReadFileBytes(target) == bytes);
+
+    TCombineResult blocked = CombineFile(split.firstVolume, dir / L"blocker\\out\\movie.avi", nullptr, nullptr);
+    EXPECT_EQ(blocked.outcome, TOutcome::Failed);
+    const TNotice notice = CombineNotice(blocked, English());
+    EXPECT_EQ(notice.text, L"The file was not combined: the folder " + dir / L"blocker\\out\\" +
+                               L" does not exist and could not be made.");
+    EXPECT_STREQ(SignName(notice.sign), "error");
+
+    TCombineResult noSet = CombineFile(dir / L"gone.spl", dir / L"other\\movie.avi", nullptr, nullptr);
+    EXPECT_EQ(noSet.outcome, TOutcome::Failed);
+    EXPECT_FALSE(kvtest::PathExists(dir / L"other"));
 }
 
 TEST_F(SplitFixture, SplitNoticesSayWhatHappenedUnderTheirSign) {
