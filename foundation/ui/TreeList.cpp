@@ -135,6 +135,15 @@ void TTreeList::MakeVisible(int index) {
     if (TreeListView* view = LiveView()) view->MakeVisible(index);
 }
 
+void TTreeList::ScrollHome() {
+    if (TreeListView* view = LiveView()) view->ScrollHome();
+}
+
+int TTreeList::ColumnRoom() const {
+    TreeListView* view = LiveView();
+    return view ? view->ColumnRoom() : 0;
+}
+
 int TTreeList::RowAt(POINT client) const {
     TreeListView* view = LiveView();
     return view ? view->RowAt(client) : -1;

@@ -34,6 +34,11 @@ public:
     void SelectRow(int index);
     void MakeVisible(int index);
     int RowAt(POINT client) const;   // model index under a point, -1 for none
+    // Scrolled fully left and to the first row (a list filled anew).
+    void ScrollHome();
+    // The width the columns can take together without a horizontal scroll
+    // bar, with room left for the vertical one; 0 before the list has a window.
+    int ColumnRoom() const;
 
     // Header columns; column 0 shows the rows' main text. Width -1 fits the
     // column to its texts.

@@ -172,6 +172,10 @@ public:
     // Removes the row; a parent row takes its children with it. Owned
     // records are freed once the rows are out of the list.
     void DeleteRow(int index);
+    // Removes every row marked in `gone` (one mark per row, by index) in one
+    // pass, as DeleteRow on each would; a parent takes its children along.
+    // std::invalid_argument when the marks do not cover the list.
+    void DeleteRows(const std::vector<bool>& gone);
     void Clear();
 
     void SetText(int index, int column, std::wstring text);
@@ -198,7 +202,7 @@ public:
 
     // The selected (focused) row, -1 for none. A row that goes or is no
     // longer shown stops being selected.
-    int Selected() const noexcept { return IndexOf(selected_); }
+    int Selected() const noexcept { return selected_; }
     void Select(int index);   // -1 clears
 
     // Stable sort by one column: top-level rows among themselves (each
@@ -240,11 +244,12 @@ private:
     void RowsChanged();
     void RowChanged(int index);
     void SelectionChanged();
-    void DropSelectionIfNotShown() noexcept;
+    // By the rows' marks alone, without the visible map.
+    bool ShownByMarks(int index) const noexcept;
 
     RowPool pool_;   // first: outlives every row
     std::vector<RowPtr> rows_;
-    const TreeListRow* selected_ = nullptr;
+    int selected_ = -1;   // kept in step with every insertion, deletion and sort
     TreeListObserver* observer_ = nullptr;
     TreeListRowSource source_;
     int updateDepth_ = 0;

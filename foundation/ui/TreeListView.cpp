@@ -152,6 +152,18 @@ void TreeListView::MakeVisible(int index) {
     if (visible >= 0 && !model_.Updating()) Send(LVM_ENSUREVISIBLE, visible, FALSE);
 }
 
+void TreeListView::ScrollHome() {
+    if (const int x = ::GetScrollPos(Handle(), SB_HORZ); x > 0) Send(LVM_SCROLL, static_cast<WPARAM>(-x), 0);
+    if (Send(LVM_GETITEMCOUNT) > 0) Send(LVM_ENSUREVISIBLE, 0, FALSE);
+}
+
+int TreeListView::ColumnRoom() const {
+    RECT client{};
+    ::GetClientRect(Handle(), &client);
+    const bool vertical = ::GetWindowLongPtrW(Handle(), GWL_STYLE) & WS_VSCROLL;
+    return client.right - client.left - (vertical ? 0 : ::GetSystemMetrics(SM_CXVSCROLL));
+}
+
 int TreeListView::RowAt(POINT client) const {
     LVHITTESTINFO hit{};
     hit.pt = client;

@@ -75,6 +75,11 @@ public:
 
     void SelectRow(int index) { model_.Select(index); }
     void MakeVisible(int index);
+    // Scrolled fully left and to the first row.
+    void ScrollHome();
+    // The width the columns can take together without a horizontal scroll
+    // bar, with room left for the vertical one.
+    int ColumnRoom() const;
     int RowAt(POINT client) const;   // model index under a point, -1 for none
 
     void BeginUpdate() { model_.BeginUpdate(); }
