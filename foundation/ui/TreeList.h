@@ -58,7 +58,8 @@ public:
     // Width of a text in the list's font; 0 before the list has a window.
     int TextWidth(const std::wstring& text) const;
 
-    void SortBy(int column, bool ascending);
+    // False when keepGoing (asked every few rows) stopped it: the order stays.
+    bool SortBy(int column, bool ascending, const std::function<bool()>& keepGoing = {});
     int SortColumn() const;   // -1: not sorted
     bool SortAscending() const;
 
@@ -92,6 +93,9 @@ public:
     TTreeListRowEvent OnSelectionChanged;
     // A double click off the check boxes; the row under the mouse or -1.
     TTreeListRowEvent OnItemDblClick;
+    // A header click asks for an order; when set, it sorts (SortBy) instead
+    // of the list, e.g. in a job of its own.
+    std::function<void(TComponent* sender, int column, bool ascending)> OnSortClick;
 
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 

@@ -348,11 +348,16 @@ std::string SortKey(const std::wstring& text) {
 }
 } // namespace
 
-void TreeListModel::Sort(int column, bool ascending, const TreeListCompare& compare) {
+bool TreeListModel::Sort(int column, bool ascending, const TreeListCompare& compare,
+                         const std::function<bool()>& keepGoing) {
     // Each row's key once: a row source makes its texts on demand.
+    constexpr int kRowsPerLook = 256;
     std::vector<std::string> keys;
     keys.reserve(rows_.size());
-    for (int i = 0; i < Count(); ++i) keys.push_back(SortKey(Text(i, column)));
+    for (int i = 0; i < Count(); ++i) {
+        if (keepGoing && i % kRowsPerLook == 0 && !keepGoing()) return false;
+        keys.push_back(SortKey(Text(i, column)));
+    }
     auto cmp = [&](int a, int b) {
         const int order = keys[a].compare(keys[b]);
         const int text = order < 0 ? -1 : (order > 0 ? 1 : 0);
@@ -387,6 +392,7 @@ void TreeListModel::Sort(int column, bool ascending, const TreeListCompare& comp
     selected_ = selected;
     visibleStale_ = true;
     RowsChanged();
+    return true;
 }
 
 void TreeListModel::BeginUpdate() {

@@ -206,8 +206,11 @@ public:
     void Select(int index);   // -1 clears
 
     // Stable sort by one column: top-level rows among themselves (each
-    // taking its children along), children within their parent.
-    void Sort(int column, bool ascending, const TreeListCompare& compare = {});
+    // taking its children along), children within their parent. `keepGoing`
+    // is asked every few rows while their texts are read; when it says no,
+    // the order stays as it was and the answer is false.
+    bool Sort(int column, bool ascending, const TreeListCompare& compare = {},
+              const std::function<bool()>& keepGoing = {});
     // Texts as the list orders them: without regard to case.
     static int CompareText(const std::wstring& x, const std::wstring& y) noexcept;
 

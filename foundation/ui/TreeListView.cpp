@@ -109,11 +109,12 @@ void TreeListView::SetColumnCompare(int column, TreeListCompare compare) {
     compares_.at(column) = std::move(compare);
 }
 
-void TreeListView::SortBy(int column, bool ascending) {
+bool TreeListView::SortBy(int column, bool ascending, const std::function<bool()>& keepGoing) {
     static const TreeListCompare byText;
     const TreeListCompare& compare = column >= 0 && column < ColumnCount() ? compares_[column] : byText;
-    model_.Sort(column, ascending, compare);
+    if (!model_.Sort(column, ascending, compare, keepGoing)) return false;
     ShowSortOrder(column, ascending);
+    return true;
 }
 
 void TreeListView::ShowSortOrder(int column, bool ascending) {
@@ -274,7 +275,9 @@ LRESULT TreeListView::HandleNotify(NMHDR* header) {
     case LVN_COLUMNCLICK:
         if (options_.sortOnHeaderClick) {
             const int column = reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem;
-            SortBy(column, column == sortColumn_ ? !sortAscending_ : true);
+            const bool ascending = column == sortColumn_ ? !sortAscending_ : true;
+            if (OnSortClick) OnSortClick(column, ascending);
+            else SortBy(column, ascending);
         }
         return 0;
     default:

@@ -40,8 +40,6 @@ const TLayoutItem kLayout[] = {
      .left = 442, .top = 342, .width = 97, .height = 22, .tag = 12},
 };
 
-// From this many rows on, a pass over the list can be seen to take time.
-constexpr int kRowsForWait = 20000;
 
 } // namespace
 

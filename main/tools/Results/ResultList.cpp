@@ -16,6 +16,7 @@
 #include "ui/Form.h"
 #include "ui/GraphicControls.h"
 #include "ui/ImageList.h"
+#include "ui/JobScope.h"
 #include "ui/Layout.h"
 #include "ui/TreeList.h"
 
@@ -76,6 +77,7 @@ TResultList::TResultList(TForm& form) : form_(form), safety_(std::make_unique<TI
         list_->MakeVisible(row);
     };
     list_->OnItemDblClick = [this](TComponent*, int row) { OpenFinding(row); };
+    list_->OnSortClick = [this](TComponent*, int column, bool ascending) { SortInJob(column, ascending); };
     list_->Rows().SetRowSource({.text = [this](const TreeListRow& row, int column) { return CellText(row, column); },
                                 .image = [this](const TreeListRow& row) { return RowIcon(row); }});
 }
@@ -148,6 +150,14 @@ void TResultList::FitSizeColumn(int column) {
             widestWidth = w;
         }
     list_->FitColumn(column, SizeColumnSamples(findings_.Rows, widest));
+}
+
+void TResultList::SortInJob(int column, bool ascending) {
+    TJobScope job(form_, {list_});
+    std::optional<TWaitWindow> wait;
+    if (list_->Rows().Count() >= kRowsForWait) wait.emplace(Msg(L"sPleaseWait"));
+    job.Pump();
+    list_->SortBy(column, ascending, job.KeepGoing());
 }
 
 // The path column narrows (down to a floor) until the column ends within

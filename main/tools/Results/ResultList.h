@@ -31,6 +31,10 @@ class TTreeList;
 
 namespace kvn {
 
+// From this many rows on, a pass over the list can be seen to take time: it
+// shows the please-wait window.
+constexpr int kRowsForWait = 20000;
+
 class TResultList {
 public:
     explicit TResultList(kv::ui::TForm& form);
@@ -86,6 +90,9 @@ private:
     std::wstring CellText(const kv::TreeListRow& row, int column);
     int RowIcon(const kv::TreeListRow& row);
     void FitSizeColumn(int column);
+    // A header click's sort, as a job: the list busy, a long list showing the
+    // please-wait window; a stop (a close, the program quitting) keeps the order.
+    void SortInJob(int column, bool ascending);
     void KeepInView(int column);
     // A double-clicked finding is opened with the shell once the user agrees.
     void OpenFinding(int row);

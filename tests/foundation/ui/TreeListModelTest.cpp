@@ -269,12 +269,18 @@ TEST_F(TreeListModelTest, ARowAddedAfterOneWentStartsAfresh) {
     EXPECT_EQ(m.VisibleCount(), 1);
 }
 
-TEST_F(TreeListModelTest, ComparerThatThrowsLeavesTheOrderAlone) {
+// A comparer that throws, or a stop while the texts are read, leaves the
+// order as it was.
+TEST_F(TreeListModelTest, ComparerThatThrowsOrAStopLeavesTheOrderAlone) {
     TreeListModel m;
     for (auto t : {L"c", L"a", L"b"}) m.AddRow({{t}});
     EXPECT_THROW(m.Sort(0, true, [](const TreeListRow&, const TreeListRow&, int) -> int { throw std::runtime_error("x"); }),
                  std::runtime_error);
     EXPECT_EQ(Texts(m), L"c,a,b");
+    EXPECT_FALSE(m.Sort(0, true, {}, [] { return false; }));
+    EXPECT_EQ(Texts(m), L"c,a,b");
+    EXPECT_TRUE(m.Sort(0, true, {}, [] { return true; }));
+    EXPECT_EQ(Texts(m), L"a,b,c");
 }
 
 TEST_F(TreeListModelTest, UpdateBracketHoldsBackChangesUntilTheOutermostEnd) {
