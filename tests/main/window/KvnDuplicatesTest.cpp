@@ -146,12 +146,13 @@ TEST_F(KvnDuplicates, TwoGroupsAndAMemberTakenAwayLeavesTheViewAndItsPlace) {
 
     // The member list widened and scrolled right; the next group's members
     // start at their tick boxes.
+    const LONG home = ListViewRowRect(lists[1], 0).left;
     ::SendMessageW(lists[1], LVM_SETCOLUMNWIDTH, 1, 900);
     ::SendMessageW(lists[1], LVM_SCROLL, 400, 0);
-    ASSERT_LT(ListViewRowRect(lists[1], 0).left, 0) << "the member list did not scroll";
+    ASSERT_LT(ListViewRowRect(lists[1], 0).left, home) << "the member list did not scroll";
     kvn.ClickRow(lists[0], 1);
     ASSERT_EQ(WaitForRows(kvn, lists[1], 2, 3).size(), 3u);
-    EXPECT_EQ(ListViewRowRect(lists[1], 0).left, 0) << "the members keep the old scroll";
+    EXPECT_EQ(ListViewRowRect(lists[1], 0).left, home) << "the members keep the old scroll";
     for (const std::wstring& f : three) EXPECT_TRUE(Listed(kvn, f)) << kv::WideToAnsi(f);
     EXPECT_FALSE(Listed(kvn, two[0]));
 

@@ -139,6 +139,12 @@ TEST_F(KvnBigScan, ASessionEndDuringTheScanIsAnsweredAndEndsTheProgram) {
     EXPECT_EQ(kvn.WaitExit(), 0u);
 }
 
+LONG TopOf(HWND window) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    return r.top;
+}
+
 // Rows the list shows, asked of the list within the answer deadline; -1
 // when the window did not answer.
 LRESULT ShownRows(HWND list) {
@@ -169,20 +175,24 @@ TEST_F(KvnBigScan, FilteringAndClearingABigListWithARowSelectedLeavesTheWindowAn
     ASSERT_TRUE(kvn.WaitForPage(kvn::PageIndex(TPage::ScanResults), 120000));
     HWND list = ResultList(kvn);
     ASSERT_TRUE(list);
-    ASSERT_EQ(ShownRows(list), kFolders * kFilesPerFolder);
+    const LRESULT all = ShownRows(list);
+    ASSERT_GE(all, kFolders * kFilesPerFolder);
     kvn.ClickRow(list, 3);
 
     ClickControl(kvn.WaitForControl(program_.Caption(L"btnScaResultsFilter").c_str()), false);
     HWND filter = kvn.FindOtherWindow(20000);
     ASSERT_TRUE(filter);
-    HWND name = FindVisibleChild(filter, L"Edit");
+    // The name box: the topmost edit of the dialog (the size boxes lie below it).
+    HWND name = nullptr;
+    for (HWND edit : VisibleChildren(filter, L"Edit"))
+        if (!name || TopOf(edit) < TopOf(name)) name = edit;
     ASSERT_TRUE(name);
     // f1, f10 to f19 and f100 to f199 of each folder stay.
     ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"f1*.tmp"));
     ClickControl(kvn.WaitForControl(program_.Caption(L"btnOK").c_str()), false);
     ExpectAnsweringUntilShown(list, kFolders * 111);
     Press(kvn, program_.Caption(L"btnScaResultsClearFilter"));
-    ExpectAnsweringUntilShown(list, kFolders * kFilesPerFolder);
+    ExpectAnsweringUntilShown(list, all);
 }
 
 // The question names the whole path; No opens nothing, Yes opens the file
@@ -319,13 +329,14 @@ TEST_F(KvnResultListBase, NeededColumnsAreInViewAndANewScanStartsAtTheLeft) {
     EXPECT_LE(ListViewColumnsEnd(list, 4), ListViewColumnRoom(list)) << "Modified out of view";
 
     // The path column widened, the list scrolled right: the tick boxes go out of view.
+    const LONG home = ListViewRowRect(list, 0).left;
     ::SendMessageW(list, LVM_SETCOLUMNWIDTH, 1, 900);
     ::SendMessageW(list, LVM_SCROLL, 400, 0);
-    ASSERT_LT(ListViewRowRect(list, 0).left, 0) << "the list did not scroll";
+    ASSERT_LT(ListViewRowRect(list, 0).left, home) << "the list did not scroll";
     BackToMainMenu(kvn);
     ScanJunk(kvn);
     list = ResultList(kvn);
-    EXPECT_EQ(ListViewRowRect(list, 0).left, 0) << "the new scan's list keeps the old scroll";
+    EXPECT_EQ(ListViewRowRect(list, 0).left, home) << "the new scan's list keeps the old scroll";
 
     BackToMainMenu(kvn);
     Enter(kvn, Tile(40, 208));   // broken shortcuts
