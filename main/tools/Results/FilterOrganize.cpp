@@ -40,7 +40,6 @@ const TLayoutItem kLayout[] = {
      .left = 442, .top = 342, .width = 97, .height = 22, .tag = 12},
 };
 
-
 } // namespace
 
 TFilterOrganize::TFilterOrganize(TToolHost& host) : host_(host) {
