@@ -9,7 +9,11 @@
 //   goal at most 400 bytes;
 // - the result page's list showing 200,000 findings (the window-side fill
 //   and the first painting of the rows on screen, their type names and
-//   icons asked of the shell); goal at most a quarter of the bare walk.
+//   icons asked of the shell); goal at most a quarter of the bare walk;
+// - on those 200,000 shown findings with a row selected, a name filter that
+//   hides half of them, clearing it, and deleting 100,000 ticked rows as a
+//   removal run does (each row walked by index, then the rows gone at once);
+//   goal for each at most a quarter of the bare walk.
 // Under Wine every fresh page costs dearly (a first touch is tens of
 // microseconds here), so the findings' memory is their time as well.
 #include <windows.h>
@@ -25,6 +29,8 @@
 
 #include "BenchTree.h"
 #include "core/TreeSearchEngine.h"
+#include "logic/Results/ResultFilter.h"
+#include "logic/Results/TickedRun.h"
 #include "logic/Scans/FileScan.h"
 #include "logic/Scans/JunkList.h"
 #include "logic/UserLists.h"
@@ -102,7 +108,18 @@ void AddFindings(kvn::TScanResult& result, const std::vector<std::wstring>& fold
 struct ListTimes {
     double fill = 1e9, sortByName = 0, sortByType = 0;
     int rows = 0;
+    double filter = 0, clear = 0, deleteRows = 0;
+    size_t hidden = 0, shownAfterClear = 0, ticked = 0, left = 0, findingsLeft = 0;
 };
+
+// Half the bench tree's extensions (".tmp" is two of the ten).
+constexpr wchar_t kHalfTheNames[] = L"*.txt;*.dat;*.bak;*.log;*.doc";
+
+size_t ShownRows(const kv::TreeListModel& rows) {
+    size_t shown = 0;
+    for (int i = 0; i < rows.Count(); ++i) shown += rows.Row(i).Hidden() ? 0 : 1;
+    return shown;
+}
 
 // The result page's list on a form of its own: the findings shown as the
 // page shows them after a scan, until the rows on screen are painted.
@@ -133,6 +150,43 @@ ListTimes TimeResultList(const std::vector<std::wstring>& folders, const std::ve
         times.rows = list.Rows().Count();
         times.sortByName = Seconds([&] { list.SortBy(0, true); });
         times.sortByType = Seconds([&] { list.SortBy(3, true); });
+
+        // A row selected, as a user has one, then the name filter and its clearing.
+        kv::TreeListModel& rows = list.Rows();
+        list.SelectRow(rows.Count() / 2);
+        kvn::results::TFilterCriteria criteria;
+        criteria.ByName = true;
+        criteria.Masks = kHalfTheNames;
+        const kvn::results::TResultFilter filter(criteria);
+        times.filter = Seconds([&] {
+            times.hidden = results.ApplyFilter(filter, [] { return true; }).value_or(0);
+            ::UpdateWindow(list.Handle());
+        });
+        Application().ProcessMessages();
+        times.clear = Seconds([&] {
+            results.ClearFilter();
+            ::UpdateWindow(list.Handle());
+        });
+        times.shownAfterClear = ShownRows(rows);
+        Application().ProcessMessages();
+
+        // Every other row ticked and deleted by a removal run's walk.
+        list.SelectRow(rows.Count() / 2);
+        rows.BeginUpdate();
+        for (int i = 0; i < rows.Count(); i += 2) rows.SetChecked(i, true);
+        rows.EndUpdate();
+        times.ticked = static_cast<size_t>(rows.CountChecked());
+        times.deleteRows = Seconds([&] {
+            kvn::TTickedFindings ticked(results);
+            rows.BeginUpdate();
+            kvn::results::RunTickedRows(ticked, [](size_t) { return true; });
+            rows.EndUpdate();
+            ticked.Commit();
+            results.UpdateCounters();
+            ::UpdateWindow(list.Handle());
+        });
+        times.left = static_cast<size_t>(rows.Count());
+        times.findingsLeft = results.Findings().Rows.size();
         results.Clear();
     }
     form->Free();
@@ -225,8 +279,21 @@ int wmain() {
                 list.rows, list.fill * 1000, listShare, listShare <= 0.25 ? "met" : "NOT met");
     std::printf("  (sorting the list by name: %.1f ms, by type: %.1f ms)\n", list.sortByName * 1000,
                 list.sortByType * 1000);
+    const double filterShare = list.filter / bestBare, clearShare = list.clear / bestBare,
+                 deleteShare = list.deleteRows / bestBare;
+    std::printf("a row selected: name filter hid %zu rows in %.1f ms, filter %.2f of the walk (target at most 0.25): "
+                "%s\n",
+                list.hidden, list.filter * 1000, filterShare, filterShare <= 0.25 ? "met" : "NOT met");
+    std::printf("  cleared (%zu rows shown) in %.1f ms, clear %.2f of the walk (target at most 0.25): %s\n",
+                list.shownAfterClear, list.clear * 1000, clearShare, clearShare <= 0.25 ? "met" : "NOT met");
+    std::printf("  %zu ticked rows deleted in %.1f ms, delete rows %.2f of the walk (target at most 0.25): %s\n",
+                list.ticked, list.deleteRows * 1000, deleteShare, deleteShare <= 0.25 ? "met" : "NOT met");
+    const size_t half = static_cast<size_t>(bench::kTreeFiles) / 2;
+    const bool listOk = list.hidden == half && list.shownAfterClear == static_cast<size_t>(bench::kTreeFiles) &&
+                        list.ticked == half && list.left == half && list.findingsLeft == half;
+    if (!listOk) std::fprintf(stderr, "the filter, clear or deletion left the wrong rows\n");
     return bareFiles == static_cast<long>(met) && rows == static_cast<size_t>(bench::kTreeFiles) &&
-                   list.rows == bench::kTreeFiles
+                   list.rows == bench::kTreeFiles && listOk
                ? 0
                : 1;
 }

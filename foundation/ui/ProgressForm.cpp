@@ -14,7 +14,8 @@ namespace {
 
 const TLayoutItem kLayout[] = {
     {.name = L"SplitFilesAnimate", .make = Make<TAnimate>, .left = 40, .top = 48, .width = 272, .height = 60},
-    {.name = L"labFile", .make = Make<TLabel>, .left = 16, .top = 120, .width = 217, .height = 14,
+    // Two lines above the bar, the last one on it: a long step's text wraps.
+    {.name = L"labFile", .make = Make<TLabel>, .left = 16, .top = 106, .width = 232, .height = 28,
      .flags = lfFixedSize},
     {.name = L"ProgressBar", .make = Make<TFlatProgressBar>, .left = 16, .top = 136, .width = 228, .height = 16},
     {.name = L"btnCancel", .make = Make<TqeImageExpandButton>, .left = 252, .top = 131, .width = 85, .height = 25,
@@ -37,7 +38,10 @@ TfrmProgress::TfrmProgress(TComponent* owner) : TFlatForm(owner) {
     animate.SetCommonAVI(aviCopyFiles);
     animate.SetStopFrame(31);
     animate.SetActive(false);
-    Get<TLabel>(L"labFile").SetTransparent(true);
+    auto& line = Get<TLabel>(L"labFile");
+    line.SetTransparent(true);
+    line.SetWordWrap(true);
+    line.SetLayout(tlBottom);
     auto& bar = Get<TFlatProgressBar>(L"ProgressBar");
     bar.SetColorBorder(RGBColor(190, 209, 224));
     bar.SetMin(0);

@@ -50,6 +50,10 @@ void TTreeList::CreateHandle() {
     view->OnItemChecked = [this](int row) { Fire(OnItemChecked, this, row); };
     view->OnSelectionChanged = [this](int row) { Fire(OnSelectionChanged, this, row); };
     view->OnDoubleClick = [this](int row) { Fire(OnItemDblClick, this, row); };
+    view->OnSortClick = [this](int column, bool ascending) {
+        if (OnSortClick) Fire(OnSortClick, this, column, ascending);
+        else SortBy(column, ascending);
+    };
     view_ = std::move(view);
     HWND h = view_->Handle();
     AdoptHandle(h, true);
@@ -135,6 +139,15 @@ void TTreeList::MakeVisible(int index) {
     if (TreeListView* view = LiveView()) view->MakeVisible(index);
 }
 
+void TTreeList::ScrollHome() {
+    if (TreeListView* view = LiveView()) view->ScrollHome();
+}
+
+int TTreeList::ColumnRoom() const {
+    TreeListView* view = LiveView();
+    return view ? view->ColumnRoom() : 0;
+}
+
 int TTreeList::RowAt(POINT client) const {
     TreeListView* view = LiveView();
     return view ? view->RowAt(client) : -1;
@@ -188,15 +201,15 @@ int TTreeList::TextWidth(const std::wstring& text) const {
     return view ? view->TextWidth(text) : 0;
 }
 
-void TTreeList::SortBy(int column, bool ascending) {
-    if (TreeListView* view = LiveView()) {
-        view->SortBy(column, ascending);
-        return;
-    }
+bool TTreeList::SortBy(int column, bool ascending, const std::function<bool()>& keepGoing) {
+    if (TreeListView* view = LiveView()) return view->SortBy(column, ascending, keepGoing);
     bool known = column >= 0 && column < ColumnCount();
-    rows_.Sort(column, ascending, known ? columns_[static_cast<size_t>(column)].compare : TreeListCompare{});
+    if (!rows_.Sort(column, ascending, known ? columns_[static_cast<size_t>(column)].compare : TreeListCompare{},
+                    keepGoing))
+        return false;
     sortColumn_ = column;
     sortAscending_ = ascending;
+    return true;
 }
 
 int TTreeList::SortColumn() const {

@@ -34,6 +34,11 @@ public:
     void SelectRow(int index);
     void MakeVisible(int index);
     int RowAt(POINT client) const;   // model index under a point, -1 for none
+    // Scrolled fully left and to the first row (a list filled anew).
+    void ScrollHome();
+    // The width the columns can take together without a horizontal scroll
+    // bar, with room left for the vertical one; 0 before the list has a window.
+    int ColumnRoom() const;
 
     // Header columns; column 0 shows the rows' main text. Width -1 fits the
     // column to its texts.
@@ -53,7 +58,8 @@ public:
     // Width of a text in the list's font; 0 before the list has a window.
     int TextWidth(const std::wstring& text) const;
 
-    void SortBy(int column, bool ascending);
+    // False when keepGoing (asked every few rows) stopped it: the order stays.
+    bool SortBy(int column, bool ascending, const std::function<bool()>& keepGoing = {});
     int SortColumn() const;   // -1: not sorted
     bool SortAscending() const;
 
@@ -87,6 +93,9 @@ public:
     TTreeListRowEvent OnSelectionChanged;
     // A double click off the check boxes; the row under the mouse or -1.
     TTreeListRowEvent OnItemDblClick;
+    // A header click asks for an order; when set, it sorts (SortBy) instead
+    // of the list, e.g. in a job of its own.
+    std::function<void(TComponent* sender, int column, bool ascending)> OnSortClick;
 
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 

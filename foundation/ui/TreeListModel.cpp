@@ -124,6 +124,7 @@ int TreeListModel::Insert(int at, TreeListNewRow init, int parent) {
     rows_.insert(rows_.begin() + at, std::move(row));
     if (appendShown) visible_.push_back(at);
     else visibleStale_ = true;
+    if (selected_ >= at) ++selected_;
     RowsChanged();
     return at;
 }
@@ -152,9 +153,51 @@ void TreeListModel::DeleteRow(int index) {
                              std::make_move_iterator(rows_.begin() + end));
     rows_.erase(rows_.begin() + index, rows_.begin() + end);
     visibleStale_ = true;
+    const bool selectionGone = selected_ >= index && selected_ < end;
+    if (selectionGone) selected_ = -1;
+    else if (selected_ >= end) selected_ -= end - index;
+    RowsChanged();
+    if (selectionGone) SelectionChanged();
+}
+
+void TreeListModel::DeleteRows(const std::vector<bool>& gone) {
+    if (gone.size() != rows_.size()) throw std::invalid_argument("tree list deletion marks do not cover the list");
+    // What goes is counted first: the only allocation happens before the list changes.
+    size_t going = 0;
+    bool parentGoing = false;
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        const bool child = rows_[r]->child_;
+        const bool drop = gone[r] || (child && parentGoing);
+        if (!child) parentGoing = drop;
+        if (drop) ++going;
+    }
+    if (going == 0) return;
+    std::vector<RowPtr> out;
+    out.reserve(going);
+    // The kept rows close up in place; the rows that go leave the list
+    // before their records are freed.
+    size_t kept = 0;
+    int selected = -1;
     bool selectionGone = false;
-    for (const auto& r : gone)
-        if (r.get() == selected_) { selected_ = nullptr; selectionGone = true; }
+    parentGoing = false;
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        const bool child = rows_[r]->child_;
+        const bool drop = gone[r] || (child && parentGoing);
+        if (!child) parentGoing = drop;
+        if (static_cast<int>(r) == selected_) {
+            selectionGone = drop;
+            if (!drop) selected = static_cast<int>(kept);
+        }
+        if (drop) {
+            out.push_back(std::move(rows_[r]));
+        } else {
+            if (kept != r) rows_[kept] = std::move(rows_[r]);
+            ++kept;
+        }
+    }
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(kept), rows_.end());
+    selected_ = selected;
+    visibleStale_ = true;
     RowsChanged();
     if (selectionGone) SelectionChanged();
 }
@@ -164,8 +207,8 @@ void TreeListModel::Clear() {
     rows_.clear();
     visible_.clear();
     visibleStale_ = false;
-    const bool hadSelection = selected_ != nullptr;
-    selected_ = nullptr;
+    const bool hadSelection = selected_ >= 0;
+    selected_ = -1;
     if (gone.empty()) return;
     RowsChanged();
     if (hadSelection) SelectionChanged();
@@ -208,10 +251,14 @@ void TreeListModel::SetHidden(int index, bool hidden) {
     if (row.hidden_ == hidden) return;
     row.hidden_ = hidden;
     visibleStale_ = true;
-    const TreeListRow* before = selected_;
-    DropSelectionIfNotShown();
+    // Only hiding the selected row, or its parent, ends the selection; the
+    // list of shown rows is made again once, when it is next asked for.
+    const bool selectionGone =
+        hidden && selected_ >= 0 &&
+        (selected_ == index || (!row.child_ && selected_ > index && selected_ < GroupEnd(index)));
+    if (selectionGone) selected_ = -1;
     RowsChanged();
-    if (before != selected_) SelectionChanged();
+    if (selectionGone) SelectionChanged();
 }
 
 void TreeListModel::SetData(int index, RowData data) {
@@ -263,16 +310,20 @@ int TreeListModel::CountChecked() const noexcept {
 }
 
 void TreeListModel::Select(int index) {
-    const TreeListRow* row = index < 0 ? nullptr : &Row(index);
-    if (row && !IsShown(index)) row = nullptr;
-    if (row == selected_) return;
-    selected_ = row;
+    if (index >= 0) Row(index);   // std::out_of_range
+    const int next = index >= 0 && ShownByMarks(index) ? index : -1;
+    if (next == selected_) return;
+    selected_ = next;
     SelectionChanged();
 }
 
-void TreeListModel::DropSelectionIfNotShown() noexcept {
-    const int i = IndexOf(selected_);
-    if (i < 0 || !IsShown(i)) selected_ = nullptr;
+bool TreeListModel::ShownByMarks(int index) const noexcept {
+    const TreeListRow& row = *rows_[index];
+    if (row.hidden_) return false;
+    if (!row.child_) return true;
+    int parent = index - 1;
+    while (parent >= 0 && rows_[parent]->child_) --parent;
+    return parent < 0 || !rows_[parent]->hidden_;
 }
 
 int TreeListModel::CompareText(const std::wstring& x, const std::wstring& y) noexcept {
@@ -297,11 +348,16 @@ std::string SortKey(const std::wstring& text) {
 }
 } // namespace
 
-void TreeListModel::Sort(int column, bool ascending, const TreeListCompare& compare) {
+bool TreeListModel::Sort(int column, bool ascending, const TreeListCompare& compare,
+                         const std::function<bool()>& keepGoing) {
     // Each row's key once: a row source makes its texts on demand.
+    constexpr int kRowsPerLook = 256;
     std::vector<std::string> keys;
     keys.reserve(rows_.size());
-    for (int i = 0; i < Count(); ++i) keys.push_back(SortKey(Text(i, column)));
+    for (int i = 0; i < Count(); ++i) {
+        if (keepGoing && i % kRowsPerLook == 0 && !keepGoing()) return false;
+        keys.push_back(SortKey(Text(i, column)));
+    }
     auto cmp = [&](int a, int b) {
         const int order = keys[a].compare(keys[b]);
         const int text = order < 0 ? -1 : (order > 0 ? 1 : 0);
@@ -323,13 +379,20 @@ void TreeListModel::Sort(int column, bool ascending, const TreeListCompare& comp
 
     std::vector<RowPtr> sorted;
     sorted.reserve(rows_.size());
+    int selected = -1;
+    auto take = [&](int from) {
+        if (from == selected_) selected = static_cast<int>(sorted.size());
+        sorted.push_back(std::move(rows_[from]));
+    };
     for (Group& g : groups) {
-        sorted.push_back(std::move(rows_[g.parent]));
-        for (int c : g.children) sorted.push_back(std::move(rows_[c]));
+        take(g.parent);
+        for (int c : g.children) take(c);
     }
     rows_ = std::move(sorted);
+    selected_ = selected;
     visibleStale_ = true;
     RowsChanged();
+    return true;
 }
 
 void TreeListModel::BeginUpdate() {

@@ -172,6 +172,10 @@ public:
     // Removes the row; a parent row takes its children with it. Owned
     // records are freed once the rows are out of the list.
     void DeleteRow(int index);
+    // Removes every row marked in `gone` (one mark per row, by index) in one
+    // pass, as DeleteRow on each would; a parent takes its children along.
+    // std::invalid_argument when the marks do not cover the list.
+    void DeleteRows(const std::vector<bool>& gone);
     void Clear();
 
     void SetText(int index, int column, std::wstring text);
@@ -198,12 +202,15 @@ public:
 
     // The selected (focused) row, -1 for none. A row that goes or is no
     // longer shown stops being selected.
-    int Selected() const noexcept { return IndexOf(selected_); }
+    int Selected() const noexcept { return selected_; }
     void Select(int index);   // -1 clears
 
     // Stable sort by one column: top-level rows among themselves (each
-    // taking its children along), children within their parent.
-    void Sort(int column, bool ascending, const TreeListCompare& compare = {});
+    // taking its children along), children within their parent. `keepGoing`
+    // is asked every few rows while their texts are read; when it says no,
+    // the order stays as it was and the answer is false.
+    bool Sort(int column, bool ascending, const TreeListCompare& compare = {},
+              const std::function<bool()>& keepGoing = {});
     // Texts as the list orders them: without regard to case.
     static int CompareText(const std::wstring& x, const std::wstring& y) noexcept;
 
@@ -240,11 +247,12 @@ private:
     void RowsChanged();
     void RowChanged(int index);
     void SelectionChanged();
-    void DropSelectionIfNotShown() noexcept;
+    // By the rows' marks alone, without the visible map.
+    bool ShownByMarks(int index) const noexcept;
 
     RowPool pool_;   // first: outlives every row
     std::vector<RowPtr> rows_;
-    const TreeListRow* selected_ = nullptr;
+    int selected_ = -1;   // kept in step with every insertion, deletion and sort
     TreeListObserver* observer_ = nullptr;
     TreeListRowSource source_;
     int updateDepth_ = 0;

@@ -109,11 +109,12 @@ void TreeListView::SetColumnCompare(int column, TreeListCompare compare) {
     compares_.at(column) = std::move(compare);
 }
 
-void TreeListView::SortBy(int column, bool ascending) {
+bool TreeListView::SortBy(int column, bool ascending, const std::function<bool()>& keepGoing) {
     static const TreeListCompare byText;
     const TreeListCompare& compare = column >= 0 && column < ColumnCount() ? compares_[column] : byText;
-    model_.Sort(column, ascending, compare);
+    if (!model_.Sort(column, ascending, compare, keepGoing)) return false;
     ShowSortOrder(column, ascending);
+    return true;
 }
 
 void TreeListView::ShowSortOrder(int column, bool ascending) {
@@ -150,6 +151,18 @@ void TreeListView::AdoptImages(HIMAGELIST images) noexcept {
 void TreeListView::MakeVisible(int index) {
     const int visible = model_.ModelToVisible(index);
     if (visible >= 0 && !model_.Updating()) Send(LVM_ENSUREVISIBLE, visible, FALSE);
+}
+
+void TreeListView::ScrollHome() {
+    if (const int x = ::GetScrollPos(Handle(), SB_HORZ); x > 0) Send(LVM_SCROLL, static_cast<WPARAM>(-x), 0);
+    if (Send(LVM_GETITEMCOUNT) > 0) Send(LVM_ENSUREVISIBLE, 0, FALSE);
+}
+
+int TreeListView::ColumnRoom() const {
+    RECT client{};
+    ::GetClientRect(Handle(), &client);
+    const bool vertical = ::GetWindowLongPtrW(Handle(), GWL_STYLE) & WS_VSCROLL;
+    return client.right - client.left - (vertical ? 0 : ::GetSystemMetrics(SM_CXVSCROLL));
 }
 
 int TreeListView::RowAt(POINT client) const {
@@ -262,7 +275,9 @@ LRESULT TreeListView::HandleNotify(NMHDR* header) {
     case LVN_COLUMNCLICK:
         if (options_.sortOnHeaderClick) {
             const int column = reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem;
-            SortBy(column, column == sortColumn_ ? !sortAscending_ : true);
+            const bool ascending = column == sortColumn_ ? !sortAscending_ : true;
+            if (OnSortClick) OnSortClick(column, ascending);
+            else SortBy(column, ascending);
         }
         return 0;
     default:

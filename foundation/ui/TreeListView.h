@@ -53,7 +53,8 @@ public:
     // Sort rule of one column instead of its texts.
     void SetColumnCompare(int column, TreeListCompare compare);
 
-    void SortBy(int column, bool ascending);
+    // False when keepGoing stopped it: the order stays.
+    bool SortBy(int column, bool ascending, const std::function<bool()>& keepGoing = {});
     int SortColumn() const noexcept { return sortColumn_; }   // -1: not sorted
     bool SortAscending() const noexcept { return sortAscending_; }
     // Marks the order the rows already have (a new window over sorted rows).
@@ -75,6 +76,11 @@ public:
 
     void SelectRow(int index) { model_.Select(index); }
     void MakeVisible(int index);
+    // Scrolled fully left and to the first row.
+    void ScrollHome();
+    // The width the columns can take together without a horizontal scroll
+    // bar, with room left for the vertical one.
+    int ColumnRoom() const;
     int RowAt(POINT client) const;   // model index under a point, -1 for none
 
     void BeginUpdate() { model_.BeginUpdate(); }
@@ -91,6 +97,9 @@ public:
     std::function<void(int index)> OnSelectionChanged;
     // A double click off the check boxes; the row under the mouse or -1.
     std::function<void(int index)> OnDoubleClick;
+    // A header click asks for this order; when set, it sorts (SortBy)
+    // instead of the list.
+    std::function<void(int column, bool ascending)> OnSortClick;
 
 private:
     void UpdateStarted() override;

@@ -1,5 +1,7 @@
 #include "logic/Results/ResultFilter.h"
 
+#include <vector>
+
 #include "core/GetFileInfo.h"
 
 namespace kvn::results {
@@ -35,16 +37,23 @@ bool TResultFilter::Hides(const TFile& file, kv::TDateTime d) const {
     return false;
 }
 
-size_t ApplyFilter(TFilterRows& rows, const TResultFilter& filter) {
-    size_t hidden = 0;
-    for (size_t i = 0; i < rows.Count(); ++i) {
+std::optional<size_t> ApplyFilter(TFilterRows& rows, const TResultFilter& filter,
+                                  const std::function<bool()>& keepGoing) {
+    // Judged first, marked after: a stop while judging leaves every row as it was.
+    constexpr size_t kRowsPerLook = 256;
+    std::vector<bool> hides(rows.Count());
+    for (size_t i = 0; i < hides.size(); ++i) {
+        if (keepGoing && i % kRowsPerLook == 0 && !keepGoing()) return std::nullopt;
         const TFile* file = rows.File(i);
-        const bool hide = file && filter.Hides(*file);
-        if (hide) {
+        hides[i] = file && filter.Hides(*file);
+    }
+    size_t hidden = 0;
+    for (size_t i = 0; i < hides.size(); ++i) {
+        if (hides[i]) {
             rows.Untick(i);
             ++hidden;
         }
-        rows.SetHidden(i, hide);
+        rows.SetHidden(i, hides[i]);
     }
     return hidden;
 }

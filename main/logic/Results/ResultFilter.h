@@ -3,6 +3,8 @@
 // masks, a window on the last-write time, size limits and safety levels. The
 // filter window fills the criteria; the page hides the rows this hides.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "core/DateTime.h"
@@ -55,8 +57,11 @@ public:
 
 // Marks every row again (never on top of an earlier filter): a row the
 // filter hides is hidden and unticked, so no action on the ticked rows
-// reaches it. The number of rows hidden.
-size_t ApplyFilter(TFilterRows& rows, const TResultFilter& filter);
+// reaches it. The number of rows hidden. `keepGoing` is asked every few rows
+// while the findings are judged; when it says no, no row has changed and the
+// answer is empty.
+std::optional<size_t> ApplyFilter(TFilterRows& rows, const TResultFilter& filter,
+                                  const std::function<bool()>& keepGoing = {});
 // Every row shown again, and every row unticked, shown or not.
 void ClearFilter(TFilterRows& rows);
 

@@ -20,10 +20,10 @@ constexpr TResultColumn kShortcutColumns[] = {
     {L"lvScanResultsJunkFilesColumnName6", false, 250},
 };
 // The second column stays empty, its header too (one caption twice would
-// read as a fault).
+// read as a fault), and takes no room (it would only bring a scroll bar).
 constexpr TResultColumn kEmptyFolderColumns[] = {
     {L"lvScanResultsEmptyFilesColumnName1", false, 460},
-    {L"", false, 400},
+    {L"", false, 0},
 };
 constexpr TResultColumn kGroupColumns[] = {
     {L"sFilename", true, 100}, {L"sCount", true, 45}, {L"sSize", true, 70}};
@@ -35,6 +35,7 @@ TResultView ResultViewFor(TScanMode mode) {
     case TScanMode::BrokenLinks:
         v.Columns = kShortcutColumns;
         v.SizeColumn = 2;
+        v.InView = 2;   // "Points to"
         break;   // the three buttons keep their state
     case TScanMode::EmptyFolders:
         v.Columns = kEmptyFolderColumns;
@@ -46,6 +47,7 @@ TResultView ResultViewFor(TScanMode mode) {
         v.Columns = kFileColumns;
         v.SizeColumn = 2;
         v.SizeTexts = true;
+        v.InView = 4;   // Modified
         v.ArchiveButtons = true;
         v.ArchiveMenuItems = true;
         break;
@@ -54,6 +56,7 @@ TResultView ResultViewFor(TScanMode mode) {
         v.GroupColumns = kGroupColumns;
         v.SizeColumn = 2;
         v.SizeTexts = true;
+        v.InView = 2;   // the member list beside the groups: Size
         v.ArchiveButtons = true;
         v.ArchiveMenuItems = true;
         v.DuplicateList = true;
@@ -62,6 +65,7 @@ TResultView ResultViewFor(TScanMode mode) {
         v.Columns = kFileColumns;
         v.SizeColumn = 2;
         v.SizeTexts = true;
+        v.InView = 4;   // Modified
         v.ArchiveButtons = false;
         break;
     }

@@ -25,6 +25,9 @@ struct TResultView {
     std::span<const TResultColumn> Columns;        // lvScanResults
     std::span<const TResultColumn> GroupColumns;   // lvDuplicatesScanResults (duplicates only)
     int SizeColumn = -1;            // the column sorted by CompareBySize, -1 for none
+    // The last column a user needs: at the list's own width it shows whole,
+    // the path column (1) giving up room for it; -1 for none.
+    int InView = -1;
     bool SizeTexts = false;         // it shows the sizes (a broken shortcut's shows its target)
     // Organize, Backup and Pack buttons: shown or hidden; none keeps them as they are.
     std::optional<bool> ArchiveButtons;

@@ -1,5 +1,7 @@
 #include "tools/Results/FilterOrganize.h"
 
+#include <optional>
+
 #include "core/Functions.h"
 #include "core/Language.h"
 #include "core/Strings.h"
@@ -38,18 +40,6 @@ const TLayoutItem kLayout[] = {
      .left = 442, .top = 342, .width = 97, .height = 22, .tag = 12},
 };
 
-class TListFilterRows : public results::TFilterRows {
-public:
-    explicit TListFilterRows(TreeListModel& rows) : rows_(rows) {}
-    size_t Count() const override { return static_cast<size_t>(rows_.Count()); }
-    const TFile* File(size_t i) const override { return rows_.Row(static_cast<int>(i)).Data<TFile>(); }
-    void SetHidden(size_t i, bool hidden) override { rows_.SetHidden(static_cast<int>(i), hidden); }
-    void Untick(size_t i) override { rows_.SetChecked(static_cast<int>(i), false); }
-
-private:
-    TreeListModel& rows_;
-};
-
 } // namespace
 
 TFilterOrganize::TFilterOrganize(TToolHost& host) : host_(host) {
@@ -64,29 +54,30 @@ TFilterOrganize::TFilterOrganize(TToolHost& host) : host_(host) {
 
 TFilterOrganize::~TFilterOrganize() = default;   // the windows belong to the application
 
+// A pass over every row of the list runs in the job scope, the page busy;
+// a long list shows the please-wait window meanwhile.
+template <typename Step>
+void TFilterOrganize::OverRows(Step step) {
+    TForm& window = host_.Window();
+    TJobScope job(window);
+    TBusyGuard page(window, ResultPageControls(window));
+    std::optional<TWaitWindow> wait;
+    if (host_.Results().List().Rows().Count() >= kRowsForWait) wait.emplace(Msg(L"sPleaseWait"));
+    job.Pump();
+    step(job);
+}
+
 // Every application starts from all rows: marks are worked out again, never
-// added up.
+// added up. A stop while the findings are judged leaves the list as it was.
 void TFilterOrganize::Filter() {
     if (!filter_) filter_ = MakeForm<TfrmFilter>(&Application());
     if (filter_->ShowModalFlat() != mrOk) return;
     const results::TResultFilter filter(filter_->Criteria());
-    TResultList& results = host_.Results();
-    TreeListModel& rows = results.List().Rows();
-    TListFilterRows filtered(rows);
-    rows.BeginUpdate();
-    results::ApplyFilter(filtered, filter);
-    rows.EndUpdate();
-    results.UpdateCounters();
+    OverRows([&](TJobScope& job) { host_.Results().ApplyFilter(filter, job.KeepGoing()); });
 }
 
 void TFilterOrganize::ClearFilter() {
-    TResultList& results = host_.Results();
-    TreeListModel& rows = results.List().Rows();
-    TListFilterRows filtered(rows);
-    rows.BeginUpdate();
-    results::ClearFilter(filtered);
-    rows.EndUpdate();
-    results.UpdateCounters();
+    OverRows([&](TJobScope&) { host_.Results().ClearFilter(); });
 }
 
 void TFilterOrganize::MoveSelected() {
@@ -142,6 +133,7 @@ void TFilterOrganize::Organize() {
                 job.Pump();
             },
             job.KeepGoing());
+        rows.Commit();
     }
     results.UpdateCounters();
     if (summary.NotMoved() > 0)

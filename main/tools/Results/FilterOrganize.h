@@ -22,6 +22,8 @@ public:
     void MoveSelected();
 
 private:
+    template <typename Step>
+    void OverRows(Step step);
     void Filter();
     void ClearFilter();
     void Organize();

@@ -3,16 +3,20 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "core/GetFileInfo.h"
 #include "core/Language.h"
+#include "logic/Results/ResultFilter.h"
 #include "logic/Scans/ResultView.h"
 #include "tools/ToolDialogs.h"
 #include "ui/ControlHelpers.h"
 #include "ui/Form.h"
 #include "ui/GraphicControls.h"
 #include "ui/ImageList.h"
+#include "ui/JobScope.h"
 #include "ui/Layout.h"
 #include "ui/TreeList.h"
 
@@ -73,6 +77,7 @@ TResultList::TResultList(TForm& form) : form_(form), safety_(std::make_unique<TI
         list_->MakeVisible(row);
     };
     list_->OnItemDblClick = [this](TComponent*, int row) { OpenFinding(row); };
+    list_->OnSortClick = [this](TComponent*, int column, bool ascending) { SortInJob(column, ascending); };
     list_->Rows().SetRowSource({.text = [this](const TreeListRow& row, int column) { return CellText(row, column); },
                                 .image = [this](const TreeListRow& row) { return RowIcon(row); }});
 }
@@ -125,6 +130,10 @@ void TResultList::Show(TScanMode mode, const std::function<bool()>& keepGoing) {
     findings_.Rows.resize(added);
     list_->EndUpdate();
     if (view.SizeTexts) FitSizeColumn(view.SizeColumn);
+    KeepInView(view.InView);
+    // A new fill starts at the tick boxes and the first row, however the
+    // last one was scrolled.
+    list_->ScrollHome();
     wastingCaption_->SetVisible(view.Wasting);
     wasting_->SetVisible(view.Wasting);
     UpdateCounters();
@@ -141,6 +150,26 @@ void TResultList::FitSizeColumn(int column) {
             widestWidth = w;
         }
     list_->FitColumn(column, SizeColumnSamples(findings_.Rows, widest));
+}
+
+void TResultList::SortInJob(int column, bool ascending) {
+    TJobScope job(form_, {list_});
+    std::optional<TWaitWindow> wait;
+    if (list_->Rows().Count() >= kRowsForWait) wait.emplace(Msg(L"sPleaseWait"));
+    job.Pump();
+    list_->SortBy(column, ascending, job.KeepGoing());
+}
+
+// The path column narrows (down to a floor) until the column ends within
+// the list's own width.
+void TResultList::KeepInView(int column) {
+    constexpr int kPathColumn = 1, kNarrowest = 40;
+    if (column <= kPathColumn || column >= list_->ColumnCount() || list_->ColumnRoom() <= 0) return;
+    int right = 0;
+    for (int c = 0; c <= column; ++c) right += list_->ColumnWidth(c);
+    const int over = right - list_->ColumnRoom();
+    const int path = list_->ColumnWidth(kPathColumn);
+    if (over > 0) list_->SetColumnWidth(kPathColumn, std::max(kNarrowest, path - over));
 }
 
 void TResultList::OpenFinding(int row) {
@@ -164,6 +193,48 @@ void TResultList::UpdateCounters() {
     count_->SetCaption(std::to_wstring(shown));
     wasting_->SetCaption(kv::FormatFileSize(bytes));
     if (OnCounted) OnCounted();
+}
+
+namespace {
+
+class TListFilterRows : public results::TFilterRows {
+public:
+    explicit TListFilterRows(TreeListModel& rows) : rows_(rows) {}
+    size_t Count() const override { return static_cast<size_t>(rows_.Count()); }
+    const TFile* File(size_t i) const override { return rows_.Row(static_cast<int>(i)).Data<TFile>(); }
+    void SetHidden(size_t i, bool hidden) override { rows_.SetHidden(static_cast<int>(i), hidden); }
+    void Untick(size_t i) override { rows_.SetChecked(static_cast<int>(i), false); }
+
+private:
+    TreeListModel& rows_;
+};
+
+} // namespace
+
+std::optional<size_t> TResultList::ApplyFilter(const results::TResultFilter& filter,
+                                               const std::function<bool()>& keepGoing) {
+    TreeListModel& rows = list_->Rows();
+    TListFilterRows filtered(rows);
+    std::optional<size_t> hidden;
+    rows.BeginUpdate();
+    try {
+        hidden = results::ApplyFilter(filtered, filter, keepGoing);
+    } catch (...) {
+        rows.EndUpdate();
+        throw;
+    }
+    rows.EndUpdate();
+    UpdateCounters();
+    return hidden;
+}
+
+void TResultList::ClearFilter() {
+    TreeListModel& rows = list_->Rows();
+    TListFilterRows filtered(rows);
+    rows.BeginUpdate();
+    results::ClearFilter(filtered);
+    rows.EndUpdate();
+    UpdateCounters();
 }
 
 void TResultList::DeleteRow(int index) {
@@ -190,10 +261,68 @@ TResultList::TSelectedFinding TResultList::SelectedFinding() const {
     return file ? TSelectedFinding{row, file->FullPath()} : TSelectedFinding{};
 }
 
-size_t TTickedFindings::Count() const { return static_cast<size_t>(results_.List().Rows().Count()); }
+void TResultList::DeleteRows(const std::vector<bool>& gone) {
+    const TreeListModel& rows = list_->Rows();
+    std::vector<const TFile*> files;
+    for (int i = 0; i < rows.Count() && static_cast<size_t>(i) < gone.size(); ++i)
+        if (gone[static_cast<size_t>(i)])
+            if (const TFile* f = rows.Row(i).Data<TFile>()) files.push_back(f);
+    std::sort(files.begin(), files.end());
+    list_->Rows().DeleteRows(gone);
+    std::erase_if(findings_.Rows, [&files](const TResultRow& r) {
+        return std::binary_search(files.begin(), files.end(), static_cast<const TFile*>(r.File));
+    });
+}
+
+TTickedFindings::TTickedFindings(TResultList& results)
+    : results_(results), gone_(static_cast<size_t>(results.List().Rows().Count()), false) {}
+
+TTickedFindings::~TTickedFindings() {
+    try {
+        Commit();
+    } catch (const std::exception&) {
+        // Out of memory for the marks' pass: the rows stay in the list.
+    }
+}
+
+size_t TTickedFindings::Count() const { return gone_.size() - goneCount_; }
+
+int TTickedFindings::ListIndex(size_t row) const {
+    if (row < atRow_ / 2) atRow_ = atIndex_ = 0;   // nearer the top: start there
+    // atIndex_ is a row that stays, or the end of the list.
+    while (atIndex_ < gone_.size() && gone_[atIndex_]) ++atIndex_;
+    while (atRow_ < row && atIndex_ < gone_.size()) {
+        ++atIndex_;
+        while (atIndex_ < gone_.size() && gone_[atIndex_]) ++atIndex_;
+        ++atRow_;
+    }
+    while (atRow_ > row) {
+        --atIndex_;
+        while (gone_[atIndex_]) --atIndex_;
+        --atRow_;
+    }
+    if (row != atRow_ || atIndex_ >= gone_.size()) throw std::out_of_range("ticked run row out of range");
+    return static_cast<int>(atIndex_);
+}
+
+bool TTickedFindings::IsTicked(size_t row) const { return results_.IsTickedFinding(ListIndex(row)); }
+
+void TTickedFindings::Delete(size_t row) {
+    const size_t index = static_cast<size_t>(ListIndex(row));
+    gone_[index] = true;
+    ++goneCount_;
+}
 
 std::wstring TTickedFindings::Path(size_t row) const {
-    return results_.List().Rows().Row(static_cast<int>(row)).Data<TFile>()->FullPath();
+    return results_.List().Rows().Row(ListIndex(row)).Data<TFile>()->FullPath();
+}
+
+void TTickedFindings::Commit() {
+    if (goneCount_ == 0) return;
+    results_.DeleteRows(gone_);
+    gone_.assign(static_cast<size_t>(results_.List().Rows().Count()), false);
+    goneCount_ = 0;
+    atRow_ = atIndex_ = 0;
 }
 
 } // namespace kvn

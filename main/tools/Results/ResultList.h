@@ -5,6 +5,7 @@
 // show records the findings own; a row and its finding go together.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ namespace kv {
 class TreeListRow;
 }
 
+namespace kvn::results {
+class TResultFilter;
+}
+
 namespace kv::ui {
 class TForm;
 class TImageList;
@@ -25,6 +30,10 @@ class TTreeList;
 }
 
 namespace kvn {
+
+// From this many rows on, a pass over the list can be seen to take time: it
+// shows the please-wait window.
+constexpr int kRowsForWait = 20000;
 
 class TResultList {
 public:
@@ -52,8 +61,18 @@ public:
     // After every refresh of the counters, which follows every change of the
     // rows (a fill, an action, the filter): the duplicate groups follow.
     std::function<void()> OnCounted;
+    // The filter's marks on every row (results::ApplyFilter), the list shown
+    // again once, then the counters; empty when keepGoing said no and no
+    // row changed.
+    std::optional<size_t> ApplyFilter(const results::TResultFilter& filter,
+                                      const std::function<bool()>& keepGoing = {});
+    // Every row shown and unticked (results::ClearFilter), then the counters.
+    void ClearFilter();
     // A row whose finding was acted on: the row and its finding go.
     void DeleteRow(int index);
+    // The rows marked in `gone` (one mark per row) and their findings go, in
+    // one pass over the list.
+    void DeleteRows(const std::vector<bool>& gone);
     // A row the ticked-findings actions act on: ticked, shown by the filter,
     // with its finding.
     bool IsTickedFinding(int index) const;
@@ -71,6 +90,10 @@ private:
     std::wstring CellText(const kv::TreeListRow& row, int column);
     int RowIcon(const kv::TreeListRow& row);
     void FitSizeColumn(int column);
+    // A header click's sort, as a job: the list busy, a long list showing the
+    // please-wait window; a stop (a close, the program quitting) keeps the order.
+    void SortInJob(int column, bool ascending);
+    void KeepInView(int column);
     // A double-clicked finding is opened with the shell once the user agrees.
     void OpenFinding(int row);
 
@@ -86,17 +109,34 @@ private:
 };
 
 // The list as the ticked-row runs walk it: a row that goes takes its
-// finding with it.
+// finding with it. A row deleted during the run is only marked (the next row
+// takes its index all the same); the marked rows leave the list together at
+// Commit, or when the run's rows go out of scope, so a run over many rows
+// stays linear in them. Nothing else may change the list meanwhile.
 class TTickedFindings : public results::TFindingRows {
 public:
-    explicit TTickedFindings(TResultList& results) : results_(results) {}
+    explicit TTickedFindings(TResultList& results);
+    ~TTickedFindings();
+    TTickedFindings(const TTickedFindings&) = delete;
+    TTickedFindings& operator=(const TTickedFindings&) = delete;
+
     size_t Count() const override;
-    bool IsTicked(size_t row) const override { return results_.IsTickedFinding(static_cast<int>(row)); }
-    void Delete(size_t row) override { results_.DeleteRow(static_cast<int>(row)); }
+    bool IsTicked(size_t row) const override;
+    void Delete(size_t row) override;
     std::wstring Path(size_t row) const override;
+    // The deleted rows and their findings leave the list.
+    void Commit();
 
 private:
+    // The list's index of the run's row `row`. The runs walk forward, so
+    // the place last asked for is the start of the next search.
+    int ListIndex(size_t row) const;
+
     TResultList& results_;
+    std::vector<bool> gone_;
+    size_t goneCount_ = 0;
+    mutable size_t atRow_ = 0;   // the run's row at list index atIndex_
+    mutable size_t atIndex_ = 0;
 };
 
 } // namespace kvn

@@ -128,6 +128,7 @@ void TDuplicateGroupView::Show(TScanMode mode, const TFillProgress& progress) {
         groups_->Rows().AddRow(std::move(row));
     }
     groups_->EndUpdate();
+    groups_->ScrollHome();
     if (groups_->Rows().Count() > 0) {
         groups_->SelectRow(0);   // its files go to the finding list
         groups_->MakeVisible(0);

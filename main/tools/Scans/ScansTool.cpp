@@ -193,7 +193,13 @@ private:
         timer_->SetEnabled(false);
         animate_->SetActive(false);
         // Also after a stop: what was found is shown, the window answering.
-        results.Show(mode, [&job] { return job.KeepAlive(); });
+        // A Stop (or a close) during the fill ends it there, with the rows
+        // filled so far; a Stop that ended the scan does not end the fill.
+        const bool scanStopped = job.StopRequested();
+        stopFill_ = false;
+        filling_ = true;
+        results.Show(mode, [&] { return job.KeepAlive() && !stopFill_ && (scanStopped || !job.StopRequested()); });
+        filling_ = false;
         if (postPass) {
             postPass->Line(Msg(L"sDuplicateFilesPreparing"));
             groups_.Show(mode, [&](size_t done, size_t total) {
@@ -212,6 +218,7 @@ private:
     void btnStopScanClick() {
         timer_->SetEnabled(false);
         animate_->SetActive(false);
+        if (filling_) stopFill_ = true;
         if (TJobScope* job = TJobScope::Running(host_.Window())) job->RequestStop();
     }
 
@@ -223,6 +230,8 @@ private:
     TFileScanner scanner_;
     std::vector<std::wstring> roots_;   // the folders the last scan walked
     std::wstring currentPath_;
+    bool filling_ = false;    // the result list is being filled
+    bool stopFill_ = false;   // Stop pressed during the fill
     TTimer* timer_ = nullptr;
     TAnimate* animate_ = nullptr;
     TqeImageExpandButton* stop_ = nullptr;

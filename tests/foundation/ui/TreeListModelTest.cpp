@@ -187,6 +187,37 @@ TEST_F(TreeListModelTest, SortIsStableInBothDirectionsAndKeepsGroupsTogether) {
     EXPECT_EQ(Texts(g), L"beta,z,Y,Alpha");
 }
 
+// The first column and the second disagree on the order, so a sort that
+// read the wrong column shows: with the rows' own texts and with texts the
+// row source makes.
+TEST_F(TreeListModelTest, SortByALaterColumnOrdersByThatColumnsTexts) {
+    const std::pair<const wchar_t*, const wchar_t*> rows[] = {
+        {L"a", L"zulu"}, {L"b", L"Alpha"}, {L"c", L"mike"}, {L"d", L"bravo"}};
+    for (const bool fromSource : {false, true}) {
+        SCOPED_TRACE(fromSource ? "row source" : "own texts");
+        TreeListModel m;
+        m.SetRowSource({.text = [&](const TreeListRow& row, int column) {
+            return std::wstring(column == 0 ? rows[row.Tag()].first : rows[row.Tag()].second);
+        }});
+        for (int i = 0; i < 4; ++i) {
+            TreeListNewRow row{.tag = i};
+            if (!fromSource) row.texts = {rows[i].first, rows[i].second};
+            m.AddRow(std::move(row));
+        }
+        auto first = [&m] {
+            std::wstring all;
+            for (int i = 0; i < m.Count(); ++i) all += m.Text(i, 0);
+            return all;
+        };
+        m.Sort(1, true);
+        EXPECT_EQ(first(), L"bdca");
+        m.Sort(1, false);
+        EXPECT_EQ(first(), L"acdb");
+        m.Sort(0, true);
+        EXPECT_EQ(first(), L"abcd");
+    }
+}
+
 TEST_F(TreeListModelTest, RowsWithoutTextsShowTheRowSourceAndAskItsPictureOnce) {
     TreeListModel m;
     int texts = 0, pictures = 0;
@@ -238,12 +269,18 @@ TEST_F(TreeListModelTest, ARowAddedAfterOneWentStartsAfresh) {
     EXPECT_EQ(m.VisibleCount(), 1);
 }
 
-TEST_F(TreeListModelTest, ComparerThatThrowsLeavesTheOrderAlone) {
+// A comparer that throws, or a stop while the texts are read, leaves the
+// order as it was.
+TEST_F(TreeListModelTest, ComparerThatThrowsOrAStopLeavesTheOrderAlone) {
     TreeListModel m;
     for (auto t : {L"c", L"a", L"b"}) m.AddRow({{t}});
     EXPECT_THROW(m.Sort(0, true, [](const TreeListRow&, const TreeListRow&, int) -> int { throw std::runtime_error("x"); }),
                  std::runtime_error);
     EXPECT_EQ(Texts(m), L"c,a,b");
+    EXPECT_FALSE(m.Sort(0, true, {}, [] { return false; }));
+    EXPECT_EQ(Texts(m), L"c,a,b");
+    EXPECT_TRUE(m.Sort(0, true, {}, [] { return true; }));
+    EXPECT_EQ(Texts(m), L"a,b,c");
 }
 
 TEST_F(TreeListModelTest, UpdateBracketHoldsBackChangesUntilTheOutermostEnd) {
@@ -295,6 +332,68 @@ TEST_F(TreeListModelTest, SelectionFollowsItsRowAndEndsWhenTheRowGoesOrHides) {
     EXPECT_EQ(m.Selected(), -1);
     EXPECT_EQ(SafetyFromLevel(2), TreeListSafety::Critical);
     EXPECT_EQ(SafetyFromLevel(7), TreeListSafety::None);
+}
+
+// Rows that come before it, and other rows that hide, leave the selection on
+// its row; hiding the parent of a selected child ends it.
+TEST_F(TreeListModelTest, SelectionStaysOnItsRowWhileOthersComeAndHide) {
+    TreeListModel m;
+    const int p = m.AddRow({{L"p"}});
+    m.AddChild(p, {.texts = {L"p1"}});
+    m.AddRow({{L"q"}});
+    m.Select(2);
+    m.InsertRow(0, {{L"o"}});
+    EXPECT_EQ(m.Row(m.Selected()).Text(), L"q");
+    m.SetHidden(0, true);
+    m.SetHidden(1, true);   // p, with its child
+    EXPECT_EQ(m.Row(m.Selected()).Text(), L"q");
+    m.SetHidden(1, false);
+    m.Select(2);            // p1
+    m.SetHidden(3, true);   // q
+    EXPECT_EQ(m.Row(m.Selected()).Text(), L"p1");
+    m.SetHidden(1, true);
+    EXPECT_EQ(m.Selected(), -1);
+}
+
+// The marked rows go in one pass, as DeleteRow on each would: a parent takes
+// its children, owned records are freed once, the selection follows its row
+// or ends with it, and one change is reported.
+TEST_F(TreeListModelTest, DeleteRowsTakesTheMarkedRowsInOnePass) {
+    TreeListModel m;
+    Recorder r;
+    const int a = AddOwned(m, L"a");
+    m.AddChild(a, {.texts = {L"a1"}, .data = RowData::Owned(std::make_unique<Counted>())});
+    m.AddChild(a, {.texts = {L"a2"}, .data = RowData::Owned(std::make_unique<Counted>())});
+    AddOwned(m, L"b");
+    const int c = AddOwned(m, L"c");
+    m.AddChild(c, {.texts = {L"c1"}, .data = RowData::Owned(std::make_unique<Counted>())});
+    AddOwned(m, L"d");
+    AddOwned(m, L"e");
+    m.Select(6);   // d
+    m.SetObserver(&r);
+    std::vector<bool> gone(8, false);
+    gone[1] = gone[4] = gone[7] = true;   // a1, c (with c1), e
+    m.DeleteRows(gone);
+    EXPECT_EQ(Texts(m), L"a,a2,b,d");
+    EXPECT_EQ(Counted::freed, 4);
+    EXPECT_EQ(m.Selected(), 3);
+    EXPECT_EQ(r.events, (std::vector<std::string>{"rows"}));
+    EXPECT_EQ(m.ParentOf(1), 0);
+
+    r.events.clear();
+    m.Select(2);   // b
+    r.events.clear();
+    gone.assign(4, false);
+    gone[2] = true;
+    m.DeleteRows(gone);
+    EXPECT_EQ(Texts(m), L"a,a2,d");
+    EXPECT_EQ(m.Selected(), -1);
+    EXPECT_EQ(r.events, (std::vector<std::string>{"rows", "selection"}));
+
+    // Marks that do not cover the list change nothing.
+    EXPECT_THROW(m.DeleteRows(std::vector<bool>(2, true)), std::invalid_argument);
+    EXPECT_EQ(Texts(m), L"a,a2,d");
+    m.SetObserver(nullptr);
 }
 
 } // namespace

@@ -44,6 +44,15 @@ TEST(WorkWindowsScreenshots, DISABLED_ProgressAndPleaseWait) {
     kvtest::SaveWindowPicture(progress->Handle(), L"progress-later");
     progress->Close();
 
+    // A long step's text without a picture, as the duplicate finder's post-pass shows it.
+    animate.SetActive(false);
+    animate.SetVisible(false);
+    progress->Get<TLabel>(L"labFile").SetCaption(kv::CurrentLanguage().GetMessage(L"sDuplicateFilesSelecting"));
+    progress->ShowFlat();
+    PumpFor(350);
+    kvtest::SaveWindowPicture(progress->Handle(), L"progress-long-step");
+    progress->Close();
+
     Owned<TfrmPleaseWait> wait(MakeForm<TfrmPleaseWait>(&Application()));
     wait->SetPosition(poDesigned);
     wait->SetBounds(40, 40, wait->Width(), wait->Height());

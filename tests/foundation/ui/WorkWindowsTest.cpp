@@ -183,6 +183,21 @@ TEST_F(WorkWindowsTest, ProgressTitleCloseButtonCancelsAndKeepsTheWindow) {
     EXPECT_TRUE(progress->Visible());
 }
 
+// The long step texts (the duplicate finder's post-pass) show whole on the
+// progress line: it wraps within its room, clear of the bar and of Cancel.
+TEST_F(WorkWindowsTest, ProgressLineShowsLongStepTextsWhole) {
+    Owned<TfrmProgress> progress(NewWindow<TfrmProgress>());
+    TLabel& line = progress->Get<TLabel>(L"labFile");
+    for (const wchar_t* text : {L"Keeping the file names found more than once...", L"Preparing the groups of copies..."}) {
+        line.SetCaption(text);
+        const SIZE needs = line.TextSize();
+        EXPECT_LE(needs.cx, line.Width()) << kv::WideToUtf8(text);
+        EXPECT_LE(needs.cy, line.Height()) << kv::WideToUtf8(text);
+    }
+    EXPECT_LE(line.Top() + line.Height(), progress->Get<TControl>(L"ProgressBar").Top());
+    EXPECT_LE(line.Left() + line.Width(), progress->Get<TControl>(L"btnCancel").Left());
+}
+
 // Wine's shell carries only a short stand-in for the copy and delete clips,
 // too short for the frame ranges these windows play: they show their own
 // frames instead, which move while the window runs and stop with it.

@@ -594,6 +594,24 @@ std::vector<std::wstring> ListViewTexts(HWND list, int column) {
     return texts;
 }
 
+int ListViewColumns(HWND list) {
+    const auto header = reinterpret_cast<HWND>(SendWait(list, LVM_GETHEADER, 0, 0));
+    return header ? static_cast<int>(SendWait(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+}
+
+int ListViewColumnsEnd(HWND list, int lastColumn) {
+    int end = 0;
+    for (int c = 0; c <= lastColumn; ++c) end += static_cast<int>(SendWait(list, LVM_GETCOLUMNWIDTH, c, 0));
+    return end;
+}
+
+int ListViewColumnRoom(HWND list) {
+    RECT client{};
+    ::GetClientRect(list, &client);
+    const bool vertical = ::GetWindowLongPtrW(list, GWL_STYLE) & WS_VSCROLL;
+    return client.right - client.left - (vertical ? 0 : ::GetSystemMetrics(SM_CXVSCROLL));
+}
+
 RECT ListViewRowRect(HWND list, int row) {
     RECT r{LVIR_LABEL, 0, 0, 0};
     RemoteBlock block(list, sizeof r);

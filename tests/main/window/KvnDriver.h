@@ -171,6 +171,12 @@ std::vector<std::wstring> ListViewTexts(HWND list, int column = 0);
 RECT ListViewRowRect(HWND list, int row);
 // The index of the row whose first text is `text`, or -1.
 int ListViewRow(HWND list, std::wstring_view text);
+// Its columns: how many, where the last one given ends (the widths up to it
+// added), and the width they can take together without a horizontal scroll
+// bar, room left for the vertical one.
+int ListViewColumns(HWND list);
+int ListViewColumnsEnd(HWND list, int lastColumn);
+int ListViewColumnRoom(HWND list);
 
 // Asks until it holds or the time is up; whether it held.
 bool WaitUntil(const std::function<bool()>& holds, DWORD timeoutMs = 20000);

@@ -122,6 +122,9 @@ TEST_F(KvnDuplicates, TwoGroupsAndAMemberTakenAwayLeavesTheViewAndItsPlace) {
     for (int g = 0; g < 2; ++g)
         EXPECT_NE(::SendMessageW(lists[0], LVM_GETITEMSTATE, g, LVIS_STATEIMAGEMASK), 0) << "group " << g;
 
+    // Beside the groups, the member list shows its Size column whole.
+    EXPECT_LE(ListViewColumnsEnd(lists[1], 2), ListViewColumnRoom(lists[1])) << "Size out of view";
+
     // The splitter between the lists, dragged 40 pixels to the right: the
     // group list grows by that much, the findings give it up.
     const RECT groupsBefore = RectOf(lists[0]), findingsBefore = RectOf(lists[1]);
@@ -141,8 +144,15 @@ TEST_F(KvnDuplicates, TwoGroupsAndAMemberTakenAwayLeavesTheViewAndItsPlace) {
     for (const std::wstring& f : two) EXPECT_TRUE(Listed(kvn, f)) << kv::WideToAnsi(f);
     EXPECT_FALSE(Listed(kvn, root + L"two\\photo.jpg"));
 
+    // The member list widened and scrolled right; the next group's members
+    // start at their tick boxes.
+    const LONG home = ListViewRowRect(lists[1], 0).left;
+    ::SendMessageW(lists[1], LVM_SETCOLUMNWIDTH, 1, 900);
+    ::SendMessageW(lists[1], LVM_SCROLL, 400, 0);
+    ASSERT_LT(ListViewRowRect(lists[1], 0).left, home) << "the member list did not scroll";
     kvn.ClickRow(lists[0], 1);
     ASSERT_EQ(WaitForRows(kvn, lists[1], 2, 3).size(), 3u);
+    EXPECT_EQ(ListViewRowRect(lists[1], 0).left, home) << "the members keep the old scroll";
     for (const std::wstring& f : three) EXPECT_TRUE(Listed(kvn, f)) << kv::WideToAnsi(f);
     EXPECT_FALSE(Listed(kvn, two[0]));
 

@@ -139,6 +139,62 @@ TEST_F(KvnBigScan, ASessionEndDuringTheScanIsAnsweredAndEndsTheProgram) {
     EXPECT_EQ(kvn.WaitExit(), 0u);
 }
 
+LONG TopOf(HWND window) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    return r.top;
+}
+
+// Rows the list shows, asked of the list within the answer deadline; -1
+// when the window did not answer.
+LRESULT ShownRows(HWND list) {
+    DWORD_PTR rows = 0;
+    return ::SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, kAnswerMs, &rows) ? static_cast<LRESULT>(rows)
+                                                                                             : -1;
+}
+
+// Waits for the list to show `rows` rows; the window answers every time it
+// is asked meanwhile.
+void ExpectAnsweringUntilShown(HWND list, LRESULT rows) {
+    const ULONGLONG until = ::GetTickCount64() + 60000;
+    LRESULT shown = -2;
+    while (shown != rows && ::GetTickCount64() < until) {
+        shown = ShownRows(list);
+        ASSERT_GE(shown, 0) << "the window did not answer";
+        ::Sleep(5);
+    }
+    EXPECT_EQ(shown, rows);
+}
+
+// The name filter and its clearing on fifty thousand findings with a row
+// selected: the window answers all through both.
+TEST_F(KvnBigScan, FilteringAndClearingABigListWithARowSelectedLeavesTheWindowAnswering) {
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    StartScan(kvn);
+    ASSERT_TRUE(kvn.WaitForPage(kvn::PageIndex(TPage::ScanResults), 120000));
+    HWND list = ResultList(kvn);
+    ASSERT_TRUE(list);
+    const LRESULT all = ShownRows(list);
+    ASSERT_GE(all, kFolders * kFilesPerFolder);
+    kvn.ClickRow(list, 3);
+
+    ClickControl(kvn.WaitForControl(program_.Caption(L"btnScaResultsFilter").c_str()), false);
+    HWND filter = kvn.FindOtherWindow(20000);
+    ASSERT_TRUE(filter);
+    // The name box: the topmost edit of the dialog (the size boxes lie below it).
+    HWND name = nullptr;
+    for (HWND edit : VisibleChildren(filter, L"Edit"))
+        if (!name || TopOf(edit) < TopOf(name)) name = edit;
+    ASSERT_TRUE(name);
+    // f1, f10 to f19 and f100 to f199 of each folder stay.
+    ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"f1*.tmp"));
+    ClickControl(kvn.WaitForControl(program_.Caption(L"btnOK").c_str()), false);
+    ExpectAnsweringUntilShown(list, kFolders * 111);
+    Press(kvn, program_.Caption(L"btnScaResultsClearFilter"));
+    ExpectAnsweringUntilShown(list, all);
+}
+
 // The question names the whole path; No opens nothing, Yes opens the file
 // with the shell (a batch file that leaves a line in a marker file).
 TEST_F(KvnResultListBase, ADoubleClickedFindingOpensOnlyAfterYes) {
@@ -253,4 +309,48 @@ TEST_F(KvnResultListBase, ACutStartupNameShowsWholeAsTheHint) {
     const bool shown = kvn.WaitWindowTitled(name, 20000) != nullptr;
     ::SetCursorPos(0, 0);
     EXPECT_TRUE(shown) << "no hint with the whole name";
+}
+
+// At the window's own size the columns a user needs end within the list
+// (Modified on the file lists, "Points to" on the broken shortcuts); the
+// empty-folder list brings no horizontal scroll bar. A list the user widened
+// and scrolled right starts at its tick boxes again after the next scan.
+TEST_F(KvnResultListBase, NeededColumnsAreInViewAndANewScanStartsAtTheLeft) {
+    kvtest::WriteFileBytes(tree_ / L"old.tmp", "junk");
+    ASSERT_TRUE(kvn::SetShortcutTarget(tree_ / L"dead.lnk", tree_ / L"gone\\tool.exe", L""));
+    ASSERT_TRUE(::CreateDirectoryW((tree_ / L"hollow").c_str(), nullptr));
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    ScanJunk(kvn);
+    HWND list = ResultList(kvn);
+    ASSERT_TRUE(list);
+    ASSERT_GE(ListViewColumns(list), 5);
+    EXPECT_LE(ListViewColumnsEnd(list, 4), ListViewColumnRoom(list)) << "Modified out of view";
+
+    // The path column widened, the list scrolled right: the tick boxes go out of view.
+    const LONG home = ListViewRowRect(list, 0).left;
+    ::SendMessageW(list, LVM_SETCOLUMNWIDTH, 1, 900);
+    ::SendMessageW(list, LVM_SCROLL, 400, 0);
+    ASSERT_LT(ListViewRowRect(list, 0).left, home) << "the list did not scroll";
+    BackToMainMenu(kvn);
+    ScanJunk(kvn);
+    list = ResultList(kvn);
+    EXPECT_EQ(ListViewRowRect(list, 0).left, home) << "the new scan's list keeps the old scroll";
+
+    BackToMainMenu(kvn);
+    Enter(kvn, Tile(40, 208));   // broken shortcuts
+    Click(kvn, kNext);
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::ScanResults));
+    list = ResultList(kvn);
+    ASSERT_GE(ListViewColumns(list), 3);
+    EXPECT_LE(ListViewColumnsEnd(list, 2), ListViewColumnRoom(list)) << "\"Points to\" out of view";
+
+    BackToMainMenu(kvn);
+    Enter(kvn, Tile(292, 114));   // empty folders
+    Click(kvn, kNext);
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::ScanResults));
+    list = ResultList(kvn);
+    EXPECT_LE(ListViewColumnsEnd(list, ListViewColumns(list) - 1), ListViewColumnRoom(list));
+    EXPECT_FALSE(::GetWindowLongPtrW(list, GWL_STYLE) & WS_HSCROLL);
 }
