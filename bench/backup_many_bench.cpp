@@ -5,7 +5,10 @@
 // milliseconds, the archive's size and the longest time between two calls
 // of that callback, which is the longest time the window would not answer;
 // scripts/bench.sh backup-many times Info-ZIP's "zip -r" on the same folder
-// between runs.
+// between runs. Then the same backup once more into a second archive, with
+// Cancel pressed 2 s into it: prints the time from the Cancel to the job's
+// end and the longest step between two calls after it (a stopped job's
+// callback still keeps the window painted, as the backup page's does).
 //   backup_many_bench.exe <folder> <archive> <level>
 #include <windows.h>
 
@@ -41,6 +44,11 @@ public:
         }
         last_ = now;
     }
+    // The gaps from now on only.
+    void Restart() {
+        ::QueryPerformanceCounter(&last_);
+        longest_ = 0;
+    }
     double Longest() const { return longest_; }
     unsigned long long Calls() const { return calls_; }
     unsigned long long LongestAt() const { return longestAt_; }
@@ -75,5 +83,41 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("backup %.1f ms, %llu bytes, %zu listed, %u entries, longest pause %.1f ms (ending call %llu of %llu)\n",
                 seconds * 1000, FileBytes(args->zip), listed, r.added, gaps.Longest() * 1000, gaps.LongestAt(),
                 gaps.Calls());
+
+    // Cancel pressed 2 s in: every later call answers "stop".
+    const std::wstring cancelledZip = args->zip + L".cancelled.zip";
+    ::DeleteFileW(cancelledZip.c_str());
+    LARGE_INTEGER freq, start, cancelAt{}, end;
+    ::QueryPerformanceFrequency(&freq);
+    ::QueryPerformanceCounter(&start);
+    bool cancelled = false;
+    TPumpGaps after;
+    const auto cancelling = [&] {
+        if (cancelled) {
+            after.Tick();
+            return false;
+        }
+        LARGE_INTEGER now;
+        ::QueryPerformanceCounter(&now);
+        if (now.QuadPart - start.QuadPart < 2 * freq.QuadPart) return true;
+        cancelled = true;
+        cancelAt = now;
+        after.Restart();
+        return false;
+    };
+    const auto list = bk::BuildBackupList({{args->folder, bk::TSelectionKind::Folder}}, cancelling);
+    bk::TArchiveResult c;
+    const bool inListing = cancelled;
+    if (cancelled) c.outcome = bk::TOutcome::Cancelled;
+    else c = bk::WriteBackupArchive(list, cancelledZip, {.level = args->level, .leaveOutUnreadable = true}, cancelling, {});
+    after.Tick();   // the end of the job
+    ::QueryPerformanceCounter(&end);
+    if (!cancelled || c.outcome != bk::TOutcome::Cancelled || ::GetFileAttributesW(cancelledZip.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        std::fprintf(stderr, "the cancelled backup did not end as cancelled without an archive\n");
+        return 1;
+    }
+    std::printf("cancel answered in %.2f s, longest pause after it %.3f s (pressed %s)\n",
+                static_cast<double>(end.QuadPart - cancelAt.QuadPart) / static_cast<double>(freq.QuadPart),
+                after.Longest(), inListing ? "while the list was built" : "while the archive was written");
     return 0;
 }
