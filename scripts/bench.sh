@@ -14,7 +14,8 @@
 #   scripts/bench.sh backup-many -> backup of 160,000 small files in 800 folders
 #                                 at level 6 beside "zip -r -6", three rounds
 #                                 taking turns, and the longest pause of the window;
-#                                 then Cancel 2 s into it: how soon the job ends
+#                                 then Cancel 2 s into a backup of 40,000 of them
+#                                 and 2 s into its writing: how soon the job ends
 # Generated bench data (C:\kvbench inside the sandbox) is kept in
 # BUILD-bench-data between runs, so it is made only once; it lies beside the
 # build folder, not in it, since the tests see the build folder as drive D:
@@ -155,9 +156,9 @@ PY
     sync
     out=$(run 'C:\kvbench\manytree' 'C:\kvbench\ours-many.zip' 6)
     line=$(grep '^backup' <<<"$out" || true)
-    cline=$(grep '^cancel answered' <<<"$out" || true)
-    c_s=$(sed -n 's/^cancel answered in \([0-9.]*\) s.*/\1/p' <<<"$cline")
-    cp_s=$(sed -n 's/.*longest pause after it \([0-9.]*\) s.*/\1/p' <<<"$cline")
+    cline=$(grep '^cancel ' <<<"$out" | tr '\n' ' ' || true)
+    c_s=$(grep '^cancel ' <<<"$out" | sed -n 's/.*answered in \([0-9.]*\) s.*/\1/p' | sort -g | tail -1)
+    cp_s=$(grep '^cancel ' <<<"$out" | sed -n 's/.*longest pause after it \([0-9.]*\) s.*/\1/p' | sort -g | tail -1)
     [ -n "$c_s" ] && [ -n "$cp_s" ] || { echo "backup_many_bench failed: $out" >&2; exit 1; }
     o_ms=$(sed -n 's/^backup \([0-9.]*\) ms.*/\1/p' <<<"$line")
     p_ms=$(sed -n 's/.*longest pause \([0-9.]*\) ms.*/\1/p' <<<"$line")
@@ -176,7 +177,7 @@ PY
   awk -v p="$worst" 'BEGIN{
     printf "longest time the window did not answer: %.3f s (target under 0.25 s): %s\n", p / 1000, (p < 250) ? "met" : "NOT met" }'
   awk -v c="$cworst" -v p="$cpworst" 'BEGIN{
-    printf "Cancel 2 s into the backup: cancel answered in %.2f s (target under 1 s): %s; longest pause after it %.3f s (target under 0.25 s): %s\n",
+    printf "Cancel 2 s into a backup of 40,000 of the files, and 2 s into its writing: answered in %.2f s (target under 1 s): %s; longest pause after it %.3f s (target under 0.25 s): %s\n",
       c, (c < 1) ? "met" : "NOT met", p, (p < 0.25) ? "met" : "NOT met" }'
   exit
   ;;

@@ -257,12 +257,13 @@ TWritten WriteItems(const TCollected& in, const std::wstring& zipPath, const TAr
     // stopped it answers false, the workers open no more files, and the job
     // is still asked (a window's job keeps answering while the stop is
     // carried out). Once the new archive has replaced the old one nothing is
-    // stopped any more: the job is not asked then.
+    // stopped any more: the job is still asked, for its window, but a stop
+    // then changes nothing (the archive is made).
     bool writeStopped = false, committed = false;
     std::weak_ptr<TDeflatePool> pool;
     const std::function<bool()> ask = [&] {
-        if (committed) return true;
         const bool goOn = !keepGoing || keepGoing();
+        if (committed) return true;
         if (!goOn && !writeStopped) {
             writeStopped = true;
             if (const auto p = pool.lock()) p->Stop();
