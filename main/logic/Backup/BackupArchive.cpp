@@ -344,9 +344,12 @@ TWritten WriteItems(const TCollected& in, const std::wstring& zipPath, const TAr
                                  static_cast<zip_uint32_t>(options.level));
     }
 
-    // Not needed any more: freed now rather than with the archive's entries.
+    // Not needed any more: freed now rather than with the archive's entries,
+    // each a step of its own for a list of many files.
     names.Clear();
+    if (!ask()) return TWritten::Cancelled;
     listed = {};
+    if (!ask()) return TWritten::Cancelled;
     deflaters->SetAsk(ask);
     deflaters->Start();   // every source is made
     TJobState state{&ask, &progress, in.total, deflaters.get()};

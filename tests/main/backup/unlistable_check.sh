@@ -16,7 +16,8 @@ rm -rf "$root"
 mkdir -p "$root/part/sub" "$root/part/empty"
 printf alpha > "$root/part/a.txt"
 printf beta > "$root/part/sub/b.txt"
-[ "$(id -u)" = 0 ] && chown -R "$user" "$root"
+# C:\kvtest may be made here first: the user makes the tests' scratch folders in it.
+[ "$(id -u)" = 0 ] && chown "$user" "$(dirname "$root")" && chown -R "$user" "$root"
 chmod 000 "$root/part/sub"
 trap 'chmod 755 "$root/part/sub"; rm -rf "$root"' EXIT
 KV_UNLISTABLE_PART='C:\kvtest\Unlistable\part' \
