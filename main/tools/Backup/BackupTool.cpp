@@ -310,8 +310,8 @@ private:
     void FillBackups() {
         backups_->ClearColumns();
         // The date with its time: two backups of one day differ by it.
-        backups_->AddColumn(Text(L"lvLocalBackupRestoreColumnName1"), 140);
-        backups_->AddColumn(Text(L"lvLocalBackupRestoreColumnName2"), 350);
+        backups_->AddColumn(Text(L"lvLocalBackupRestoreColumnName1"), 170);
+        backups_->AddColumn(Text(L"lvLocalBackupRestoreColumnName2"), 330);
         recorded_ = bk::LoadLocalBackups(host_.Lists().LocalBackup);
         backups_->BeginUpdate();
         backups_->Rows().Clear();
