@@ -116,8 +116,8 @@ TEST_F(KvnTools, BackUpAFolderAndRestoreItAfterItWasDeleted) {
     EXPECT_TRUE(kvtest::ReadFileBytes(b) == big);
 }
 
-// Cancel while a big backup runs: the archive made before stays byte for
-// byte, a notice ends the job, and the page stays as typed.
+// Cancel (Escape) while a big backup runs: the archive made before stays
+// byte for byte, a notice ends the job, and the page stays as typed.
 TEST_F(KvnTools, CancelDuringABigBackupKeepsTheEarlierArchive) {
     const std::wstring docs = data_.mkdir(L"Docs");
     data_.write(L"Docs\\a.txt", "alpha");
@@ -145,7 +145,9 @@ TEST_F(KvnTools, CancelDuringABigBackupKeepsTheEarlierArchive) {
     Click(On(429, 383, 110, 22), false);   // back up
     HWND cancel = kvn_.WaitForControl(program_.Caption(L"btnCancel").c_str());
     ASSERT_TRUE(cancel) << "no progress window";
-    ClickControl(cancel, false);
+    // Escape on the progress window, as its Cancel button.
+    ::PostMessageW(cancel, WM_KEYDOWN, VK_ESCAPE, 0);
+    ::PostMessageW(cancel, WM_KEYUP, VK_ESCAPE, 0);
     // The notice (its text is drawn, not a window's): a finished backup would
     // have changed the archive.
     HWND notice = kvn_.WaitWindowTitled(kTitle);
