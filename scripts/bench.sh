@@ -13,7 +13,9 @@
 #                                 beside "zip -6 -r", three rounds taking turns
 #   scripts/bench.sh backup-many -> backup of 160,000 small files in 800 folders
 #                                 at level 6 beside "zip -r -6", three rounds
-#                                 taking turns, and the longest pause of the window
+#                                 taking turns, and the longest pause of the window;
+#                                 then Cancel 2 s into a backup of 40,000 of them
+#                                 and 2 s into its writing: how soon the job ends
 # Generated bench data (C:\kvbench inside the sandbox) is kept in
 # BUILD-bench-data between runs, so it is made only once; it lies beside the
 # build folder, not in it, since the tests see the build folder as drive D:
@@ -152,21 +154,31 @@ PY
   for round in 1 2 3; do
     rm -f "$root/ours-many.zip" "$root/host-many.zip"
     sync
-    line=$(run 'C:\kvbench\manytree' 'C:\kvbench\ours-many.zip' 6)
+    out=$(run 'C:\kvbench\manytree' 'C:\kvbench\ours-many.zip' 6)
+    line=$(grep '^backup' <<<"$out" || true)
+    cline=$(grep '^cancel ' <<<"$out" | tr '\n' ' ' || true)
+    c_s=$(grep '^cancel ' <<<"$out" | sed -n 's/.*answered in \([0-9.]*\) s.*/\1/p' | sort -g | tail -1)
+    cp_s=$(grep '^cancel ' <<<"$out" | sed -n 's/.*longest pause after it \([0-9.]*\) s.*/\1/p' | sort -g | tail -1)
+    [ -n "$c_s" ] && [ -n "$cp_s" ] || { echo "backup_many_bench failed: $out" >&2; exit 1; }
     o_ms=$(sed -n 's/^backup \([0-9.]*\) ms.*/\1/p' <<<"$line")
     p_ms=$(sed -n 's/.*longest pause \([0-9.]*\) ms.*/\1/p' <<<"$line")
     [ -n "$o_ms" ] && [ -n "$p_ms" ] || { echo "backup_many_bench failed: $line" >&2; exit 1; }
     sync
     start=$(date +%s%N); (cd "$root" && zip -r -6 -q host-many.zip manytree); h_ms=$(ms_since "$start")
-    echo "round $round: $line; zip -r -6 $h_ms ms"
+    echo "round $round: $line; zip -r -6 $h_ms ms; $cline"
+    cworst=$(awk -v a="${cworst:-0}" -v b="$c_s" 'BEGIN{print (b>a)?b:a}')
+    cpworst=$(awk -v a="${cpworst:-0}" -v b="$cp_s" 'BEGIN{print (b>a)?b:a}')
     bo=$(min "$bo" "$o_ms"); bh=$(min "$bh" "$h_ms")
     worst=$(awk -v a="${worst:-0}" -v b="$p_ms" 'BEGIN{print (b>a)?b:a}')
   done
-  rm -f "$root/ours-many.zip" "$root/host-many.zip"
+  rm -f "$root/ours-many.zip" "$root/host-many.zip" "$root/ours-many.zip.cancelled.zip"
   awk -v o="$bo" -v h="$bh" 'BEGIN{ r = o / h
     printf "backup of 160,000 files (beside zip -r -6): ours %.1f ms, host %.1f ms, ratio %.2fx (target at most 1.5x): %s\n", o, h, r, (r <= 1.5) ? "met" : "NOT met" }'
   awk -v p="$worst" 'BEGIN{
     printf "longest time the window did not answer: %.3f s (target under 0.25 s): %s\n", p / 1000, (p < 250) ? "met" : "NOT met" }'
+  awk -v c="$cworst" -v p="$cpworst" 'BEGIN{
+    printf "Cancel 2 s into a backup of 40,000 of the files, and 2 s into its writing: answered in %.2f s (target under 1 s): %s; longest pause after it %.3f s (target under 0.25 s): %s\n",
+      c, (c < 1) ? "met" : "NOT met", p, (p < 0.25) ? "met" : "NOT met" }'
   exit
   ;;
 shred) ;;

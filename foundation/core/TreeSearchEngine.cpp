@@ -28,17 +28,26 @@ void TTreeSearchEngine::Walk(const std::wstring& FolderText, TreeRow Item, bool 
     // A pattern that does not fit the buffer makes the folder one that cannot
     // be opened: nothing listed, the caller's walk goes on.
     constexpr size_t kMaxPattern = sizeof(pattern_) / sizeof(pattern_[0]) - 1;
-    if (Folder.size() + 3 > kMaxPattern) return;
+    if (Folder.size() + 3 > kMaxPattern) {
+        if (OnFolderNotListed) OnFolderNotListed(Folder, ERROR_FILENAME_EXCED_RANGE);
+        return;
+    }
     std::wmemcpy(pattern_, Folder.data(), Folder.size());
     std::wmemcpy(pattern_ + Folder.size(), L"*.*", 4);
 
     WIN32_FIND_DATAW fd;
     FindHandle listing(::FindFirstFileExW(pattern_, FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr,
                                           FIND_FIRST_EX_LARGE_FETCH));
-    if (!listing) return;
+    if (!listing) {
+        // No entry at all (not even "."): an empty folder, listed.
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && OnFolderNotListed) OnFolderNotListed(Folder, error);
+        return;
+    }
 
     std::wstring name;   // reused for every entry of this level
-    for (bool more = true; more && !Stop; more = ::FindNextFileW(listing.get(), &fd)) {
+    bool more = true;
+    for (; more && !Stop; more = ::FindNextFileW(listing.get(), &fd)) {
         if (IsDots(fd.cFileName)) continue;
         name.assign(fd.cFileName);
         if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -54,6 +63,10 @@ void TTreeSearchEngine::Walk(const std::wstring& FolderText, TreeRow Item, bool 
         if (Item && ParentOf) {
             if (TreeRow parent = ParentOf(Item)) Item = parent;
         }
+    }
+    if (!more && !Stop) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_NO_MORE_FILES && OnFolderNotListed) OnFolderNotListed(Folder, error);
     }
 }
 

@@ -29,9 +29,14 @@ public:
                                                    const std::wstring& SubfolderNameWithBackslash, TreeRow& Item,
                                                    WIN32_FIND_DATAW FindData)>;
 
+    // A folder that could not be opened or listed to its end (Folder ends in
+    // a backslash; Error is the system's): the walk goes on without it.
+    using FolderNotListedEvent = std::function<void(const std::wstring& Folder, DWORD Error)>;
+
     FileFoundEvent OnFileFound;
     EnterDirectoryEvent OnEnterDirectory;
     LeaveDirectoryEvent OnLeaveDirectory;
+    FolderNotListedEvent OnFolderNotListed;
     // Runs once at the start of every folder; the window layer hangs its
     // message pump here so Stop buttons and timers work during a walk.
     std::function<void()> ProcessMessages;

@@ -49,6 +49,7 @@ TfrmProgress::TfrmProgress(TComponent* owner) : TFlatForm(owner) {
     auto& cancel = Get<TqeImageExpandButton>(L"btnCancel");
     UseDialogButtonLook(cancel);
     cancel.OnClick = [this](TComponent* s) { btnCancelClick(s); };
+    cancel.SetCancel(true);   // Escape cancels, as the button does
 
     OnCreate = [this](TComponent* s) { FormCreate(s); };
     OnShow = [this](TComponent* s) { FormShow(s); };

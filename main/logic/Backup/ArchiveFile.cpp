@@ -20,6 +20,7 @@ struct TArchiveFile {
     zip_source_t* inner = nullptr;
     std::wstring path;
     std::function<bool()> keepGoing;
+    std::function<void()> committed;
     ULONGLONG lastAsked = 0;
     bool stopped = false;
     std::vector<unsigned char> data;
@@ -129,7 +130,15 @@ zip_int64_t Callback(void* ud, void* data, zip_uint64_t length, zip_source_cmd_t
     case ZIP_SOURCE_TELL_WRITE: return static_cast<zip_int64_t>(f->pos);
     case ZIP_SOURCE_COMMIT_WRITE:
         if (!f->Flush()) return -1;
-        return zip_source_commit_write(f->inner) < 0 ? f->FromInner() : 0;
+        // The last point where a stop keeps the old archive.
+        f->lastAsked = 0;
+        if (!f->AskToGoOn()) {
+            zip_error_set(&f->error, ZIP_ER_CANCELLED, 0);
+            return -1;
+        }
+        if (zip_source_commit_write(f->inner) < 0) return f->FromInner();
+        if (f->committed) f->committed();
+        return 0;
     case ZIP_SOURCE_ROLLBACK_WRITE:
         f->data.clear();
         zip_source_rollback_write(f->inner);
@@ -159,13 +168,15 @@ zip_int64_t Callback(void* ud, void* data, zip_uint64_t length, zip_source_cmd_t
 
 } // namespace
 
-zip_source_t* ArchiveFileSource(const std::wstring& path, std::function<bool()> keepGoing, zip_error_t* error) {
+zip_source_t* ArchiveFileSource(const std::wstring& path, std::function<bool()> keepGoing, zip_error_t* error,
+                                std::function<void()> committed) {
     zip_source_t* inner = zip_source_win32w_create(path.c_str(), 0, -1, error);
     if (!inner) return nullptr;
     auto* f = new TArchiveFile;
     f->inner = inner;
     f->path = path;
     f->keepGoing = std::move(keepGoing);
+    f->committed = std::move(committed);
     zip_error_init(&f->error);
     zip_source_t* src = zip_source_function_create(Callback, f, error);
     if (!src) {

@@ -14,6 +14,10 @@ namespace kvn::backup {
 
 // nullptr with error set when the file source cannot be made. keepGoing may
 // be empty; once it answers false every write fails with ZIP_ER_CANCELLED.
-zip_source_t* ArchiveFileSource(const std::wstring& path, std::function<bool()> keepGoing, zip_error_t* error);
+// It is asked once more just before the new archive replaces the old one, so
+// a stop up to then keeps the old one; committed (may be empty) is told when
+// it has replaced it, after which nothing can stop the job.
+zip_source_t* ArchiveFileSource(const std::wstring& path, std::function<bool()> keepGoing, zip_error_t* error,
+                                std::function<void()> committed = {});
 
 } // namespace kvn::backup

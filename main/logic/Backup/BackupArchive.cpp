@@ -36,25 +36,26 @@ bool Readable(const std::wstring& path, std::wstring& why) {
     return false;
 }
 
+// What libzip's callbacks ask while the archive is written: the job's one
+// "go on?" (which also stops the deflate workers) and the progress.
 struct TJobState {
-    const std::function<bool()>* keepGoing;
+    const std::function<bool()>* ask;
     const TProgress* progress;
     std::uint64_t total;
     const TDeflatePool* pool;
-    bool stopped = false;
+    bool progressStopped = false;
 };
 
 void OnProgress(zip_t*, double fraction, void* ud) {
     auto* s = static_cast<TJobState*>(ud);
     if (*s->progress && !(*s->progress)(static_cast<std::uint64_t>(fraction * static_cast<double>(s->total)), s->total))
-        s->stopped = true;
+        s->progressStopped = true;
 }
 
 int OnCancel(zip_t*, void* ud) {
     auto* s = static_cast<TJobState*>(ud);
     if (s->pool && s->pool->OpenFailed()) return 1;   // no need to write on: the archive is made again
-    if (!s->stopped && *s->keepGoing && !(*s->keepGoing)()) s->stopped = true;
-    return s->stopped ? 1 : 0;
+    return (*s->ask)() && !s->progressStopped ? 0 : 1;
 }
 
 // One listed path as it goes in: its stored (or bare) name and what the
@@ -250,25 +251,38 @@ enum class TWritten { Done, Failed, Cancelled, Unreadable };
 
 TWritten WriteItems(const TCollected& in, const std::wstring& zipPath, const TArchiveOptions& options,
                     const std::function<bool()>& keepGoing, const TProgress& progress, TArchiveResult& result) {
-    // Asked while the archive is written and while the writer waits for a
-    // deflated file; declared before the archive and the pool that ask it.
-    bool writeStopped = false;
+    // Asked by every step of the writing: the archive file's writes, libzip
+    // between entries, the writer waiting for a worker, libzip freeing the
+    // entries. Declared before the archive and the pool that ask it. Once
+    // stopped it answers false, the workers open no more files, and the job
+    // is still asked (a window's job keeps answering while the stop is
+    // carried out). Once the new archive has replaced the old one nothing is
+    // stopped any more: the job is still asked, for its window, but a stop
+    // then changes nothing (the archive is made).
+    bool writeStopped = false, committed = false;
+    std::weak_ptr<TDeflatePool> pool;
     const std::function<bool()> ask = [&] {
-        writeStopped = writeStopped || (keepGoing && !keepGoing());
+        const bool goOn = !keepGoing || keepGoing();
+        if (committed) return true;
+        if (!goOn && !writeStopped) {
+            writeStopped = true;
+            if (const auto p = pool.lock()) p->Stop();
+        }
         return !writeStopped;
     };
     ZipArchive za;
-    if (!za.Open(zipPath, ZIP_CREATE, result.error, ask)) return TWritten::Failed;
+    if (!za.Open(zipPath, ZIP_CREATE, result.error, ask, [&] { committed = true; })) return TWritten::Failed;
     TNameIndex names(za.get());
 
     const std::string password = kv::WideToAnsi(options.password);
     // One pool per archive (no workers: everything deflated as libzip reads
     // it); the sources made from it keep it alive.
     const auto deflaters = std::make_shared<TDeflatePool>(options.level, DeflateWorkers());
+    pool = deflaters;
     std::vector<std::wstring> listed;
     listed.reserve(in.items.size());
     for (const TItem& item : in.items) {
-        if (keepGoing && !keepGoing()) return TWritten::Cancelled;
+        if (!ask()) return TWritten::Cancelled;
         const std::string name = kv::WideToUtf8(item.name);
         zip_int64_t idx = names.Find(item.name);
         if (item.folder) {
@@ -310,7 +324,7 @@ TWritten WriteItems(const TCollected& in, const std::wstring& zipPath, const TAr
 
     std::string pathList;
     if (options.withPathList) {
-        if (!EncodePathList(listed, keepGoing, pathList)) return TWritten::Cancelled;
+        if (!EncodePathList(listed, ask, pathList)) return TWritten::Cancelled;
         zip_source_t* src = zip_source_buffer(za.get(), pathList.data(), pathList.size(), 0);
         zip_int64_t idx = names.Find(kv::AnsiToWide(kPathListName));
         if (src && idx >= 0) {
@@ -330,17 +344,22 @@ TWritten WriteItems(const TCollected& in, const std::wstring& zipPath, const TAr
                                  static_cast<zip_uint32_t>(options.level));
     }
 
-    // Not needed any more: freed now rather than with the archive's entries.
+    // Not needed any more: freed now rather than with the archive's entries,
+    // each a step of its own for a list of many files.
     names.Clear();
+    if (!ask()) return TWritten::Cancelled;
     listed = {};
+    if (!ask()) return TWritten::Cancelled;
     deflaters->SetAsk(ask);
     deflaters->Start();   // every source is made
-    TJobState state{&keepGoing, &progress, in.total, deflaters.get()};
+    TJobState state{&ask, &progress, in.total, deflaters.get()};
     zip_register_progress_callback_with_state(za.get(), 0.001, OnProgress, nullptr, &state);
     zip_register_cancel_callback_with_state(za.get(), OnCancel, nullptr, &state);
     std::wstring closeError;
     if (za.Close(closeError)) return TWritten::Done;
-    if (state.stopped || writeStopped) return TWritten::Cancelled;
+    // Not written: the workers stop before libzip frees the entries.
+    deflaters->Stop();
+    if (writeStopped || state.progressStopped) return TWritten::Cancelled;
     result.error = closeError;
     result.diskFull = za.DiskFull();
     if (deflaters->OpenFailed()) {
@@ -371,6 +390,7 @@ TArchiveResult WriteBackupArchive(const std::vector<std::wstring>& paths, const 
     // the archive, or when one turned up while writing (then all are looked at).
     for (const bool probe : {!options.leaveOutUnreadable, true}) {
         result = TArchiveResult{};
+        result.leftOut = options.unlisted;
         TCollected collected;
         if (!Collect(paths, self, options, probe, stopped, result, collected)) return result;
         const TWritten written = WriteItems(collected, zipPath, options, keepGoing, progress, result);

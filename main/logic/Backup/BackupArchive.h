@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "logic/Backup/BackupList.h"
+
 namespace kvn::backup {
 
 // The path list entry at the archive's root: one full path per line, CR LF
@@ -28,12 +30,7 @@ struct TArchiveOptions {
     std::wstring password;          // empty: no encryption; else traditional PKWARE, readable by unzip -P
     bool withPathList = true;       // false: bare file names, no path list (the results' zip action)
     bool leaveOutUnreadable = false;   // a file that cannot be read is left out (Partial) instead of failing
-};
-
-// A listed file the archive does not hold, and why.
-struct TLeftOut {
-    std::wstring path;
-    std::wstring why;
+    std::vector<TLeftOut> unlisted;    // folders the list could not walk: left out as well (Partial)
 };
 
 struct TArchiveResult {
@@ -41,7 +38,7 @@ struct TArchiveResult {
     std::wstring error;                    // why it failed
     unsigned added = 0;                    // file and folder entries written or replaced
     std::vector<std::wstring> skipped;     // listed paths left out (the archive itself)
-    std::vector<TLeftOut> leftOut;         // unreadable files left out (leaveOutUnreadable)
+    std::vector<TLeftOut> leftOut;         // unlisted folders, then unreadable files left out (leaveOutUnreadable)
     std::wstring refusedPath;              // a listed path the restore would refuse: nothing written
     std::wstring refusedReason;
     bool diskFull = false;                 // the archive's disk has no room left: nothing written

@@ -5,36 +5,60 @@
 #include "core/Functions.h"
 #include "core/Handles.h"
 #include "core/Strings.h"
+#include "logic/Backup/ZipHandle.h"
 
 namespace kvn::backup {
 
-bool ListFolderRecursive(const std::wstring& folder, std::vector<std::wstring>& into,
-                         const std::function<bool()>& keepGoing) {
+namespace {
+
+enum class TListed { Whole, NotListed, Stopped };
+
+TListed ListFolder(const std::wstring& folder, std::vector<std::wstring>& into, const std::function<bool()>& keepGoing,
+                   std::vector<TLeftOut>* unlisted) {
     const std::wstring base = kv::AddBackslash(folder);
+    const auto notListed = [&](DWORD error) {
+        if (unlisted) unlisted->push_back({kv::ExcludeTrailingBackslash(folder), SystemErrorText(error)});
+        return TListed::NotListed;
+    };
     WIN32_FIND_DATAW fd;
     kv::FindHandle find(::FindFirstFileExW((base + L"*").c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch,
                                            nullptr, FIND_FIRST_EX_LARGE_FETCH));
-    if (!find) return true;
+    if (!find) {
+        const DWORD error = ::GetLastError();
+        // A folder with no entries at all (not even "."): listed, and empty.
+        return error == ERROR_FILE_NOT_FOUND ? TListed::Whole : notListed(error);
+    }
     do {
-        if (keepGoing && !keepGoing()) return false;
+        if (keepGoing && !keepGoing()) return TListed::Stopped;
         const std::wstring name = fd.cFileName;
         if (name == L"." || name == L"..") continue;
         const std::wstring path = base + name;
         // A folder link is listed but not followed: it may lead back up the tree.
         if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-            if (!ListFolderRecursive(path, into, keepGoing)) return false;
+            const TListed sub = ListFolder(path, into, keepGoing, unlisted);
+            if (sub == TListed::Stopped) return sub;
+            if (sub == TListed::NotListed) continue;
         }
         into.push_back(path);
     } while (::FindNextFileW(find.get(), &fd));
-    return true;
+    const DWORD error = ::GetLastError();
+    return error == ERROR_NO_MORE_FILES ? TListed::Whole : notListed(error);
 }
 
-std::vector<std::wstring> BuildBackupList(const std::vector<TSelection>& rows, const std::function<bool()>& keepGoing) {
+} // namespace
+
+bool ListFolderRecursive(const std::wstring& folder, std::vector<std::wstring>& into,
+                         const std::function<bool()>& keepGoing, std::vector<TLeftOut>* unlisted) {
+    return ListFolder(folder, into, keepGoing, unlisted) != TListed::Stopped;
+}
+
+std::vector<std::wstring> BuildBackupList(const std::vector<TSelection>& rows, const std::function<bool()>& keepGoing,
+                                          std::vector<TLeftOut>* unlisted) {
     std::vector<std::wstring> list;
     for (const TSelection& row : rows) {
         if (keepGoing && !keepGoing()) break;
         if (row.kind == TSelectionKind::Folder) {
-            if (!ListFolderRecursive(row.path, list, keepGoing)) break;
+            if (!ListFolderRecursive(row.path, list, keepGoing, unlisted)) break;
         } else if (row.kind == TSelectionKind::File) {
             list.push_back(row.path);
         }

@@ -77,12 +77,16 @@ std::int64_t TFileDeflate::Read(void* data, std::uint64_t length, TDeflateError&
 TDeflatePool::TDeflatePool(int level, unsigned workers) : level_(level), workers_(workers), writer_(level) {}
 
 TDeflatePool::~TDeflatePool() {
+    Stop();
+    for (std::thread& t : threads_) t.join();
+}
+
+void TDeflatePool::Stop() {
     {
         TLocked lock(lock_);
         stop_ = true;
     }
     ::WakeAllConditionVariable(&workerWake_);
-    for (std::thread& t : threads_) t.join();
 }
 
 std::size_t TDeflatePool::Add(const std::wstring& path, std::uint64_t size) {

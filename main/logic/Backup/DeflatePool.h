@@ -86,6 +86,9 @@ public:
     std::size_t Add(const std::wstring& path, std::uint64_t size);
     // Lets the workers begin, once every file has been added.
     void Start();
+    // The job stopped: no worker opens another file, and the one at a file
+    // leaves it at its next block.
+    void Stop();
 
     // The writer's side. Take gives the file a worker deflated (waiting while
     // one is at it), or nullptr when no worker has it or will: then the

@@ -5,7 +5,7 @@
 namespace kvn::backup {
 
 bool RecordLocalBackup(db::Table& table, const std::wstring& zipPath) {
-    return table.Append({{"Date", db::Value::Date(db::TodayDate())}, {"FileName", zipPath}}).has_value();
+    return table.Append({{"Date", db::Value::Date(db::NowDateTime())}, {"FileName", zipPath}}).has_value();
 }
 
 std::vector<TRecordedBackup> LoadLocalBackups(const db::Table& table) {
@@ -14,11 +14,10 @@ std::vector<TRecordedBackup> LoadLocalBackups(const db::Table& table) {
     return rows;
 }
 
-bool DeleteLocalBackupRows(db::Table& table, const std::wstring& date, const std::wstring& fileName) {
-    bool deleted = false;
+bool DeleteLocalBackupRow(db::Table& table, const std::wstring& date, const std::wstring& fileName) {
     for (const db::Row& row : table.Rows())
-        if (row.Text("Date") == date && row.Text("FileName") == fileName && table.Delete(row.Id())) deleted = true;
-    return deleted;
+        if (row.Text("Date") == date && row.Text("FileName") == fileName) return table.Delete(row.Id());
+    return false;
 }
 
 } // namespace kvn::backup

@@ -28,8 +28,10 @@ public:
 
     // flags: ZIP_CREATE or ZIP_RDONLY. A file that is not a ZIP is refused
     // and left as it is. An archive opened to be written asks keepGoing
-    // (when given) while Close writes it; false stops the writing.
-    bool Open(const std::wstring& path, int flags, std::wstring& error, std::function<bool()> keepGoing = {});
+    // (when given) while Close writes it; false stops the writing, up to
+    // the moment the new archive replaces the old one (then committed runs).
+    bool Open(const std::wstring& path, int flags, std::wstring& error, std::function<bool()> keepGoing = {},
+              std::function<void()> committed = {});
     // Writes the changes (to a temporary file moved over the archive).
     bool Close(std::wstring& error);
     zip_t* get() const { return za_; }

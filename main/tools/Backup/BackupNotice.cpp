@@ -19,6 +19,26 @@ std::wstring LeftOutLines(const std::vector<backup::TLeftOut>& leftOut) {
     return text;
 }
 
+TNotice BackupMadeNotice(const backup::TArchiveResult& r, const std::wstring& zipPath) {
+    if (r.outcome == backup::TOutcome::Partial)
+        return {Msg(L"sBackupPartial") + LeftOutLines(r.leftOut) + L"\n" + zipPath, TSign::Warning};
+    return {Msg(L"BackupOK") + L"\n" + zipPath, TSign::Information};
+}
+
+TNotice RestoreNotice(const backup::TRestoreResult& r) {
+    const std::wstring counts = Msg(L"sRestoreCounts", {kv::IntToStr(static_cast<long long>(r.restored)),
+                                                        kv::IntToStr(static_cast<long long>(r.kept))});
+    switch (r.outcome) {
+    case backup::TOutcome::Done:
+        return {(r.restored > 0 ? Msg(L"sBackupRestoreOK") : Msg(L"sRestoreNothingRestored")) + L"\n" + counts,
+                TSign::Information};
+    case backup::TOutcome::Partial:
+        return {Msg(L"sRestorePartial") + (r.error.empty() ? L"" : L"\n" + r.error) + L"\n" + counts, TSign::Warning};
+    case backup::TOutcome::Cancelled: return {Msg(L"sRestoreCancelled"), TSign::Information};
+    default: return {Msg(L"sRestoreFailed") + L"\n" + r.error, TSign::Error};
+    }
+}
+
 TNotice ArchiveProblem(const backup::TArchiveResult& r, const std::wstring& zipPath,
                               const wchar_t* cancelledKey) {
     if (r.outcome == backup::TOutcome::Cancelled) return {Msg(cancelledKey), TSign::Information};

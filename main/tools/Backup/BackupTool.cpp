@@ -138,7 +138,7 @@ public:
         Button(L"btnLocalBackupRemove", [this] { ForgetSelected(); });
         backups_->OnSelectionChanged = [this](TComponent*, int) { ShowPathsOfSelected(); };
         for (TScanMode mode : {TScanMode::BackupLocal, TScanMode::BackupRemote})
-            host.SetNextWork(TNextAction::BackupSelectFilesBackup, mode, [this] { ShowOptions(); });
+            host.SetNextWork(TNextAction::BackupSelectFilesBackup, mode, [this] { NextFromSelection(); });
     }
 
     // Started from the result page, the backup skips the selection: the
@@ -217,6 +217,15 @@ private:
 
     // ---- Options ----
 
+    // Next on the selection page: an empty list has nothing to back up.
+    void NextFromSelection() {
+        if (BackupSource(host_, rows_).empty()) {
+            Notice(host_.Window(), Msg(L"sBackupNothingToPack"), TSign::Warning);
+            return;
+        }
+        ShowOptions();
+    }
+
     void ShowOptions() {
         const TScanMode mode = host_.ScanMode();
         if (mode != TScanMode::BackupLocal && mode != TScanMode::BackupRemote) return;
@@ -260,19 +269,29 @@ private:
         bool nothing = false;
         {
             TJobScope job(window);
+            // Once stopped, every step still keeps the window answering while
+            // the stop is carried out (workers leave their files, the
+            // unfinished archive goes).
+            const std::function<bool()> keepGoing = [&job] {
+                if (job.Pump()) return true;
+                job.KeepAlive();
+                return false;
+            };
             TProgressShown progress(job, Msg(L"sBuildingList"));
-            const std::vector<std::wstring> list = bk::BuildBackupList(source, job.KeepGoing());
+            std::vector<bk::TLeftOut> unlisted;
+            const std::vector<std::wstring> list = bk::BuildBackupList(source, keepGoing, &unlisted);
             if (job.StopRequested()) {
                 r.outcome = bk::TOutcome::Cancelled;
-            } else if (list.empty()) {
+            } else if (list.empty() && unlisted.empty()) {
                 nothing = true;
             } else {
                 progress.Line(Msg(L"sCreatingBackup"));
                 r = bk::WriteBackupArchive(list, zipPath,
                                            {.level = level_->ItemIndex() < 0 ? bk::kDefaultLevel : level_->ItemIndex(),
                                             .password = Password(),
-                                            .leaveOutUnreadable = true},
-                                           job.KeepGoing(), [&](std::uint64_t done, std::uint64_t total) {
+                                            .leaveOutUnreadable = true,
+                                            .unlisted = std::move(unlisted)},
+                                           keepGoing, [&](std::uint64_t done, std::uint64_t total) {
                                                progress.Percent(total ? static_cast<int>(done * 100 / total) : 0);
                                                return true;
                                            });
@@ -283,25 +302,23 @@ private:
             return;
         }
         if (r.outcome == bk::TOutcome::Done || r.outcome == bk::TOutcome::Partial) {
-            std::wstring notice = (r.outcome == bk::TOutcome::Done ? Msg(L"BackupOK") : Msg(L"sBackupPartial") +
-                                                                                           LeftOutLines(r.leftOut)) +
-                                  L"\n" + zipPath;
-            if (!bk::RecordLocalBackup(host_.Lists().LocalBackup, zipPath)) notice += L"\n" + Msg(L"sBackupNotRecorded");
-            Notice(window, notice, r.outcome == bk::TOutcome::Done ? TSign::Information : TSign::Warning);
+            TNotice notice = BackupMadeNotice(r, zipPath);
+            if (!bk::RecordLocalBackup(host_.Lists().LocalBackup, zipPath)) notice.text += L"\n" + Msg(L"sBackupNotRecorded");
+            Notice(window, notice);
             host_.ShowPage(PageAfterBackup(host_));
             return;
         }
         // Anything else keeps the page as it was typed, to try again.
-        const TNotice problem = ArchiveProblem(r, zipPath, L"sBackupCancelled");
-        Notice(window, problem.text, problem.sign);
+        Notice(window, ArchiveProblem(r, zipPath, L"sBackupCancelled"));
     }
 
     // ---- Restore ----
 
     void FillBackups() {
         backups_->ClearColumns();
-        backups_->AddColumn(Text(L"lvLocalBackupRestoreColumnName1"), 100);
-        backups_->AddColumn(Text(L"lvLocalBackupRestoreColumnName2"), 350);
+        // The date with its time: two backups of one day differ by it.
+        backups_->AddColumn(Text(L"lvLocalBackupRestoreColumnName1"), 170);
+        backups_->AddColumn(Text(L"lvLocalBackupRestoreColumnName2"), 330);
         recorded_ = bk::LoadLocalBackups(host_.Lists().LocalBackup);
         backups_->BeginUpdate();
         backups_->Rows().Clear();
@@ -342,7 +359,7 @@ private:
             Notice(host_.Window(), Msg(L"sChooseInListFirst"), TSign::Warning);
             return;
         }
-        if (bk::DeleteLocalBackupRows(host_.Lists().LocalBackup, b->date, b->fileName)) FillBackups();
+        if (bk::DeleteLocalBackupRow(host_.Lists().LocalBackup, b->date, b->fileName)) FillBackups();
     }
 
     TToolHost& host_;

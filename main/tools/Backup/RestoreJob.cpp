@@ -2,6 +2,7 @@
 
 #include "core/Strings.h"
 #include "logic/Backup/BackupArchive.h"
+#include "tools/Backup/BackupNotice.h"
 #include "tools/JobProgress.h"
 #include "tools/ToolDialogs.h"
 #include "tools/ToolHost.h"
@@ -87,14 +88,7 @@ void RunRestoreJob(TToolHost& host, const std::wstring& zipPath, TRestoreConfirm
             wrong = true;
             continue;
         }
-        switch (r.outcome) {
-        case bk::TOutcome::Done: Notice(window, Msg(L"sBackupRestoreOK"), TSign::Information); break;
-        case bk::TOutcome::Partial:
-            Notice(window, Msg(L"sRestorePartial") + (r.error.empty() ? L"" : L"\n" + r.error), TSign::Warning);
-            break;
-        case bk::TOutcome::Cancelled: Notice(window, Msg(L"sRestoreCancelled"), TSign::Information); break;
-        case bk::TOutcome::Failed: Notice(window, Msg(L"sRestoreFailed") + L"\n" + r.error, TSign::Error); break;
-        }
+        Notice(window, RestoreNotice(r));
         return;
     }
 }

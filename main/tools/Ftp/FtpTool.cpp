@@ -232,15 +232,18 @@ private:
         {
             TJobScope job(window);
             TProgressShown progress(job, Msg(L"sBuildingList"));
-            const std::vector<std::wstring> paths = backup::BuildBackupList(source, job.KeepGoing());
+            std::vector<backup::TLeftOut> unlisted;
+            const std::vector<std::wstring> paths = backup::BuildBackupList(source, job.KeepGoing(), &unlisted);
             backup::TArchiveResult built;
             if (job.StopRequested()) {
                 built.outcome = backup::TOutcome::Cancelled;
-            } else if (paths.empty()) {
+            } else if (paths.empty() && unlisted.empty()) {
                 nothing = true;
             } else {
                 progress.Line(Msg(L"sCreatingBackup"));
-                built = backup::WriteBackupArchive(paths, local, ArchiveOptions(), job.KeepGoing(),
+                backup::TArchiveOptions options = ArchiveOptions();
+                options.unlisted = std::move(unlisted);
+                built = backup::WriteBackupArchive(paths, local, options, job.KeepGoing(),
                                                    [&](std::uint64_t done, std::uint64_t total) {
                                                        progress.Percent(Percent(static_cast<std::int64_t>(done),
                                                                                 static_cast<std::int64_t>(total)));

@@ -3,12 +3,21 @@
 // run as root writes straight through read-only files, and CI runs as root.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cstdlib>
+#include <set>
 #include <string>
+
+#include <zip.h>
 
 #include "../window/KvnDriver.h"
 #include "core/Language.h"
 #include "core/Strings.h"
+#include "core/TreeSearchEngine.h"
+#include "logic/Backup/BackupArchive.h"
 #include "logic/Database.h"
+#include "logic/Navigation.h"
 #include "logic/UserLists.h"
 
 using namespace kvntest;
@@ -49,6 +58,17 @@ void StartOnce(const ProgramFolder& program) {
     KvnProcess first(program.path());
     ASSERT_TRUE(first.WaitMainWindow());
     ASSERT_EQ(first.Page(), 0);
+}
+
+std::set<std::string> EntryNames(const std::wstring& zipPath) {
+    std::set<std::string> names;
+    int err = 0;
+    zip_t* za = zip_open(kv::WideToUtf8(zipPath).c_str(), ZIP_RDONLY, &err);
+    if (!za) return names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i)
+        names.insert(zip_get_name(za, static_cast<zip_uint64_t>(i), 0));
+    zip_discard(za);
+    return names;
 }
 
 constexpr FieldDef kNameField[] = {{"Name"}};
@@ -159,4 +179,65 @@ TEST(Unprivileged, UnusableLanguageFileIsToldOnceInEnglish) {
         for (const wchar_t* button : {L"btnMinimize", L"btnClose"})
             EXPECT_EQ(texts.find(std::wstring(button) + L"\n"), std::wstring::npos) << kv::WideToUtf8(button);
     }
+}
+
+// A folder the backup cannot list is told, not backed up as an empty folder:
+// backing up part, whose "sub" the user may not list, ends with the partial
+// notice naming "sub"; the archive holds a.txt and the empty folder that can
+// be listed, and neither "sub" nor anything below it. The folder walk of the
+// scans reports the same folder. The BackupUnlistableFolder test makes part
+// (a.txt, sub\b.txt, empty) and closes sub around this test.
+TEST(Unprivileged, BackupTellsOfAFolderItCannotList) {
+    const char* given = std::getenv("KV_UNLISTABLE_PART");
+    if (!given) GTEST_SKIP() << "run by the BackupUnlistableFolder test";
+    const std::wstring part = kv::Utf8ToWide(given);
+    const std::wstring sub = part + L"\\sub";
+    const std::wstring empty = part + L"\\empty";
+    {
+        WIN32_FIND_DATAW fd;
+        kv::FindHandle find(::FindFirstFileW((sub + L"\\*").c_str(), &fd));
+        ASSERT_FALSE(find) << "sub can be listed: run this test as an unprivileged user";
+    }
+    kvtest::ScratchDir store(L"store");
+    const std::wstring zip = store / L"part.zip";
+
+    std::vector<std::wstring> notListed;
+    kv::TTreeSearchEngine walk;
+    walk.OnFolderNotListed = [&](const std::wstring& folder, DWORD) { notListed.push_back(folder); };
+    walk.Search(part, nullptr, true);
+    EXPECT_EQ(notListed, std::vector<std::wstring>{sub + L"\\"});
+
+    ProgramFolder program;
+    KvnProcess kvn(program.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    const auto click = [&](POINT p, bool wait = true) { kvn.ClickAt(p.x, p.y, wait); };
+    click(Tile(40, 166));                  // back up your data
+    click(Tile(40, 40));                   // back up files
+    click(Tile(40, 40));                   // on this computer
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(kvn::TPage::BackupSelectFiles));
+    click(On(429, 383, 110, 22), false);   // add folder
+    ASSERT_TRUE(kvn.ChooseInFolderBrowser(part));
+    click(kNext);
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(kvn::TPage::BackupOptions));
+    const POINT name = On(8 + 16, 8 + 38, 400, 21);
+    kvn.TypeAt(name.x, name.y, zip);
+    click(On(429, 383, 110, 22), false);   // back up
+    ASSERT_TRUE(kvn.WaitWindowTitled(program.Caption(L"Application"), 60000)) << "no notice";
+    const std::wstring text = kvn.MessageText();
+    EXPECT_EQ(text.rfind(L"The archive was created, but these files and folders could not be read and were left out:\n" +
+                             sub + L" (",
+                         0),
+              0u)
+        << kv::WideToUtf8(text);
+    EXPECT_EQ(kvn.MessageSign(), 3) << "a warning";
+
+    const std::set<std::string> entries = EntryNames(zip);
+    const auto stored = [](const std::wstring& path) { return kv::WideToUtf8(kvn::backup::StoredName(path)); };
+    EXPECT_TRUE(entries.count(stored(part + L"\\a.txt"))) << "a.txt is missing";
+    EXPECT_TRUE(entries.count(stored(empty) + "/")) << "the empty folder that can be listed is missing";
+    for (const std::string& entry : entries)
+        EXPECT_NE(entry.rfind(stored(sub), 0), 0u) << entry << " was backed up";
+    const kvn::backup::TPathListResult list = kvn::backup::ReadBackupPathList(zip, L"");
+    ASSERT_TRUE(list.ok);
+    for (const std::wstring& path : list.paths) EXPECT_NE(path.rfind(sub, 0), 0u) << kv::WideToUtf8(path);
 }

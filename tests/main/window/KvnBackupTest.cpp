@@ -133,8 +133,8 @@ TEST_F(KvnTools, BackUpAFolderAndRestoreItAfterItWasDeleted) {
     EXPECT_TRUE(kvtest::ReadFileBytes(b) == big);
 }
 
-// Cancel while a big backup runs: the archive made before stays byte for
-// byte, a notice ends the job, and the page stays as typed.
+// Cancel (Escape) while a big backup runs: the archive made before stays
+// byte for byte, a notice ends the job, and the page stays as typed.
 TEST_F(KvnTools, CancelDuringABigBackupKeepsTheEarlierArchive) {
     const std::wstring docs = data_.mkdir(L"Docs");
     data_.write(L"Docs\\a.txt", "alpha");
@@ -162,7 +162,9 @@ TEST_F(KvnTools, CancelDuringABigBackupKeepsTheEarlierArchive) {
     Click(On(429, 383, 110, 22), false);   // back up
     HWND cancel = kvn_.WaitForControl(program_.Caption(L"btnCancel").c_str());
     ASSERT_TRUE(cancel) << "no progress window";
-    ClickControl(cancel, false);
+    // Escape on the progress window, as its Cancel button.
+    ::PostMessageW(cancel, WM_KEYDOWN, VK_ESCAPE, 0);
+    ::PostMessageW(cancel, WM_KEYUP, VK_ESCAPE, 0);
     // The notice (its text is drawn, not a window's): a finished backup would
     // have changed the archive.
     HWND notice = kvn_.WaitWindowTitled(kTitle);
@@ -173,8 +175,69 @@ TEST_F(KvnTools, CancelDuringABigBackupKeepsTheEarlierArchive) {
     EXPECT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
 }
 
-// An FTP backup with nothing to pack, or one that could not be sent, stays
-// on its page with everything typed.
+// Cancel while the archive is written (its temporary file is there): the
+// job ends with the cancelled notice, the archive made before stays byte for
+// byte, and the restore page lists only that one.
+TEST_F(KvnTools, CancelWhileTheArchiveIsWrittenKeepsTheEarlierArchive) {
+    const std::wstring docs = data_.mkdir(L"Docs");
+    data_.write(L"Docs\\a.txt", "alpha");
+    const std::wstring store = data_.mkdir(L"Store");
+    const std::wstring zip = store + L"\\docs.zip";
+    Start();
+    Click(Tile(40, 166));                  // back up your data
+    Click(Tile(40, 40));                   // back up files
+    Click(Tile(40, 40));                   // on this computer
+    Click(On(429, 383, 110, 22), false);   // add folder
+    ASSERT_TRUE(kvn_.ChooseInFolderBrowser(docs));
+    Click(kNext);
+    Type(On(8 + 16, 8 + 38, 400, 21), zip);
+    ClickForNotice(On(429, 383, 110, 22));
+    const std::string before = kvtest::ReadFileBytes(zip);
+    ASSERT_FALSE(before.empty());
+
+    const std::string text = Pattern(3000);
+    for (int i = 0; i < 12000; ++i) data_.write(L"Docs\\Many\\f" + std::to_wstring(i) + L".txt", text);
+    Click(Tile(40, 40));                   // back up files
+    Click(Tile(40, 40));                   // on this computer
+    Click(kNext);
+    ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
+    Type(On(8 + 16, 8 + 38, 400, 21), zip);
+    Click(On(429, 383, 110, 22), false);   // back up
+    HWND cancel = kvn_.WaitForControl(program_.Caption(L"btnCancel").c_str());
+    ASSERT_TRUE(cancel) << "no progress window";
+    // The archive is being written once its temporary file is there.
+    const auto writing = [&] {
+        WIN32_FIND_DATAW fd;
+        kv::FindHandle find(::FindFirstFileW((store + L"\\docs.zip.*").c_str(), &fd));
+        if (!find) return false;
+        do {
+            if (std::wstring(fd.cFileName) != L"docs.zip") return true;
+        } while (::FindNextFileW(find.get(), &fd));
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil(writing, 120000)) << "the archive was not written";
+    ClickControl(cancel, false);
+    ASSERT_TRUE(kvn_.WaitWindowTitled(kTitle));
+    EXPECT_EQ(kvn_.MessageText(), program_.Message(L"sBackupCancelled"));
+    EXPECT_EQ(kvn_.MessageSign(), 2) << "information";
+    ::PostMessageW(kvn_.WaitWindowTitled(kTitle), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return kvn_.MessageSign() == 0; }, 10000));
+    EXPECT_TRUE(kvtest::ReadFileBytes(zip) == before) << "the earlier archive changed";
+    EXPECT_FALSE(writing()) << "the unfinished archive stayed";
+    EXPECT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
+
+    for (int i = 0; i < 3 && kvn_.Page() != kvn::PageIndex(TPage::BackupRestore); ++i) Click(kBack);
+    ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupRestore));
+    Click(Tile(292, 40));   // restore a backup
+    ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::Restore));
+    const POINT list = On(16, 26, 523, 100);
+    const auto rows = kvn_.ListRows(kvn_.WindowAt(list.x, list.y), 2);
+    ASSERT_EQ(rows.size(), 1u) << "the cancelled backup is listed";
+    EXPECT_EQ(rows[0][1], zip);
+}
+
+// Next with nothing to back up says why and stays; an FTP backup that could
+// not be sent stays on its page with everything typed.
 TEST_F(KvnTools, FtpBackupThatWasNotSentKeepsItsPageAndFields) {
     const std::wstring docs = data_.mkdir(L"Docs");
     data_.write(L"Docs\\a.txt", "alpha");
@@ -185,16 +248,14 @@ TEST_F(KvnTools, FtpBackupThatWasNotSentKeepsItsPageAndFields) {
     Click(Tile(40, 40));    // back up files
     Click(Tile(292, 40));   // to an FTP server
     ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupSelectFiles));
-    Click(kNext);           // nothing chosen
-    ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
-    Type(host, L"127.0.0.1");
-    ClickForNotice(backUp);
-    EXPECT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
-    EXPECT_EQ(EditText(kvn_.WindowAt(host.x, host.y)), L"127.0.0.1");
+    Click(kNext, false);    // nothing chosen
+    ASSERT_TRUE(kvn_.WaitWindowTitled(kTitle)) << "Next said nothing";
+    EXPECT_EQ(kvn_.MessageText(), program_.Message(L"sBackupNothingToPack"));
+    EXPECT_EQ(kvn_.MessageSign(), 3) << "a warning";
+    ::PostMessageW(kvn_.WaitWindowTitled(kTitle), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return kvn_.MessageSign() == 0; }, 10000));
+    EXPECT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupSelectFiles));
 
-    Click(kBack);
-    Click(Tile(40, 40));    // back up files
-    Click(Tile(292, 40));   // to an FTP server
     Click(On(429, 383, 110, 22), false);   // add folder
     ASSERT_TRUE(kvn_.ChooseInFolderBrowser(docs));
     Click(kNext);

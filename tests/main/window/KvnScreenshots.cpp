@@ -128,6 +128,10 @@ TEST(KvnScreenshots, DISABLED_FtpBackupPages) {
     kvn.ClickAt(17 + 27, 175 + 64 * 2 + 27);      // back up your data, from the strip
     kvn.ClickAt(174 + 40 + 32, 89 + 40 + 32);     // back up files
     kvn.ClickAt(174 + 292 + 32, 89 + 40 + 32);    // to an FTP server
+    kvtest::ScratchDir docs(L"docs");
+    docs.write(L"a.txt", "alpha");
+    kvn.ClickAt(174 + 429 + 55, 89 + 383 + 11, false);   // add folder: Next wants something to back up
+    ASSERT_TRUE(kvn.ChooseInFolderBrowser(kv::ExcludeTrailingBackslash(docs.path())));
     kvn.ClickAt(593 + 49, 505 + 12);              // Next: the options page
     Settle();
     SaveWindowPicture(main, L"ftp-backup-page");

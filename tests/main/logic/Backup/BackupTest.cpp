@@ -320,20 +320,49 @@ TEST(BackupRestore, PathListCodePages) {
     EXPECT_EQ(DecodePathList(EncodePathList(wide)), wide);
 }
 
-TEST(LocalBackups, RemoveDeletesEveryRowWithBothTexts) {
+// Two backups of one archive on one day: the list tells them apart by their
+// time, and Forget removes the chosen one only; rows that look alike (kept
+// with their day only) go one at a time.
+TEST(LocalBackups, ForgetRemovesTheChosenRowOnly) {
+    using kvn::db::EncodeDateTime;
+    using kvn::db::Value;
     kvtest::ScratchDir dir;
     kvn::UserLists lists;
     ASSERT_TRUE(lists.Open(dir.mkdir(L"Data"), dir.mkdir(L"Recycled") + L"\\").lists.opened);
-    ASSERT_TRUE(RecordLocalBackup(lists.LocalBackup, L"C:\\x.zip"));
-    ASSERT_TRUE(RecordLocalBackup(lists.LocalBackup, L"C:\\x.zip"));
-    ASSERT_TRUE(RecordLocalBackup(lists.LocalBackup, L"C:\\y.zip"));
+    const auto day = EncodeDateTime(2026, 3, 14, 0, 0, 0, 0);
+    const auto add = [&](double when, const wchar_t* zip) {
+        ASSERT_TRUE(lists.LocalBackup.Append({{"Date", Value::Date(when)}, {"FileName", zip}}).has_value());
+    };
+    add(day + EncodeDateTime(1899, 12, 30, 9, 15, 0, 0), L"C:\\x.zip");
+    add(day + EncodeDateTime(1899, 12, 30, 17, 40, 0, 0), L"C:\\x.zip");
+    add(day, L"C:\\y.zip");
+    add(day, L"C:\\y.zip");
     auto rows = LoadLocalBackups(lists.LocalBackup);
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_FALSE(DeleteLocalBackupRows(lists.LocalBackup, rows[0].date, L"C:\\X.zip"));
-    EXPECT_TRUE(DeleteLocalBackupRows(lists.LocalBackup, rows[0].date, L"C:\\x.zip"));
-    rows = LoadLocalBackups(lists.LocalBackup);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_NE(rows[0].date, rows[1].date) << "two backups of one day look alike";
+    EXPECT_FALSE(DeleteLocalBackupRow(lists.LocalBackup, rows[1].date, L"C:\\X.zip"));
+    EXPECT_TRUE(DeleteLocalBackupRow(lists.LocalBackup, rows[1].date, L"C:\\x.zip"));
+    EXPECT_TRUE(DeleteLocalBackupRow(lists.LocalBackup, rows[2].date, L"C:\\y.zip"));
+    const auto left = LoadLocalBackups(lists.LocalBackup);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].date, rows[0].date);
+    EXPECT_EQ(left[0].fileName, L"C:\\x.zip");
+    EXPECT_EQ(left[1].fileName, L"C:\\y.zip");
+}
+
+// A backup is recorded with its time of day, so the list shows it.
+TEST(LocalBackups, RecordedWithTheTime) {
+    kvtest::ScratchDir dir;
+    kvn::UserLists lists;
+    ASSERT_TRUE(lists.Open(dir.mkdir(L"Data"), dir.mkdir(L"Recycled") + L"\\").lists.opened);
+    const double before = kvn::db::NowDateTime();
+    ASSERT_TRUE(RecordLocalBackup(lists.LocalBackup, L"C:\\x.zip"));
+    const auto rows = lists.LocalBackup.Rows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].fileName, L"C:\\y.zip");
+    const auto when = rows[0].Date("Date");
+    ASSERT_TRUE(when.has_value());
+    EXPECT_GE(*when, before - 1.0 / 86400);
+    EXPECT_NE(rows[0].Text("Date"), kvn::db::DateDisplayText(kvn::db::TodayDate()));
 }
 
 // Writes an encrypted backup for Info-ZIP's unzip to check (BackupUnzip test).

@@ -1,0 +1,122 @@
+// What the backup page and the restore tell at the end, made from real
+// archives: a path the restore would refuse, files left out, a full disk,
+// and a restore where the user kept files that were there. The texts are the
+// shipped English ones, written out here.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "core/Handles.h"
+#include "core/Language.h"
+#include "core/Strings.h"
+#include "logic/Backup/BackupArchive.h"
+#include "support/DiskFull.h"
+#include "support/TestSupport.h"
+#include "tools/Backup/BackupNotice.h"
+
+using namespace kvn;
+namespace bk = kvn::backup;
+
+namespace {
+
+class BackupNotice : public ::testing::Test {
+protected:
+    void SetUp() override { kv::CurrentLanguage().LoadLanguageFile(kvtest::BuiltProgramFolder() + L"Languages\\english.lng"); }
+    void TearDown() override { kv::CurrentLanguage().LoadLanguageText(""); }
+
+    bk::TArchiveResult Write(const std::vector<std::wstring>& paths, const std::wstring& zip) {
+        return bk::WriteBackupArchive(paths, zip, {.level = 6, .leaveOutUnreadable = true}, {}, {});
+    }
+
+    kvtest::ScratchDir dir_;
+};
+
+bool StartsWith(const std::wstring& text, const std::wstring& start) { return text.rfind(start, 0) == 0; }
+
+} // namespace
+
+TEST_F(BackupNotice, ARefusedPathIsNamedAsAnError) {
+    const std::wstring windowsFile = L"C:\\windows\\win.ini";
+    ASSERT_TRUE(kvtest::PathExists(windowsFile));
+    const std::wstring zip = dir_.path() + L"refused.zip";
+    const bk::TArchiveResult r = Write({dir_.write(L"a.txt", "alpha"), windowsFile}, zip);
+    ASSERT_EQ(r.outcome, bk::TOutcome::Failed);
+    const TNotice n = ArchiveProblem(r, zip, L"sBackupCancelled");
+    EXPECT_TRUE(StartsWith(n.text, L"The backup was not made. Its restore would refuse this path:\n" + windowsFile + L"\n"))
+        << kv::WideToUtf8(n.text);
+    EXPECT_EQ(n.sign, TSign::Error);
+    EXPECT_FALSE(kvtest::PathExists(zip));
+}
+
+TEST_F(BackupNotice, FilesLeftOutAreNamedUnderAWarning) {
+    const std::wstring a = dir_.write(L"Docs\\a.txt", "alpha");
+    const std::wstring locked = dir_.write(L"Docs\\locked.bin", "locked");
+    const std::wstring zip = dir_.path() + L"partial.zip";
+    bk::TArchiveResult r;
+    {
+        kv::UniqueHandle hold(::CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(hold);
+        r = Write({a, locked}, zip);
+    }
+    ASSERT_EQ(r.outcome, bk::TOutcome::Partial) << kv::WideToUtf8(r.error);
+    const TNotice n = BackupMadeNotice(r, zip);
+    EXPECT_TRUE(StartsWith(n.text, L"The archive was created, but these files and folders could not be read and were "
+                                   L"left out:\n" + locked + L" ("))
+        << kv::WideToUtf8(n.text);
+    EXPECT_EQ(n.text.substr(n.text.size() - zip.size() - 1), L"\n" + zip);
+    EXPECT_EQ(n.sign, TSign::Warning);
+
+    const TNotice whole = BackupMadeNotice(Write({a}, zip), zip);
+    EXPECT_EQ(whole.text, L"The archive was created.\n" + zip);
+    EXPECT_EQ(whole.sign, TSign::Information);
+}
+
+TEST_F(BackupNotice, AFullDiskIsToldAsSuch) {
+    std::string noise(1u << 20, '\0');
+    unsigned x = 99;
+    for (char& c : noise) c = static_cast<char>((x = x * 1103515245 + 12345) >> 23);
+    const std::wstring big = dir_.write(L"big.bin", noise);
+    const std::wstring store = dir_.mkdir(L"Store");
+    const std::wstring zip = store + L"\\full.zip";
+    bk::TArchiveResult r;
+    {
+        kvtest::DiskFull full(store, 64 * 1024);
+        r = Write({big}, zip);
+    }
+    ASSERT_EQ(r.outcome, bk::TOutcome::Failed);
+    const TNotice n = ArchiveProblem(r, zip, L"sBackupCancelled");
+    EXPECT_EQ(n.text, L"The backup was not made: the disk is full. C: has no room for the archive. An archive that "
+                      L"was there before is unchanged.");
+    EXPECT_EQ(n.sign, TSign::Error);
+}
+
+// Six files backed up; four of them still there and kept with "No to all",
+// two restored.
+TEST_F(BackupNotice, ARestoreCountsWhatItRestoredAndWhatWasKept) {
+    std::vector<std::wstring> files;
+    for (int i = 0; i < 6; ++i) files.push_back(dir_.write(L"Docs\\f" + std::to_wstring(i) + L".txt", "file"));
+    const std::wstring zip = dir_.path() + L"six.zip";
+    ASSERT_EQ(Write(files, zip).outcome, bk::TOutcome::Done);
+    const bk::TPathListResult list = bk::ReadBackupPathList(zip, L"");
+    ASSERT_TRUE(list.ok);
+    const bk::TRestorePlan plan = bk::PlanRestore(list.paths);
+
+    struct Case {
+        int deleted;
+        std::wstring text;
+    } cases[] = {
+        {2, L"The backup was restored.\nRestored: 2. Files that were there already and were kept as they were: 4."},
+        {0, L"Nothing was restored.\nRestored: 0. Files that were there already and were kept as they were: 6."},
+        {6, L"The backup was restored.\nRestored: 6. Files that were there already and were kept as they were: 0."},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.deleted; ++i) ::DeleteFileW(files[static_cast<size_t>(i)].c_str());
+        const bk::TRestoreResult r =
+            bk::RestoreBackup(zip, L"", plan, {.askOverwrite = [](const std::wstring&) { return bk::TOverwrite::NoToAll; }});
+        const TNotice n = RestoreNotice(r);
+        EXPECT_EQ(n.text, c.text) << c.deleted;
+        EXPECT_EQ(n.sign, TSign::Information) << c.deleted;
+    }
+}
