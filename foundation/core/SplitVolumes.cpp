@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/FileSplitter.h"
+#include "core/Functions.h"
 #include "core/Strings.h"
 
 namespace kv::split {
@@ -11,15 +12,6 @@ namespace kv::split {
 namespace {
 constexpr char kSignature[] = "TFileSplitter by Tovrel Mazik";
 static_assert(sizeof(kSignature) - 1 == 29, "the signature is 29 bytes");
-
-std::wstring SystemText(DWORD error) {
-    LocalMemory text;
-    DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                   FORMAT_MESSAGE_IGNORE_INSERTS,
-                               nullptr, error, 0, reinterpret_cast<wchar_t*>(text.put()), 0, nullptr);
-    if (!n || !text) return L"system error " + IntToStr(error);
-    return Trim(std::wstring(static_cast<const wchar_t*>(text.get()), n));
-}
 
 UniqueHandle OpenHandle(const std::wstring& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
     return UniqueHandle(::CreateFileW(path.c_str(), access, share, nullptr, disposition, flags, nullptr));
@@ -66,7 +58,7 @@ bool SamePath(const std::wstring& fullA, const std::wstring& fullB) {
 void Fail(const std::wstring& message) { throw EFileError(message); }
 
 void FailOn(const wchar_t* action, const std::wstring& path, DWORD error) {
-    throw EFileError(std::wstring(action) + L" '" + path + L"': " + SystemText(error), error, path);
+    throw EFileError(std::wstring(action) + L" '" + path + L"': " + SystemErrorText(error), error, path);
 }
 
 File File::OpenRead(const std::wstring& path) {

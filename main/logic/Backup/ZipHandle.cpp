@@ -99,15 +99,6 @@ std::wstring ZipErrorText(zip_error_t* error) {
     return text;
 }
 
-std::wstring SystemErrorText(DWORD error) {
-    kv::LocalMemory text;
-    const DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                         FORMAT_MESSAGE_IGNORE_INSERTS,
-                                     nullptr, error, 0, reinterpret_cast<wchar_t*>(text.put()), 0, nullptr);
-    if (!n || !text) return L"system error " + kv::IntToStr(error);
-    return kv::Trim(std::wstring(static_cast<const wchar_t*>(text.get()), n));
-}
-
 ZipArchive::~ZipArchive() {
     if (za_) zip_discard(za_);
 }

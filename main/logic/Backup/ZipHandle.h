@@ -9,12 +9,14 @@
 
 #include <zip.h>
 
+#include "core/Functions.h"
+
 namespace kvn::backup {
 
 // libzip's text of an error, with the system's own text for its system part
 // (a full disk named as such).
 std::wstring ZipErrorText(zip_error_t* error);
-std::wstring SystemErrorText(DWORD error);
+using kv::SystemErrorText;
 // One sentence that names the archive at path and the cause of a failure to
 // open (or write, when writing) it: "The folder C:\\x does not exist.".
 std::wstring ArchiveFileError(const std::wstring& path, zip_error_t* error, bool writing);
