@@ -242,4 +242,34 @@ TEST_F(KvnCleaners, CookieListDeletesOnlyTheTickedCookiesAndCloseDeletesNone) {
     EXPECT_TRUE(kvtest::PathExists(tooShort));
 }
 
+// Remove with nothing ticked says so over the list, which stays for the
+// ticks; nothing is deleted and nothing logged: the close offers no report.
+TEST_F(KvnCleaners, CookieListRemoveWithNothingTickedSaysSoAndLogsNothing) {
+    kvtest::ScratchDir dir(L"Cookies");
+    const std::wstring cookie = dir.write(L"root@example.txt", "id\n1\nexample.com/\n0\n");
+    ShellFolderRedirect cookies(L"Cookies", kv::ExcludeTrailingBackslash(dir.path()));
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    Click(kvn, Tile(40, 56));    // clean my computer
+    Click(kvn, Tile(40, 302));   // internet privacy
+    kvn.ClickAt(Tile(292, 20).x, Tile(292, 20).y, false);
+    HWND remove = kvn.WaitForControl(program_.Caption(L"btnCookiesListRemove").c_str());
+    ASSERT_TRUE(remove);
+    WaitForRows(kvn, FindVisibleChild(::GetAncestor(remove, GA_ROOT), WC_LISTVIEWW), 1, 1);
+    Press(kvn, program_.Caption(L"btnCookiesListRemove"));
+    HWND ok = kvn.WaitForControl(program_.Caption(L"btnOk").c_str());
+    ASSERT_TRUE(ok) << "no notice";
+    EXPECT_EQ(kvn.MessageSign(), 3) << "a warning";
+    EXPECT_EQ(kvn.MessageText(), L"No item is ticked.");
+    ClickControl(ok, false);
+    WaitGone(ok);
+    EXPECT_TRUE(::IsWindowVisible(remove)) << "the list stays for the ticks";
+    Press(kvn, program_.Message(L"sClose"), true);
+    EXPECT_TRUE(kvtest::PathExists(cookie));
+
+    ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(kvn.WaitExit(), 0u) << "nothing was logged: no report offered";
+}
+
 } // namespace
