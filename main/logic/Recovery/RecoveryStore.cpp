@@ -51,9 +51,9 @@ bool AllDigits(std::wstring_view text) {
 // No "." or ".." part and no "/": the folder is named as the store names it.
 bool PlainFolder(const std::wstring& folder) {
     if (folder.find(L'/') != std::wstring::npos) return false;
-    size_t start = folder.rfind(L"\\", 0) == 0 ? 2 : 0;
+    size_t start = folder.rfind(L"\\\\", 0) == 0 ? 2 : 0;
     while (start < folder.size()) {
-        size_t end = folder.find(L'\', start);
+        size_t end = folder.find(L'\\', start);
         if (end == std::wstring::npos) end = folder.size();
         const std::wstring_view part = std::wstring_view(folder).substr(start, end - start);
         if (part.empty() || part == L"." || part == L"..") return false;
