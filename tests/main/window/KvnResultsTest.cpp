@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -130,6 +131,14 @@ bool WaitFor(const std::function<bool()>& done, int tries = 500) {
         ::Sleep(20);
     }
     return done();
+}
+
+// A message box's text as one line: the box breaks long lines at a blank,
+// or after a backslash.
+std::wstring OneLine(std::wstring text) {
+    for (size_t at; (at = text.find(L"\\\n")) != std::wstring::npos;) text.erase(at + 1, 1);
+    std::replace(text.begin(), text.end(), L'\n', L' ');
+    return text;
 }
 
 class KvnResults : public ::testing::Test {
@@ -722,7 +731,7 @@ TEST_F(KvnResults, RecoveryPageSaysNothingIsTickedNamesTheCountAndLeavesDamagedR
     auto question = [&] {
         EXPECT_TRUE(WaitFor([&] { return kvn.Query(kvn::TStateQuery::MessageIcon) > 0; })) << "no question";
         EXPECT_EQ(kvn.MessageSign(), 1);
-        return kvn.MessageText();
+        return OneLine(kvn.MessageText());
     };
     tick(aside[0]);
     tick(aside[1]);
@@ -746,7 +755,7 @@ TEST_F(KvnResults, RecoveryPageSaysNothingIsTickedNamesTheCountAndLeavesDamagedR
         Press(kvn, program_.Caption(button));
         const TShownNotice notice = TakeNotice(kvn);
         EXPECT_EQ(notice.icon, kExclamation) << kv::WideToAnsi(button);
-        EXPECT_NE(notice.text.find(L"The row of \"" + planted + L"\" is damaged"), std::wstring::npos)
+        EXPECT_NE(OneLine(notice.text).find(L"The row of \"" + planted + L"\" is damaged"), std::wstring::npos)
             << kv::WideToUtf8(notice.text);
     }
     EXPECT_EQ(kvtest::ReadFileBytes(precious), "the user's file");
@@ -776,7 +785,7 @@ TEST_F(KvnResults, TheQuestionForAFolderSaysItIsRemovedNotStored) {
     auto question = [&] {
         EXPECT_TRUE(WaitFor([&] { return kvn.Query(kvn::TStateQuery::MessageIcon) > 0; })) << "no question";
         EXPECT_EQ(kvn.MessageSign(), 1);
-        return kvn.MessageText();
+        return OneLine(kvn.MessageText());
     };
 
     // "Move to the recovery store", the list menu's first item, on the folder.
