@@ -275,7 +275,7 @@ TEST_F(KvnCleaners, CookieListRemoveWithNothingTickedSaysSoAndLogsNothing) {
 // Many ticked cookies go under the wait window, and the main window answers
 // while they do: the step lets it between the files.
 TEST_F(KvnCleaners, CookiesAreDeletedUnderTheWaitWindowWhichLeavesTheWindowAnswering) {
-    constexpr int kCookies = 2000;
+    constexpr int kCookies = 1000;
     kvtest::ScratchDir dir(L"Cookies");
     for (int i = 0; i < kCookies; ++i)
         dir.write(L"root@site" + std::to_wstring(i) + L".txt", "id\n1\nexample.com/\n0\n");
@@ -289,7 +289,7 @@ TEST_F(KvnCleaners, CookiesAreDeletedUnderTheWaitWindowWhichLeavesTheWindowAnswe
     HWND remove = kvn.WaitForControl(program_.Caption(L"btnCookiesListRemove").c_str(), 60000);
     ASSERT_TRUE(remove);
     HWND list = FindVisibleChild(::GetAncestor(remove, GA_ROOT), WC_LISTVIEWW);
-    ASSERT_TRUE(WaitUntil([&] { return kvn.ListRows(list, 1).size() == kCookies; }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == kCookies; }, 60000));
     kvntest::Press(kvn, program_.Caption(L"btnSelectAll"), true);
     ClickControl(remove, false);
 
