@@ -160,11 +160,13 @@ StepResult CleanRecentDocuments(const Places& places) {
     return result;
 }
 
-StepResult DeleteCookieFiles(const Places& places, std::span<const std::wstring> ticked) {
+StepResult DeleteCookieFiles(const Places& places, std::span<const std::wstring> ticked,
+                             const std::function<bool()>& keepGoing) {
     StepResult result;
     const std::wstring folder = places.Folder(CSIDL_COOKIES);
     result.folderKnown = !folder.empty();
     for (const std::wstring& path : ticked) {
+        if (keepGoing && !keepGoing()) break;
         const DWORD attr = ::GetFileAttributesW(path.c_str());
         if (attr == INVALID_FILE_ATTRIBUTES && ::GetLastError() == ERROR_FILE_NOT_FOUND) continue;   // gone already
         const bool cookieFile = result.folderKnown && InFolder(path, folder) &&

@@ -41,8 +41,10 @@ StepResult CleanTypedUrls(const Places& places);       // the values of "TypedUR
 StepResult CleanHistory(const Places& places);         // the URL-history service, then the history folder
 StepResult CleanRecentDocuments(const Places& places); // the values of "RecentDocs", then the recent folder
 // The main program's cookie step: the ticked files of the cookie list, each
-// only when it is a "*.txt" file directly in the cookies folder.
-StepResult DeleteCookieFiles(const Places& places, std::span<const std::wstring> ticked);
+// only when it is a "*.txt" file directly in the cookies folder. keepGoing is
+// asked before each file (the window's pump); false stops the step there.
+StepResult DeleteCookieFiles(const Places& places, std::span<const std::wstring> ticked,
+                             const std::function<bool()>& keepGoing = {});
 // The scheduler's cookie step: the whole cookies folder, subfolders too.
 StepResult EmptyCookiesFolder(const Places& places);
 

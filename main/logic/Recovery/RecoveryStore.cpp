@@ -1,8 +1,10 @@
 #include "logic/Recovery/RecoveryStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 #include "core/Strings.h"
 #include "logic/FileUtils/TimeStamp.h"
@@ -42,7 +44,31 @@ TRecoveryFile FromRow(const db::Row& row) {
 
 bool IsPending(const db::Row& row) { return row.Text("Pending") == L"1"; }
 
+bool AllDigits(std::wstring_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+// No "." or ".." part and no "/": the folder is named as the store names it.
+bool PlainFolder(const std::wstring& folder) {
+    if (folder.find(L'/') != std::wstring::npos) return false;
+    size_t start = folder.rfind(L"\\\\", 0) == 0 ? 2 : 0;
+    while (start < folder.size()) {
+        size_t end = folder.find(L'\\', start);
+        if (end == std::wstring::npos) end = folder.size();
+        const std::wstring_view part = std::wstring_view(folder).substr(start, end - start);
+        if (part.empty() || part == L"." || part == L"..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 } // namespace
+
+bool IsStoredName(const std::wstring& name) {
+    const size_t bar = name.find(L'_');
+    if (bar == std::wstring::npos) return AllDigits(name);
+    return AllDigits(std::wstring_view(name).substr(0, bar)) && AllDigits(std::wstring_view(name).substr(bar + 1));
+}
 
 SYSTEMTIME LocalNow() {
     SYSTEMTIME st;
@@ -82,10 +108,17 @@ bool TRecoveryStore::LoadTakenNames() {
     return true;
 }
 
+// Digits only: the stamp, then the stamp followed by a counter. Stamps have
+// a fixed length, so a counted name never meets another stamp.
 std::wstring TRecoveryStore::FreeName(const std::wstring& folder, const std::wstring& stamp) {
     std::wstring name = stamp;
-    for (int n = 1; taken_.count(Key(folder, name)); ++n) name = stamp + L"_" + kv::IntToStr(n);
+    for (int n = 1; taken_.count(Key(folder, name)); ++n) name = stamp + kv::IntToStr(n);
     return name;
+}
+
+bool TRecoveryStore::InStore(const TRecoveryFile& file) const {
+    return IsStoredName(file.NewFileName) && !file.NewLocation.empty() && PlainFolder(file.NewLocation) &&
+           kv::SameText(options_.StoreFolder(file.NewLocation), file.NewLocation);
 }
 
 bool TRecoveryStore::EnsureFolder(const std::wstring& folder, DWORD& error) {
@@ -196,6 +229,7 @@ std::vector<TRecoveryFile> TRecoveryStore::Files() {
     if (!table_.LastError().empty()) error_ = table_.LastError();
     for (const db::Row& row : rows) {
         TRecoveryFile file = FromRow(row);
+        file.Damaged = !InStore(file);
         if (IsPending(row) && !IsFile(file.StoredPath())) continue;
         files.push_back(std::move(file));
     }
@@ -217,6 +251,11 @@ bool TRecoveryStore::DeleteRow(const TRecoveryFile& file) {
 
 TRestoreResult TRecoveryStore::Restore(const TRecoveryFile& file, bool replaceExisting) {
     TRestoreResult result;
+    if (!InStore(file)) {
+        result.Status = TRestoreStatus::Damaged;
+        result.Error = ERROR_BAD_PATHNAME;
+        return result;
+    }
     const std::wstring stored = file.StoredPath();
     const std::wstring& target = file.OriginalFileName;
     if (!IsFile(stored)) {
@@ -254,6 +293,10 @@ TRestoreResult TRecoveryStore::Restore(const TRecoveryFile& file, bool replaceEx
 
 bool TRecoveryStore::Forget(const TRecoveryFile& file, DWORD& error) {
     error = ERROR_SUCCESS;
+    if (!InStore(file)) {
+        error = ERROR_BAD_PATHNAME;
+        return false;
+    }
     const std::wstring stored = file.StoredPath();
     const DWORD attributes = ::GetFileAttributesW(stored.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {

@@ -10,6 +10,10 @@
 // Reconcile() keeps the rows whose file reached the store and drops those
 // whose file never left. Rows are found by their store folder and stored name
 // together, which are unique.
+//
+// The database lies where other users of the machine may write, so a row is
+// acted on only when its stored file lies in a store folder under a name the
+// store makes; any other row is listed as damaged and left alone.
 #include <windows.h>
 
 #include <functional>
@@ -32,6 +36,7 @@ struct TRecoveryFile {
     std::wstring OriginalFileName;
     std::wstring NewLocation;    // store folder, with its trailing backslash
     std::wstring NewFileName;    // stored name
+    bool Damaged = false;        // not a file of the store: never restored or deleted
     std::wstring StoredPath() const { return NewLocation + NewFileName; }
 };
 
@@ -48,6 +53,7 @@ enum class TRestoreStatus {
     TargetExists,        // something stands at the original path: ask, then call again with replace
     StoredFileMissing,   // the stored file is gone; only forgetting the row is left
     Failed,              // the move back failed (in use, denied, ...): see Error
+    Damaged,             // the row names no file of the store: nothing was done
 };
 
 struct TRestoreResult {
@@ -68,6 +74,10 @@ struct TRecoveryDay {
     kv::TDateTime Day = 0;         // the date, time 0:00
     std::vector<size_t> Files;     // indexes into the list given to GroupByDay
 };
+// A name the store gives its files: digits only (or, made by earlier
+// versions, digits, "_" and digits).
+bool IsStoredName(const std::wstring& name);
+
 // Day groups in the order each day first occurs; files of one day share a
 // group even when other days lie between them.
 std::vector<TRecoveryDay> GroupByDay(const std::vector<TRecoveryFile>& files);
@@ -95,14 +105,19 @@ public:
     // by itself every few hundred moves, and from Files() and the destructor.
     bool ConfirmMoves();
 
-    // The stored files in table order. Rows of moves that never completed
-    // are left out.
+    // The stored files in table order, each row not naming a file of the
+    // store marked Damaged. Rows of moves that never completed are left out.
     std::vector<TRecoveryFile> Files();
+    // The row names a file of the store: its folder is the store folder of
+    // that very folder, its name one the store gives.
+    bool InStore(const TRecoveryFile& file) const;
     // Moves the stored file back to its original path, making the missing
-    // folders; an entry standing there is replaced only when asked to.
+    // folders; an entry standing there is replaced only when asked to. A
+    // damaged row moves nothing.
     TRestoreResult Restore(const TRecoveryFile& file, bool replaceExisting = false);
     // Deletes the stored file (read-only or not), then its row. False, with
-    // the row kept, when the file cannot be deleted.
+    // the row kept, when the file cannot be deleted, or when the row is
+    // damaged (ERROR_BAD_PATHNAME: nothing is deleted).
     bool Forget(const TRecoveryFile& file, DWORD& error);
     // At start: settles the rows a killed run left pending.
     TReconcileReport Reconcile();

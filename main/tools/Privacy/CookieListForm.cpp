@@ -3,6 +3,7 @@
 #include "core/Language.h"
 #include "ui/hh.h"
 #include "logic/Toolbar.h"
+#include "tools/ToolDialogs.h"
 #include "ui/Application.h"
 #include "ui/Containers.h"
 #include "ui/DataModule.h"
@@ -60,7 +61,11 @@ TfrmCookieList::TfrmCookieList(TComponent* owner) : TFlatForm(owner) {
 
     Get<TControl>(L"btnSelectAll").OnClick = [this](TComponent*) { TickAll(true); };
     Get<TControl>(L"btnUnSelectAll").OnClick = [this](TComponent*) { TickAll(false); };
-    Get<TControl>(L"btnCookiesListRemove").OnClick = [this](TComponent*) { SetModalResult(mrOk); };
+    // Nothing ticked: said at once, and the list stays for the ticks.
+    Get<TControl>(L"btnCookiesListRemove").OnClick = [this](TComponent*) {
+        if (TickedFiles().empty()) Notice(*this, Msg(L"sNoSelectedFiles"), TSign::Warning);
+        else SetModalResult(mrOk);
+    };
     Get<TControl>(L"btnClose").OnClick = [this](TComponent*) { SetModalResult(mrCancel); };
     OnCreate = [this](TComponent*) { FormCreate(); };
     OnShow = [this](TComponent*) {

@@ -1,8 +1,9 @@
 #pragma once
 // The cookie pick list: one row per cookie file, shown by the host and path
 // of its first cookie, each with a check box the user ticks for deletion.
-// Remove ends the modal run with OK, Close (or the title bar's close) with
-// Cancel. Made at its first use and kept until the program ends.
+// Remove ends the modal run with OK (with nothing ticked it says so and the
+// list stays), Close (or the title bar's close) with Cancel. Made at its
+// first use and kept until the program ends.
 #include <string>
 #include <vector>
 

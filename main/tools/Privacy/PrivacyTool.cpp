@@ -110,7 +110,11 @@ private:
         list.Fill(files);
         if (list.ShowModalFlat() != mrOk) return;
         const std::vector<std::wstring> ticked = list.TickedFiles();
-        Run(kCookies, [&ticked](const privacy::Places& places) { return privacy::DeleteCookieFiles(places, ticked); });
+        // The window answers between the files, under the wait window.
+        Run(kCookies, [this, &ticked](const privacy::Places& places) {
+            TJobScope* job = TJobScope::Running(host_.Window());
+            return privacy::DeleteCookieFiles(places, ticked, [job] { return !job || job->Pump(); });
+        });
     }
 
     TToolHost& host_;

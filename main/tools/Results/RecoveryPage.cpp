@@ -98,7 +98,9 @@ void TRecoveryPage::Fill() {
                 const TRecoveryFile& file = files[index];
                 std::wstring type;
                 const int icon = kv::GetShellTypeInfo(file.OriginalFileName, type);
-                rows.AddChild(parent, {.texts = {file.OriginalFileName},
+                const std::wstring text =
+                    file.Damaged ? Msg(L"RecoveryRowDamagedText", {file.OriginalFileName}) : file.OriginalFileName;
+                rows.AddChild(parent, {.texts = {text},
                                        .image = icon,
                                        .data = kv::RowData::Owned(std::make_unique<TRecoveryFile>(file))});
             }
@@ -144,41 +146,92 @@ void TRecoveryPage::RunOnTicked(const std::wstring& line, TCommonAVI clip,
         job.KeepGoing());
 }
 
+// The ticked file rows: how many, how many of them are damaged, and the
+// original paths of the first sound and the first damaged one.
+TRecoveryPage::TTicked TRecoveryPage::Ticked() const {
+    TTicked ticked;
+    const kv::TreeListModel& rows = list_->Rows();
+    for (int i = 0; i < rows.Count(); ++i) {
+        const kv::TreeListRow& r = rows.Row(i);
+        const TRecoveryFile* file = r.IsChild() && r.Checked() ? r.Data<TRecoveryFile>() : nullptr;
+        if (!file) continue;
+        ++ticked.files;
+        if (!file->Damaged) {
+            if (ticked.files - ticked.damaged == 1) ticked.firstSound = file->OriginalFileName;
+        } else if (ticked.damaged++ == 0) {
+            ticked.firstDamaged = file->OriginalFileName;
+        }
+    }
+    return ticked;
+}
+
+// Damaged rows are left alone, named in the notice that ends the run.
+std::wstring TRecoveryPage::DamagedText(const TTicked& ticked) {
+    if (ticked.damaged == 0) return {};
+    if (ticked.damaged == 1) return Msg(L"RecoveryRowDamaged", {ticked.firstDamaged});
+    return Msg(L"RecoveryRowsDamaged", {kv::IntToStr(ticked.damaged), ticked.firstDamaged});
+}
+
 // A file standing at the original path is replaced only when the user says
 // so. A file that cannot be restored, or whose place is kept by another,
 // keeps its row and its tick; the first of each is named once the run is
 // over.
 void TRecoveryPage::RestoreClick() {
     TForm& form = host_.Window();
-    if (!store_ || !AskYesNo(form, Msg(L"RecoverFilesConfirm"))) return;
+    if (!store_) return;
+    const TTicked ticked = Ticked();
+    if (ticked.files == 0) {
+        Notice(form, Msg(L"sNoSelectedFiles"), TSign::Warning);
+        return;
+    }
+    if (ticked.files > ticked.damaged && !AskYesNo(form, Msg(L"RecoverFilesConfirm"))) return;
     std::wstring failed, kept;
-    RunOnTicked(Msg(L"sRestoringFromRecoveryStore"), aviCopyFiles, [&](const TRecoveryFile& file) {
-        recovery::TRestoreResult r = store_->Restore(file);
-        if (r.Status == recovery::TRestoreStatus::TargetExists) {
-            if (!AskYesNo(form, Msg(L"RecoverFileExists", {file.OriginalFileName}))) {
-                if (kept.empty()) kept = file.OriginalFileName;
-                return false;
+    if (ticked.files > ticked.damaged)
+        RunOnTicked(Msg(L"sRestoringFromRecoveryStore"), aviCopyFiles, [&](const TRecoveryFile& file) {
+            if (file.Damaged) return false;
+            recovery::TRestoreResult r = store_->Restore(file);
+            if (r.Status == recovery::TRestoreStatus::TargetExists) {
+                if (!AskYesNo(form, Msg(L"RecoverFileExists", {file.OriginalFileName}))) {
+                    if (kept.empty()) kept = file.OriginalFileName;
+                    return false;
+                }
+                r = store_->Restore(file, true);
             }
-            r = store_->Restore(file, true);
-        }
-        if (!r.Restored() && failed.empty()) failed = file.OriginalFileName;
-        return r.Restored() && !r.RowKept;
-    });
-    std::wstring told;
-    if (!failed.empty()) told = Msg(L"RecoverFileFailed", {failed});
-    if (!kept.empty()) told += (told.empty() ? L"" : L"\r\n") + Msg(L"RecoverFileKept", {kept});
-    if (!told.empty()) Notice(form, told, failed.empty() ? TSign::Information : TSign::Error);
+            if (!r.Restored() && failed.empty()) failed = file.OriginalFileName;
+            return r.Restored() && !r.RowKept;
+        });
+    std::wstring told = DamagedText(ticked);
+    auto add = [&told](const std::wstring& line) { told += (told.empty() ? L"" : L"\r\n") + line; };
+    if (!failed.empty()) add(Msg(L"RecoverFileFailed", {failed}));
+    if (!kept.empty()) add(Msg(L"RecoverFileKept", {kept}));
+    if (told.empty()) return;
+    const TSign sign = !failed.empty() ? TSign::Error : ticked.damaged ? TSign::Warning : TSign::Information;
+    Notice(form, told, sign);
 }
 
 // The stored files are deleted with their rows: nothing is left in the
-// store that the program can no longer reach.
+// store that the program can no longer reach. The question says how many
+// files go.
 void TRecoveryPage::ForgetClick() {
     TForm& form = host_.Window();
-    if (!store_ || !AskYesNo(form, Msg(L"DeleteRecoveryFilesConfirm"))) return;
-    RunOnTicked(Msg(L"sDeletingFromRecoveryStore"), aviDeleteFile, [&](const TRecoveryFile& file) {
-        DWORD error = ERROR_SUCCESS;
-        return store_->Forget(file, error);
-    });
+    if (!store_) return;
+    const TTicked ticked = Ticked();
+    if (ticked.files == 0) {
+        Notice(form, Msg(L"sNoSelectedFiles"), TSign::Warning);
+        return;
+    }
+    const int deletable = ticked.files - ticked.damaged;
+    if (deletable > 0) {
+        const std::wstring question = deletable == 1 ? Msg(L"DeleteRecoveryFileConfirm", {ticked.firstSound})
+                                                     : Msg(L"DeleteRecoveryFilesConfirm", {kv::IntToStr(deletable)});
+        if (!AskYesNo(form, question)) return;
+        RunOnTicked(Msg(L"sDeletingFromRecoveryStore"), aviDeleteFile, [&](const TRecoveryFile& file) {
+            if (file.Damaged) return false;
+            DWORD error = ERROR_SUCCESS;
+            return store_->Forget(file, error);
+        });
+    }
+    if (ticked.damaged) Notice(form, DamagedText(ticked), TSign::Warning);
 }
 
 std::wstring StoreRefusalText(const recovery::TRecoveryStore& store) {

@@ -1,7 +1,8 @@
 #pragma once
 // The "RecoveryFiles" page: the files in the recovery store, one row each
 // under the day they were moved aside, restored to where they came from or
-// forgotten (deleted from the store) when ticked.
+// forgotten (deleted from the store) when ticked. Rows that name no file of
+// the store are listed as damaged and left alone.
 #include <functional>
 #include <string>
 
@@ -30,6 +31,13 @@ private:
     void SelectAll(bool tick);
     void RunOnTicked(const std::wstring& line, kv::ui::TCommonAVI clip,
                      const std::function<bool(const recovery::TRecoveryFile&)>& handle);
+    struct TTicked {
+        int files = 0;
+        int damaged = 0;
+        std::wstring firstSound, firstDamaged;
+    };
+    TTicked Ticked() const;
+    static std::wstring DamagedText(const TTicked& ticked);
     void RestoreClick();
     void ForgetClick();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/Language.h"
 #include "core/Strings.h"
@@ -84,6 +85,24 @@ constexpr TWay kWays[] = {
     {TRemoveAction::Shred, L"mnLocalScanResultsSchredFile", L"mnSchredFile", L"ShredFileConfirm",
      L"mnLocalScanResultsSchredFiles2", L"mnSchredFiles", L"ShredFilesConfirm", L"sSchredingFiles", aviDeleteFile},
 };
+
+// A folder finding (an empty folder) is removed outright whichever way is
+// chosen, nothing of it stored: its question says so.
+bool IsFolder(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring OneQuestion(const TWay& way, const std::wstring& path) {
+    return IsFolder(path) ? Msg(L"RemoveFolderConfirm", {path}) : Msg(way.oneQuestion, {path});
+}
+
+std::wstring TickedQuestion(const TWay& way, const TResultList& results) {
+    const std::vector<std::wstring> paths = results.TickedPaths();
+    if (!paths.empty() && std::all_of(paths.begin(), paths.end(), IsFolder))
+        return Msg(L"RemoveFoldersConfirm", {kv::IntToStr(static_cast<long long>(paths.size()))});
+    return Msg(way.tickedQuestion);
+}
 
 } // namespace
 
@@ -197,7 +216,7 @@ void TResultActions::RemoveTicked(TRemoveAction action) {
                                     [action](const TWay& w) { return w.action == action; });
     TForm& form = host_.Window();
     TResultList& results = host_.Results();
-    if (!AskYesNo(form, Msg(way.tickedQuestion))) {
+    if (!AskYesNo(form, TickedQuestion(way, results))) {
         results.UpdateCounters();
         return;
     }
@@ -239,7 +258,7 @@ void TResultActions::RemoveSelected(TRemoveAction action) {
     TResultList& results = host_.Results();
     const auto selected = results.SelectedFinding();
     if (selected.row < 0) return;
-    if (AskYesNo(host_.Window(), Msg(way.oneQuestion, {selected.path}))) {
+    if (AskYesNo(host_.Window(), OneQuestion(way, selected.path))) {
         const results::TRemoveResult r = results::RemoveScanItem(Context([] {}), selected.path, action);
         if (store_) store_->ConfirmMoves();
         if (r.Items || r.Bytes) host_.Statistics().Add(Slot(), r.Items, r.Bytes);

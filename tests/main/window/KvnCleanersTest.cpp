@@ -251,4 +251,76 @@ TEST_F(KvnCleaners, CookieListDeletesOnlyTheTickedCookiesAndCloseDeletesNone) {
     EXPECT_TRUE(kvtest::PathExists(tooShort));
 }
 
+// Remove with nothing ticked says so over the list, which stays for the
+// ticks; nothing is deleted and nothing logged: the close offers no report.
+TEST_F(KvnCleaners, CookieListRemoveWithNothingTickedSaysSoAndLogsNothing) {
+    kvtest::ScratchDir dir(L"Cookies");
+    const std::wstring cookie = dir.write(L"root@example.txt", "id\n1\nexample.com/\n0\n");
+    ShellFolderRedirect cookies(L"Cookies", kv::ExcludeTrailingBackslash(dir.path()));
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    Click(kvn, Tile(40, 56));    // clean my computer
+    Click(kvn, Tile(40, 302));   // internet privacy
+    kvn.ClickAt(Tile(292, 20).x, Tile(292, 20).y, false);
+    HWND remove = kvn.WaitForControl(program_.Caption(L"btnCookiesListRemove").c_str());
+    ASSERT_TRUE(remove);
+    WaitForRows(kvn, FindVisibleChild(::GetAncestor(remove, GA_ROOT), WC_LISTVIEWW), 1, 1);
+    Press(kvn, program_.Caption(L"btnCookiesListRemove"));
+    HWND ok = kvn.WaitForControl(program_.Caption(L"btnOk").c_str());
+    ASSERT_TRUE(ok) << "no notice";
+    EXPECT_EQ(kvn.MessageSign(), 3) << "a warning";
+    EXPECT_EQ(kvn.MessageText(), L"No item is ticked.");
+    ClickControl(ok, false);
+    WaitGone(ok);
+    EXPECT_TRUE(::IsWindowVisible(remove)) << "the list stays for the ticks";
+    Press(kvn, program_.Message(L"sClose"), true);
+    EXPECT_TRUE(kvtest::PathExists(cookie));
+
+    ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(kvn.WaitExit(), 0u) << "nothing was logged: no report offered";
+}
+
+// Many ticked cookies go under the wait window, and the main window answers
+// while they do: the step lets it between the files.
+TEST_F(KvnCleaners, CookiesAreDeletedUnderTheWaitWindowWhichLeavesTheWindowAnswering) {
+    constexpr int kCookies = 1000;
+    kvtest::ScratchDir dir(L"Cookies");
+    for (int i = 0; i < kCookies; ++i)
+        dir.write(L"root@site" + std::to_wstring(i) + L".txt", "id\n1\nexample.com/\n0\n");
+    ShellFolderRedirect cookies(L"Cookies", kv::ExcludeTrailingBackslash(dir.path()));
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    Click(kvn, Tile(40, 56));    // clean my computer
+    Click(kvn, Tile(40, 302));   // internet privacy
+    kvn.ClickAt(Tile(292, 20).x, Tile(292, 20).y, false);
+    HWND remove = kvn.WaitForControl(program_.Caption(L"btnCookiesListRemove").c_str(), 60000);
+    ASSERT_TRUE(remove);
+    HWND list = FindVisibleChild(::GetAncestor(remove, GA_ROOT), WC_LISTVIEWW);
+    ASSERT_TRUE(WaitUntil([&] { return ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == kCookies; }, 60000));
+    kvntest::Press(kvn, program_.Caption(L"btnSelectAll"), true);
+    ClickControl(remove, false);
+
+    const std::wstring waitTitle = program_.Message(L"sPleaseWait");
+    HWND wait = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        wait = ::FindWindowW(nullptr, waitTitle.c_str());
+        return wait && ::IsWindowVisible(wait);
+    })) << "no wait window";
+    DWORD_PTR answer = 0;
+    EXPECT_TRUE(::SendMessageTimeoutW(kvn.MainWindow(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000, &answer));
+    EXPECT_TRUE(::IsWindowVisible(wait)) << "the window answered only once the cookies were deleted";
+
+    HWND ok = kvn.WaitForControl(program_.Caption(L"btnOk").c_str());
+    ASSERT_TRUE(ok) << "no notice";
+    EXPECT_EQ(kvn.MessageSign(), 2) << "information";
+    EXPECT_EQ(kvn.MessageText(), L"The ticked cookies are deleted.");
+    ClickControl(ok, false);
+    WaitGone(ok);
+    WIN32_FIND_DATAW found;
+    kv::FindHandle left(::FindFirstFileW((dir.path() + L"*.txt").c_str(), &found));
+    EXPECT_FALSE(left) << "every ticked cookie deleted";
+}
+
 } // namespace

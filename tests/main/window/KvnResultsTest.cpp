@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "KvnDriver.h"
+#include "core/DateTime.h"
 #include "core/Functions.h"
 #include "core/Language.h"
 #include "core/Strings.h"
@@ -181,6 +182,14 @@ bool WaitFor(const std::function<bool()>& done, int tries = 500) {
         ::Sleep(20);
     }
     return done();
+}
+
+// A message box's text as one line: the box breaks long lines at a blank,
+// or after a backslash.
+std::wstring OneLine(std::wstring text) {
+    for (size_t at; (at = text.find(L"\\\n")) != std::wstring::npos;) text.erase(at + 1, 1);
+    std::replace(text.begin(), text.end(), L'\n', L' ');
+    return text;
 }
 
 class KvnResults : public ::testing::Test {
@@ -822,6 +831,153 @@ TEST_F(KvnResults, DISABLED_Screenshots) {
     ::CopyFileW((program_ / L"Temp\\Report.htm").c_str(), (copy + L"Report.htm").c_str(), FALSE);
     for (const wchar_t* name : {L"duplicate.jpg", L"list.jpg", L"old.jpg", L"search.jpg", L"tools.jpg", L"junk.jpg"})
         ::CopyFileW((program_ / L"Temp\\Images\\" + name).c_str(), (copy + L"Images\\" + name).c_str(), FALSE);
+}
+
+// The recovery page's buttons with nothing ticked say so and ask nothing;
+// "Delete for good" names what it deletes: the count, or the one file. A row
+// changed by somebody else to name a file outside the store is listed as
+// damaged, and neither button touches that file: the notice names the row.
+TEST_F(KvnResults, RecoveryPageSaysNothingIsTickedNamesTheCountAndLeavesDamagedRows) {
+    const std::wstring root = tree_.path();
+    const std::vector<std::wstring> aside = {root + L"one.tmp", root + L"two.tmp", root + L"three.tmp"};
+    for (const std::wstring& path : aside) WriteBytes(path, "stored");
+    const std::wstring precious = tree_.write(L"victim\\precious.txt", "the user's file");
+    const std::wstring planted = root + L"planted.dll";
+    const std::wstring recoveryFolder = kvn::RecoveryDatabaseFolder();
+    auto withRecoveryTable = [&](const std::function<void(kvn::db::Table&)>& use) {
+        ::CreateDirectoryW(recoveryFolder.c_str(), nullptr);
+        kvn::UserLists lists;
+        ASSERT_EQ(lists.Open(program_ / L"Data", recoveryFolder).ErrorText(), L"");
+        use(lists.RecoveryFiles);
+    };
+    withRecoveryTable([&](kvn::db::Table& table) {
+        ASSERT_TRUE(table.Append({{"Date", kvn::db::Value::Date(kv::EncodeDateTime(2024, 1, 2, 3, 4, 5))},
+                                  {"OriginalFileName", planted},
+                                  {"NewLocation", root + L"victim\\"},
+                                  {"NewFileName", L"precious.txt"},
+                                  {"Pending", kvn::db::Value::Int(0)}}));
+    });
+    struct TDropPlanted {
+        std::function<void()> drop;
+        ~TDropPlanted() { drop(); }
+    } dropPlanted{[&] {
+        withRecoveryTable([&](kvn::db::Table& table) {
+            for (const kvn::db::Row& row : table.Rows())
+                if (row.Text("OriginalFileName") == planted) table.Delete(row.Id());
+        });
+    }};
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    Scan(kvn, kJunk, true);
+    const LRESULT before = Rows(kvn);
+    Tick(kvn, aside);
+    Clean(kvn, 0);
+    ASSERT_TRUE(WaitFor([&] { return Rows(kvn) == before - 3; })) << Rows(kvn) << " rows of " << before;
+
+    kvn.ClickAt(kRestoreDeletedIcon.x, kRestoreDeletedIcon.y);
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::RecoveryFiles));
+    HWND list = FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW);
+    ASSERT_TRUE(list);
+    for (const wchar_t* button : {L"btnRecoveryFiles", L"btnDeleteRecoveryFiles"}) {
+        Press(kvn, program_.Caption(button));
+        const TShownNotice notice = TakeNotice(kvn);
+        EXPECT_EQ(notice.icon, kExclamation) << kv::WideToAnsi(button) << ": a notice, not a question";
+        EXPECT_EQ(notice.text, L"No item is ticked.") << kv::WideToAnsi(button);
+    }
+
+    auto tick = [&](const std::wstring& text) {
+        const int row = ListViewRow(list, text);
+        ASSERT_GE(row, 0) << kv::WideToAnsi(text);
+        kvn.ClickRowCheckBox(list, row);
+    };
+    auto question = [&] {
+        EXPECT_TRUE(WaitFor([&] { return kvn.Query(kvn::TStateQuery::MessageIcon) > 0; })) << "no question";
+        EXPECT_EQ(kvn.MessageSign(), 1);
+        return OneLine(kvn.MessageText());
+    };
+    tick(aside[0]);
+    tick(aside[1]);
+    Press(kvn, program_.Caption(L"btnDeleteRecoveryFiles"));
+    EXPECT_EQ(question(),
+              L"Delete the 2 ticked files from the recovery store for good? They cannot be restored afterwards.");
+    Answer(kvn, true);
+    EXPECT_TRUE(WaitFor([&] { return ListViewRow(list, aside[0]) < 0 && ListViewRow(list, aside[1]) < 0; }));
+
+    tick(aside[2]);
+    Press(kvn, program_.Caption(L"btnDeleteRecoveryFiles"));
+    EXPECT_EQ(question(),
+              L"Delete \"" + aside[2] + L"\" from the recovery store for good? It cannot be restored afterwards.");
+    Answer(kvn, false);
+    tick(aside[2]);   // unticked again
+
+    // The damaged row: listed as such; ticked, neither button acts on it.
+    const std::wstring damaged = planted + L" (damaged row: its file is not in the recovery store)";
+    tick(damaged);
+    for (const wchar_t* button : {L"btnRecoveryFiles", L"btnDeleteRecoveryFiles"}) {
+        Press(kvn, program_.Caption(button));
+        const TShownNotice notice = TakeNotice(kvn);
+        EXPECT_EQ(notice.icon, kExclamation) << kv::WideToAnsi(button);
+        EXPECT_NE(OneLine(notice.text).find(L"The row of \"" + planted + L"\" is damaged"), std::wstring::npos)
+            << kv::WideToUtf8(notice.text);
+    }
+    EXPECT_EQ(kvtest::ReadFileBytes(precious), "the user's file");
+    EXPECT_FALSE(Exists(planted));
+    EXPECT_GE(ListViewRow(list, damaged), 0);
+    EXPECT_GE(ListViewRow(list, aside[2]), 0);
+
+    ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(kvn.WaitExit(), 0u);
+}
+
+// An empty-folder finding is removed outright, whichever way is chosen: its
+// question says so, for the selected folder and for the ticked ones.
+TEST_F(KvnResults, TheQuestionForAFolderSaysItIsRemovedNotStored) {
+    const std::wstring sub = tree_.mkdir(L"e2\\sub"), e3 = tree_.mkdir(L"e3"), e4 = tree_.mkdir(L"e4");
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    Scan(kvn, kEmpty, true);
+    HWND list = FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW);
+    ASSERT_TRUE(list);
+    auto rowOf = [&](const std::wstring& folder) {
+        const auto rows = kvn.ListRows(list, 1);
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (kv::SameText(kv::ExcludeTrailingBackslash(rows[i][0]), folder)) return static_cast<int>(i);
+        return -1;
+    };
+    auto question = [&] {
+        EXPECT_TRUE(WaitFor([&] { return kvn.Query(kvn::TStateQuery::MessageIcon) > 0; })) << "no question";
+        EXPECT_EQ(kvn.MessageSign(), 1);
+        return OneLine(kvn.MessageText());
+    };
+
+    // "Move to the recovery store", the list menu's first item, on the folder.
+    ASSERT_GE(rowOf(sub), 0);
+    kvn.ClickRow(list, rowOf(sub));
+    ::PostMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(-1, -1));
+    HWND menu = kvn.FindOtherWindow(20000, L"#32768");
+    ASSERT_TRUE(menu) << "no menu";
+    ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(question(), L"Remove the empty folder \"" + sub +
+                              L"\"? A folder is removed outright: nothing of it goes to the recovery store.");
+    Answer(kvn, true);
+    EXPECT_TRUE(WaitFor([&] { return !Exists(sub); }));
+
+    for (const std::wstring& folder : {e3, e4}) {
+        ASSERT_GE(rowOf(folder), 0) << kv::WideToAnsi(folder);
+        kvn.ClickRowCheckBox(list, rowOf(folder));
+    }
+    Press(kvn, program_.Caption(L"btnScanResultsCleanAll"));
+    menu = kvn.FindOtherWindow(20000, L"#32768");
+    ASSERT_TRUE(menu) << "no menu";
+    ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+    ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(question(),
+              L"Remove the 2 ticked empty folders? Folders are removed outright: nothing of them goes to the recovery "
+              L"store.");
+    Answer(kvn, true);
+    EXPECT_TRUE(WaitFor([&] { return !Exists(e3) && !Exists(e4); }));
 }
 
 // A stored file whose place is taken again: No keeps the file standing there

@@ -197,12 +197,13 @@ TEST_F(RecoveryStore, TwoMovesInOneMillisecondGetTheirOwnNames) {
     const std::wstring a = dir.write(L"x\\same.txt", "first"), b = dir.write(L"y\\same.txt", "second");
     const TRecoveryFile movedA = MoveAside(a), movedB = MoveAside(b);
     EXPECT_NE(movedA.NewFileName, movedB.NewFileName);
+    EXPECT_TRUE(IsStoredName(movedB.NewFileName)) << kv::WideToUtf8(movedB.NewFileName);
     // A file in the store without a row holds the next name: it is passed too.
-    kvtest::WriteFileBytes(storeFolder + L"20240305070809010_2", "stray");
+    kvtest::WriteFileBytes(storeFolder + L"202403050708090102", "stray");
     const std::wstring c = dir.write(L"z\\c.txt", "third");
     const TRecoveryFile movedC = MoveAside(c);
-    EXPECT_EQ(movedC.NewFileName, L"20240305070809010_3");
-    EXPECT_EQ(ReadFileBytes(storeFolder + L"20240305070809010_2"), "stray");
+    EXPECT_EQ(movedC.NewFileName, L"202403050708090103");
+    EXPECT_EQ(ReadFileBytes(storeFolder + L"202403050708090102"), "stray");
 
     Restart();
     for (const TRecoveryFile& f : store->Files()) EXPECT_TRUE(store->Restore(f).Restored());
@@ -252,6 +253,103 @@ TEST_F(RecoveryStore, ReconcileSettlesTheRowsOfAnInterruptedRun) {
     EXPECT_TRUE(store->Restore(files[0]).Restored());
     EXPECT_EQ(ReadFileBytes(dir / L"arrived.txt"), "arrived");
     EXPECT_EQ(ReadFileBytes(stayed), "stayed");
+}
+
+// Only a folder the store makes (a drive's or share's root + "System
+// Keelhaven Recycled\") under a name the store gives holds its files.
+TEST_F(RecoveryStore, ARowNamesAStoredFileOnlyInTheStoreFolderOfItsDrive) {
+    TRecoveryStore real(lists.RecoveryFiles);   // the store folders of the drives
+    const struct {
+        const wchar_t* location;
+        const wchar_t* name;
+        bool inStore;
+    } cases[] = {
+        {L"C:\\System Keelhaven Recycled\\", L"20240305070809010", true},
+        {L"c:\\system keelhaven recycled\\", L"202403050708090102", true},
+        {L"\\\\server\\share\\System Keelhaven Recycled\\", L"1", true},
+        {L"C:\\System Keelhaven Recycled\\", L"20240305070809010_2", true},   // named by earlier versions
+        {L"C:\\victim\\", L"20240305070809010", false},
+        {L"C:\\victim\\", L"precious.txt", false},
+        {L"C:\\System Keelhaven Recycled\\", L"..\\victim\\second.txt", false},
+        {L"C:\\System Keelhaven Recycled\\..\\victim\\", L"1", false},
+        {L"C:\\victim\\System Keelhaven Recycled\\", L"1", false},
+        {L"C:\\System Keelhaven Recycled\\sub\\", L"1", false},
+        {L"C:/System Keelhaven Recycled/", L"1", false},
+        {L"\\\\server\\..\\System Keelhaven Recycled\\", L"1", false},
+        {L"C:\\System Keelhaven Recycled", L"1", false},
+        {L"", L"1", false},
+        {L"C:\\System Keelhaven Recycled\\", L"", false},
+        {L"C:\\System Keelhaven Recycled\\", L"2024.tmp", false},
+        {L"C:\\System Keelhaven Recycled\\", L"1_", false},
+        {L"C:\\System Keelhaven Recycled\\", L"1_2_3", false},
+        {L"C:\\System Keelhaven Recycled\\", L"\x0661", false},   // a digit of another script
+    };
+    for (const auto& c : cases) {
+        TRecoveryFile file;
+        file.NewLocation = c.location;
+        file.NewFileName = c.name;
+        EXPECT_EQ(real.InStore(file), c.inStore) << kv::WideToUtf8(file.StoredPath());
+    }
+}
+
+// Rows changed by somebody else: listed as damaged, and neither Restore nor
+// Forget touches the file they name or their row.
+TEST_F(RecoveryStore, DamagedRowsAreListedButNothingIsDeletedOrMoved) {
+    using kvn::db::Value;
+    DWORD error = 0;
+    ASSERT_TRUE(CreateStoreFolder(storeFolder, error));
+    const std::wstring victim = dir.mkdir(L"victim") + L"\\";
+    const struct {
+        std::wstring location, name;
+    } rows[] = {
+        {victim, L"precious.txt"},                      // stored file outside the store
+        {victim, L"123"},                               // digits, but outside the store
+        {storeFolder, L"..\\..\\victim\\second.txt"},   // ".." in the name
+        {storeFolder + L"..\\..\\victim\\", L"123"},    // ".." in the folder
+        {storeFolder, L"precious.txt"},                 // in the store, a name it never gives
+        {storeFolder + L"sub\\", L"123"},               // a folder below the store's
+    };
+    for (const wchar_t* file : {L"victim\\precious.txt", L"victim\\123", L"victim\\second.txt"})
+        dir.write(file, "user's file");
+    kvtest::WriteFileBytes(storeFolder + L"precious.txt", "user's file");
+    dir.write(L"Drive\\System Keelhaven Recycled\\sub\\123", "user's file");
+    int n = 0;
+    for (const auto& row : rows)
+        ASSERT_TRUE(
+            lists.RecoveryFiles.Append({{"Date", Value::Date(kv::EncodeDateTime(2024, 1, 2, 3, 4, 5))},
+                                        {"OriginalFileName", dir / (L"target\\planted" + kv::IntToStr(++n) + L".dll")},
+                                        {"NewLocation", row.location},
+                                        {"NewFileName", row.name},
+                                        {"Pending", Value::Int(0)}}));
+    // A file stored under a name of earlier versions stays restorable.
+    kvtest::WriteFileBytes(storeFolder + L"20240102030405006_1", "stored earlier");
+    ASSERT_TRUE(lists.RecoveryFiles.Append({{"Date", Value::Date(kv::EncodeDateTime(2024, 1, 2, 3, 4, 5))},
+                                            {"OriginalFileName", dir / L"earlier.txt"},
+                                            {"NewLocation", storeFolder},
+                                            {"NewFileName", L"20240102030405006_1"},
+                                            {"Pending", Value::Int(0)}}));
+
+    const std::vector<TRecoveryFile> files = store->Files();
+    ASSERT_EQ(files.size(), std::size(rows) + 1);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const TRecoveryFile& file = files[i];
+        SCOPED_TRACE(kv::WideToUtf8(file.StoredPath()));
+        EXPECT_TRUE(file.Damaged);
+        const TRestoreResult restored = store->Restore(file, true);
+        EXPECT_EQ(restored.Status, TRestoreStatus::Damaged);
+        EXPECT_FALSE(PathExists(file.OriginalFileName));
+        EXPECT_FALSE(store->Forget(file, error));
+        EXPECT_EQ(error, static_cast<DWORD>(ERROR_BAD_PATHNAME));
+    }
+    EXPECT_FALSE(PathExists(dir / L"target"));
+    for (const std::wstring& file : {victim + L"precious.txt", victim + L"123", victim + L"second.txt",
+                                     storeFolder + L"precious.txt", storeFolder + L"sub\\123"})
+        EXPECT_EQ(ReadFileBytes(file), "user's file") << kv::WideToUtf8(file);
+    EXPECT_EQ(RowCount(), std::size(rows) + 1);
+
+    EXPECT_FALSE(files.back().Damaged);
+    EXPECT_TRUE(store->Restore(files.back()).Restored());
+    EXPECT_EQ(ReadFileBytes(dir / L"earlier.txt"), "stored earlier");
 }
 
 TEST(RecoveryDays, FilesOfOneDayShareAGroupInFirstSeenOrder) {

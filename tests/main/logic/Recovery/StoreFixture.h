@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "core/Strings.h"
 #include "logic/Recovery/RecoveryStore.h"
 #include "logic/UserLists.h"
 #include "support/TestSupport.h"
@@ -41,10 +44,17 @@ struct StoreFixture : ::testing::Test {
         kvn::UserLists::OpenResult r = lists.Open(data, recycled);
         ASSERT_EQ(r.ErrorText(), L"");
     }
+    // Every store folder used so far is its own store folder, as a drive's is.
+    std::vector<std::wstring> storeFolders;
     void MakeStore() {
+        storeFolders.push_back(storeFolder);
         kvn::recovery::TStoreOptions options;
         options.Clock = [this] { return now; };
-        options.StoreFolder = [this](const std::wstring&) { return storeFolder; };
+        options.StoreFolder = [this](const std::wstring& path) {
+            for (const std::wstring& folder : storeFolders)
+                if (kv::SameText(path, folder)) return folder;
+            return storeFolder;
+        };
         store = std::make_unique<kvn::recovery::TRecoveryStore>(lists.RecoveryFiles, options);
     }
     // The table as the next start sees it.
