@@ -36,21 +36,6 @@ std::string Pattern(size_t size) {
     return s;
 }
 
-// A shown child window of the window with that text (a button's caption).
-HWND ChildCaptioned(HWND window, const std::wstring& caption) {
-    struct TFind {
-        const std::wstring& caption;
-        HWND found = nullptr;
-    } find{caption};
-    ::EnumChildWindows(window, [](HWND h, LPARAM lp) -> BOOL {
-        auto& f = *reinterpret_cast<TFind*>(lp);
-        if (!::IsWindowVisible(h) || WindowText(h) != f.caption) return TRUE;
-        f.found = h;
-        return FALSE;
-    }, reinterpret_cast<LPARAM>(&find));
-    return find.found;
-}
-
 class KvnTools : public ::testing::Test {
 protected:
     void Click(POINT p, bool wait = true) { kvn_.ClickAt(p.x, p.y, wait); }
@@ -64,6 +49,35 @@ protected:
         for (int i = 0; i < 500 && ::IsWindow(notice); ++i) ::Sleep(20);
     }
     void Start() { ASSERT_TRUE(kvn_.WaitMainWindow()); }
+    // Backs up Docs into zip, adds many files to Docs and starts a second
+    // backup over the first, left running: the first archive's bytes and
+    // the progress window's Cancel.
+    void StartBigBackupOverAnEarlierOne(const std::wstring& zip, int files, std::string& before, HWND& cancel) {
+        const std::wstring docs = data_.mkdir(L"Docs");
+        data_.write(L"Docs\\a.txt", "alpha");
+        Start();
+        Click(Tile(40, 166));                  // back up your data
+        Click(Tile(40, 40));                   // back up files
+        Click(Tile(40, 40));                   // on this computer
+        Click(On(429, 383, 110, 22), false);   // add folder
+        ASSERT_TRUE(kvn_.ChooseInFolderBrowser(docs));
+        Click(kNext);
+        Type(On(8 + 16, 8 + 38, 400, 21), zip);
+        ClickForNotice(On(429, 383, 110, 22));
+        before = kvtest::ReadFileBytes(zip);
+        ASSERT_FALSE(before.empty());
+
+        const std::string text = Pattern(3000);
+        for (int i = 0; i < files; ++i) data_.write(L"Docs\\Many\\f" + std::to_wstring(i) + L".txt", text);
+        Click(Tile(40, 40));                   // back up files
+        Click(Tile(40, 40));                   // on this computer
+        Click(kNext);
+        ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
+        Type(On(8 + 16, 8 + 38, 400, 21), zip);
+        Click(On(429, 383, 110, 22), false);   // back up
+        cancel = kvn_.WaitForControl(program_.Caption(L"btnCancel").c_str());
+        ASSERT_TRUE(cancel) << "no progress window";
+    }
 
     ProgramFolder program_;
     kvtest::ScratchDir data_{L"data"};
@@ -136,32 +150,11 @@ TEST_F(KvnTools, BackUpAFolderAndRestoreItAfterItWasDeleted) {
 // Cancel (Escape) while a big backup runs: the archive made before stays
 // byte for byte, a notice ends the job, and the page stays as typed.
 TEST_F(KvnTools, CancelDuringABigBackupKeepsTheEarlierArchive) {
-    const std::wstring docs = data_.mkdir(L"Docs");
-    data_.write(L"Docs\\a.txt", "alpha");
     const std::wstring zip = data_.mkdir(L"Store") + L"\\docs.zip";
-    Start();
-    Click(Tile(40, 166));                  // back up your data
-    Click(Tile(40, 40));                   // back up files
-    Click(Tile(40, 40));                   // on this computer
-    Click(On(429, 383, 110, 22), false);   // add folder
-    ASSERT_TRUE(kvn_.ChooseInFolderBrowser(docs));
-    Click(kNext);
-    Type(On(8 + 16, 8 + 38, 400, 21), zip);
-    ClickForNotice(On(429, 383, 110, 22));
-    const std::string before = kvtest::ReadFileBytes(zip);
-    ASSERT_FALSE(before.empty());
-
+    std::string before;
+    HWND cancel = nullptr;
     // Many files: the backup takes long enough to be cancelled.
-    const std::string text = Pattern(3000);
-    for (int i = 0; i < 6000; ++i) data_.write(L"Docs\\Many\\f" + std::to_wstring(i) + L".txt", text);
-    Click(Tile(40, 40));                   // back up files
-    Click(Tile(40, 40));                   // on this computer
-    Click(kNext);
-    ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
-    Type(On(8 + 16, 8 + 38, 400, 21), zip);
-    Click(On(429, 383, 110, 22), false);   // back up
-    HWND cancel = kvn_.WaitForControl(program_.Caption(L"btnCancel").c_str());
-    ASSERT_TRUE(cancel) << "no progress window";
+    ASSERT_NO_FATAL_FAILURE(StartBigBackupOverAnEarlierOne(zip, 6000, before, cancel));
     // Escape on the progress window, as its Cancel button.
     ::PostMessageW(cancel, WM_KEYDOWN, VK_ESCAPE, 0);
     ::PostMessageW(cancel, WM_KEYUP, VK_ESCAPE, 0);
@@ -179,32 +172,11 @@ TEST_F(KvnTools, CancelDuringABigBackupKeepsTheEarlierArchive) {
 // job ends with the cancelled notice, the archive made before stays byte for
 // byte, and the restore page lists only that one.
 TEST_F(KvnTools, CancelWhileTheArchiveIsWrittenKeepsTheEarlierArchive) {
-    const std::wstring docs = data_.mkdir(L"Docs");
-    data_.write(L"Docs\\a.txt", "alpha");
     const std::wstring store = data_.mkdir(L"Store");
     const std::wstring zip = store + L"\\docs.zip";
-    Start();
-    Click(Tile(40, 166));                  // back up your data
-    Click(Tile(40, 40));                   // back up files
-    Click(Tile(40, 40));                   // on this computer
-    Click(On(429, 383, 110, 22), false);   // add folder
-    ASSERT_TRUE(kvn_.ChooseInFolderBrowser(docs));
-    Click(kNext);
-    Type(On(8 + 16, 8 + 38, 400, 21), zip);
-    ClickForNotice(On(429, 383, 110, 22));
-    const std::string before = kvtest::ReadFileBytes(zip);
-    ASSERT_FALSE(before.empty());
-
-    const std::string text = Pattern(3000);
-    for (int i = 0; i < 12000; ++i) data_.write(L"Docs\\Many\\f" + std::to_wstring(i) + L".txt", text);
-    Click(Tile(40, 40));                   // back up files
-    Click(Tile(40, 40));                   // on this computer
-    Click(kNext);
-    ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
-    Type(On(8 + 16, 8 + 38, 400, 21), zip);
-    Click(On(429, 383, 110, 22), false);   // back up
-    HWND cancel = kvn_.WaitForControl(program_.Caption(L"btnCancel").c_str());
-    ASSERT_TRUE(cancel) << "no progress window";
+    std::string before;
+    HWND cancel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartBigBackupOverAnEarlierOne(zip, 12000, before, cancel));
     // The archive is being written once its temporary file is there.
     const auto writing = [&] {
         WIN32_FIND_DATAW fd;
@@ -294,7 +266,7 @@ TEST(KvnFtpConnections, OkWithoutAChosenRowSaysSoAndKeepsTheDialog) {
     click(On(8 + 318, 8 + 7, 94, 22), false);   // Load...: the saved connections
     HWND dialog = kvn.FindOtherWindow(20000);
     ASSERT_TRUE(dialog) << "no saved-connections dialog";
-    HWND ok = ChildCaptioned(dialog, program.Caption(L"btnOk"));
+    HWND ok = ButtonOf(dialog, program.Caption(L"btnOk"));
     ASSERT_TRUE(ok);
 
     ClickControl(ok, false);

@@ -69,6 +69,16 @@ protected:
         WaitGone(ok);
     }
     HWND PageList(const KvnProcess& kvn) { return FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW); }
+    // The notice on screen, its sign (2 information, 3 warning) and text
+    // checked, then closed with OK.
+    void ExpectNotice(KvnProcess& kvn, int sign, const std::wstring& text) {
+        HWND ok = kvn.WaitForControl(program_.Caption(L"btnOk").c_str());
+        ASSERT_TRUE(ok) << "no notice";
+        EXPECT_EQ(kvn.MessageSign(), sign);
+        EXPECT_EQ(kvn.MessageText(), text);
+        ClickControl(ok, false);
+        WaitGone(ok);
+    }
 
     ProgramFolder program_;
 };
@@ -171,12 +181,7 @@ TEST_F(KvnCleaners, FolderCleanerAddsAFolderRefusesTheProgramFolderAndEmptiesIt)
 
     // Empty with no folder chosen says what is missing.
     Press(kvn, program_.Caption(L"btnFolderCleanerEmptyFolder"));
-    HWND ok = kvn.WaitForControl(program_.Caption(L"btnOk").c_str());
-    ASSERT_TRUE(ok) << "Empty without a folder said nothing";
-    EXPECT_EQ(kvn.MessageSign(), 3) << "a warning";
-    EXPECT_EQ(kvn.MessageText(), L"Choose the folder to empty in the list first.");
-    ClickControl(ok, false);
-    WaitGone(ok);
+    ExpectNotice(kvn, 3, L"Choose the folder to empty in the list first.");
 
     Press(kvn, program_.Caption(L"btnFolderCleanerAddFolder"));
     ASSERT_TRUE(kvn.ChooseInFolderBrowser(folder));
@@ -187,7 +192,7 @@ TEST_F(KvnCleaners, FolderCleanerAddsAFolderRefusesTheProgramFolderAndEmptiesIt)
 
     Press(kvn, program_.Caption(L"btnFolderCleanerAddFolder"));
     ASSERT_TRUE(kvn.ChooseInFolderBrowser(kv::ExcludeTrailingBackslash(program_.path())));
-    ok = kvn.WaitForControl(program_.Caption(L"btnOk").c_str());
+    HWND ok = kvn.WaitForControl(program_.Caption(L"btnOk").c_str());
     ASSERT_TRUE(ok) << "no refusal for the program folder";
     ClickControl(ok, false);
     WaitGone(ok);
@@ -267,12 +272,7 @@ TEST_F(KvnCleaners, CookieListRemoveWithNothingTickedSaysSoAndLogsNothing) {
     ASSERT_TRUE(remove);
     WaitForRows(kvn, FindVisibleChild(::GetAncestor(remove, GA_ROOT), WC_LISTVIEWW), 1, 1);
     Press(kvn, program_.Caption(L"btnCookiesListRemove"));
-    HWND ok = kvn.WaitForControl(program_.Caption(L"btnOk").c_str());
-    ASSERT_TRUE(ok) << "no notice";
-    EXPECT_EQ(kvn.MessageSign(), 3) << "a warning";
-    EXPECT_EQ(kvn.MessageText(), L"No item is ticked.");
-    ClickControl(ok, false);
-    WaitGone(ok);
+    ExpectNotice(kvn, 3, L"No item is ticked.");
     EXPECT_TRUE(::IsWindowVisible(remove)) << "the list stays for the ticks";
     Press(kvn, program_.Message(L"sClose"), true);
     EXPECT_TRUE(kvtest::PathExists(cookie));
@@ -312,12 +312,7 @@ TEST_F(KvnCleaners, CookiesAreDeletedUnderTheWaitWindowWhichLeavesTheWindowAnswe
     EXPECT_TRUE(::SendMessageTimeoutW(kvn.MainWindow(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000, &answer));
     EXPECT_TRUE(::IsWindowVisible(wait)) << "the window answered only once the cookies were deleted";
 
-    HWND ok = kvn.WaitForControl(program_.Caption(L"btnOk").c_str());
-    ASSERT_TRUE(ok) << "no notice";
-    EXPECT_EQ(kvn.MessageSign(), 2) << "information";
-    EXPECT_EQ(kvn.MessageText(), L"The ticked cookies are deleted.");
-    ClickControl(ok, false);
-    WaitGone(ok);
+    ExpectNotice(kvn, 2, L"The ticked cookies are deleted.");
     WIN32_FIND_DATAW found;
     kv::FindHandle left(::FindFirstFileW((dir.path() + L"*.txt").c_str(), &found));
     EXPECT_FALSE(left) << "every ticked cookie deleted";

@@ -518,6 +518,24 @@ HWND FindVisibleChild(HWND parent, std::wstring_view className, std::wstring_vie
     return found.empty() ? nullptr : found.front();
 }
 
+HWND ButtonOf(HWND window, const std::wstring& caption) {
+    struct TFind {
+        const std::wstring& caption;
+        HWND found = nullptr;
+    } find{caption};
+    ::EnumChildWindows(window, [](HWND h, LPARAM lp) -> BOOL {
+        auto& f = *reinterpret_cast<TFind*>(lp);
+        wchar_t cls[64] = {}, text[128] = {};
+        ::GetClassNameW(h, cls, 64);
+        if (::lstrcmpiW(cls, L"Edit") == 0 || !::IsWindowVisible(h)) return TRUE;
+        ::GetWindowTextW(h, text, 128);
+        if (f.caption != text) return TRUE;
+        f.found = h;
+        return FALSE;
+    }, reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
 void ClickWindowAt(HWND window, POINT client, bool wait) {
     const LPARAM at = MAKELPARAM(client.x, client.y);
     const std::pair<UINT, WPARAM> steps[] = {{WM_MOUSEMOVE, 0}, {WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0}};

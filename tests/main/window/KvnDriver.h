@@ -159,6 +159,9 @@ void ClickControl(HWND control, bool wait = true);
 // given), in the order the system lists them; the first one, or nullptr.
 std::vector<HWND> VisibleChildren(HWND parent, std::wstring_view className, std::wstring_view text = {});
 HWND FindVisibleChild(HWND parent, std::wstring_view className, std::wstring_view text = {});
+// A shown child window with that caption, a button's say (edits are passed
+// over: their long texts are not read).
+HWND ButtonOf(HWND window, const std::wstring& caption);
 // A left click at a client point of a window of any process, sent to the
 // window (handled when the call returns) or, without wait, posted (for a
 // click that opens a modal window). ClickWindow clicks its middle.

@@ -77,25 +77,6 @@ std::wstring EditText(HWND edit) {
     return text;
 }
 
-// A button of a window by its caption (the edits' long texts are not read).
-HWND ButtonOf(HWND window, const std::wstring& caption) {
-    struct TFind {
-        const std::wstring& caption;
-        HWND found = nullptr;
-    } find{caption};
-    ::EnumChildWindows(window, [](HWND h, LPARAM lp) -> BOOL {
-        auto& f = *reinterpret_cast<TFind*>(lp);
-        wchar_t cls[64] = {}, text[128] = {};
-        ::GetClassNameW(h, cls, 64);
-        if (::lstrcmpiW(cls, L"Edit") == 0 || !::IsWindowVisible(h)) return TRUE;
-        ::GetWindowTextW(h, text, 128);
-        if (f.caption != text) return TRUE;
-        f.found = h;
-        return FALSE;
-    }, reinterpret_cast<LPARAM>(&find));
-    return find.found;
-}
-
 // How many pixels of a window's part on screen (client coordinates) match.
 int ScreenPixels(HWND window, RECT part, const std::function<bool(int r, int g, int b)>& match) {
     POINT at{part.left, part.top};

@@ -5,6 +5,7 @@
 #include "logic/Backup/ArchiveName.h"
 #include "logic/Backup/BackupArchive.h"
 #include "logic/PathRules.h"
+#include "main/logic/SignName.h"
 #include "support/TestSupport.h"
 
 using namespace kvn;
@@ -12,14 +13,7 @@ using namespace kvn::backup;
 
 namespace {
 
-const char* SignName(TSign sign) {
-    switch (sign) {
-    case TSign::Information: return "information";
-    case TSign::Warning: return "warning";
-    case TSign::Error: return "error";
-    }
-    return "?";
-}
+using kvtest::SignName;
 
 void LoadEnglish() { kv::CurrentLanguage().LoadLanguageFile(kvtest::BuiltProgramFolder() + L"Languages\\english.lng"); }
 

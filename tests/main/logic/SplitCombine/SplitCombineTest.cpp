@@ -10,6 +10,7 @@
 #include "foundation/core/SplitTestSupport.h"
 #include "logic/SplitCombine/SplitCombine.h"
 #include "logic/UserLists.h"
+#include "main/logic/SignName.h"
 #include "support/DiskFull.h"
 #include "support/TestSupport.h"
 
@@ -17,6 +18,8 @@ using namespace kvn;
 using namespace kvn::splitcombine;
 
 namespace {
+
+using kvtest::SignName;
 
 std::string Pattern(size_t size) {
     std::string s(size, '\0');
@@ -44,15 +47,6 @@ const kv::TLanguage& English() {
     static kv::TLanguage language;
     if (!language.IsLoaded()) language.LoadLanguageFile(kvtest::BuiltProgramFolder() + L"Languages\\english.lng");
     return language;
-}
-
-const char* SignName(TSign sign) {
-    switch (sign) {
-    case TSign::Information: return "information";
-    case TSign::Warning: return "warning";
-    case TSign::Error: return "error";
-    }
-    return "?";
 }
 
 } // namespace
