@@ -369,7 +369,6 @@ TEST_F(FlatDialogsTest, QuestionsAnswerTheKeyboard) {
         bool firstFocused = false;
         size_t next = 0;
         int ticks = 0;
-        bool hadFocus = false;
         TfrmFlatMessageBox* shown = nullptr;
         TTimer keys(nullptr);
         keys.SetEnabled(false);
@@ -377,16 +376,15 @@ TEST_F(FlatDialogsTest, QuestionsAnswerTheKeyboard) {
         // One key a tick, to the control that has the focus by then, once the
         // box has it (it comes when the box is activated). A box that never
         // gets it is closed: Cancel, and the test says why. Other tests' windows
-        // on the same display may take the activation away meanwhile: the box
-        // is activated again, which gives the focus back to its control.
+        // on the same display may hold or take the activation meanwhile: the
+        // box asks for it again, and its form gives the focus to its control.
         keys.OnTimer = [&](TComponent*) {
             HWND focus = ::GetFocus();
             if (!focus || !::IsChild(shown->Handle(), focus)) {
                 if (++ticks > 150) ::PostMessageW(shown->Handle(), WM_CLOSE, 0, 0);
-                if (hadFocus) ::SetForegroundWindow(shown->Handle());
+                ::SetForegroundWindow(shown->Handle());
                 return;
             }
-            hadFocus = true;
             if (next == 0) firstFocused = focus == shown->Button(MsgButtonsOfSet(c.set).front()).Handle();
             if (next == c.keys.size()) return;
             ::PostMessageW(focus, WM_KEYDOWN, c.keys[next], 1);
