@@ -54,8 +54,6 @@ int CopyPictures(const std::wstring& from, const std::wstring& to) {
     return copied;
 }
 
-std::wstring SystemText(DWORD error) { return kv::SystemErrorText(error); }
-
 } // namespace
 
 std::wstring HtmlEscape(std::wstring_view text) {
@@ -159,7 +157,7 @@ TReportOutcome WriteActivityReport(const std::wstring& programFolder, const TSta
     outcome.PicturesCopied = CopyPictures(programFolder + kTemplateImages, images);
     DWORD error = 0;
     if (!WriteAll(outcome.ReportPath, "\xEF\xBB\xBF" + kv::WideToUtf8(report), error)) {
-        outcome.Error = L"Cannot write \"" + outcome.ReportPath + L"\" (" + SystemText(error) + L").";
+        outcome.Error = L"Cannot write \"" + outcome.ReportPath + L"\" (" + kv::SystemErrorText(error) + L").";
         return outcome;
     }
     outcome.Written = true;
@@ -179,11 +177,11 @@ TSavedCopy SaveReportCopy(const std::wstring& programFolder, const std::wstring&
     if (!ForceDirectories(target + L"\\Images")) {
         // Asked once more on its own, the system says why the folder cannot be made.
         ::CreateDirectoryW(target.c_str(), nullptr);
-        return {{}, SystemText(::GetLastError())};
+        return {{}, kv::SystemErrorText(::GetLastError())};
     }
     CopyPictures(programFolder + kTemplateImages, target + L"\\Images\\");
     if (!::CopyFileW((programFolder + kReportFile).c_str(), (target + L"\\report.htm").c_str(), FALSE))
-        return {{}, SystemText(::GetLastError())};
+        return {{}, kv::SystemErrorText(::GetLastError())};
     return {target, {}};
 }
 
