@@ -243,13 +243,13 @@ TEST_F(KvnResultListBase, TheCountLineSaysWhatTheFilterHides) {
     HWND list = ResultList(kvn);
     ASSERT_TRUE(WaitUntil([&] { return ShownRows(list) == 1; }));
     const std::wstring hidden = std::to_wstring(all - 1) + L" findings hidden)";
-    EXPECT_EQ(FoundLine(kvn), L"1 (filter on: " + hidden);
+    EXPECT_EQ(FoundLine(kvn), L"1 (filter: " + hidden);
 
     Tick(kvn, {shown});
     Clean(kvn, program_, 1);   // delete
     ASSERT_TRUE(WaitUntil([&] { return kvn.Query(kvn::TStateQuery::ResultRows) == all - 1; }));
     EXPECT_FALSE(kvtest::PathExists(shown));
-    EXPECT_EQ(FoundLine(kvn), L"0 (filter on: " + hidden);
+    EXPECT_EQ(FoundLine(kvn), L"0 (filter: " + hidden);
 
     Press(kvn, program_.Caption(L"btnScaResultsClearFilter"));
     ASSERT_TRUE(WaitUntil([&] { return ShownRows(list) == all - 1; }));

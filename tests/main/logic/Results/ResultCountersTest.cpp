@@ -61,9 +61,9 @@ TEST(ResultCounters, TheCountLineTellsWhatTheFilterHides) {
     } cases[] = {
         {12, 0, L"12"},
         {0, 0, L"0"},
-        {0, 1, L"0 (filter on: 1 finding hidden)"},
-        {0, 40000, L"0 (filter on: 40000 findings hidden)"},
-        {3, 2, L"3 (filter on: 2 findings hidden)"},
+        {0, 1, L"0 (filter: 1 finding hidden)"},
+        {0, 40000, L"0 (filter: 40000 findings hidden)"},
+        {3, 2, L"3 (filter: 2 findings hidden)"},
     };
     for (const auto& c : cases) EXPECT_EQ(FoundText(c.shown, c.hidden), c.text) << c.shown << " " << c.hidden;
 }
