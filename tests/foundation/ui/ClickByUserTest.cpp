@@ -42,18 +42,23 @@ POINT Middle(TControl* c) { return c->ClientToScreen(POINT{c->Width() / 2, c->He
 struct TStarter {
     const char* kind;
     std::function<TControl*(TForm*)> make;
+    bool onPress = false;   // the job runs in the press's handler, the capture held
 };
 
 }   // namespace
 
-// The job's handler runs inside the click; its window's Stop, clicked once,
-// stops it: the capture the press took is gone before the click is told.
+// The job's handler runs inside the click (or the press); its window's Stop,
+// clicked once, stops it: the capture the press took is gone before the
+// click is told, and a window shown while a press holds it takes it back.
 TEST(WindowByUser, OneClickReachesTheJobWindowOpenedByAClick) {
     const TStarter starters[] = {
         {"picture button (windowed)", [](TForm* f) { return Add<TqeImageExpandButton>(f, 20, 20, 100, 30); }},
         {"rounded speed button (windowless)",
          [](TForm* f) { return Add<TRoundedFlatSpeedButton>(f, 20, 20, 100, 30); }},
         {"flat button (windowed)", [](TForm* f) { return Add<TFlatButton>(f, 20, 20, 100, 30); }},
+        {"press on a picture button", [](TForm* f) { return Add<TqeImageExpandButton>(f, 20, 20, 100, 30); }, true},
+        {"press on a rounded speed button", [](TForm* f) { return Add<TRoundedFlatSpeedButton>(f, 20, 20, 100, 30); },
+         true},
     };
     for (const TStarter& s : starters) {
         SCOPED_TRACE(s.kind);
@@ -68,19 +73,21 @@ TEST(WindowByUser, OneClickReachesTheJobWindowOpenedByAClick) {
         HWND captureInJob = nullptr;
         bool stoppedInJob = false;
         stop->OnClick = [&](TComponent*) { ++stops; };
-        start->OnClick = [&](TComponent*) {
+        const auto job = [&] {
             ++jobs;
-            captureInJob = ::GetCapture();
             progress->Show();
+            captureInJob = ::GetCapture();
             PumpFor(100);
             // The user's next click, on the job window's Stop, while the job runs.
             kvtest::UserClickAtScreen(Middle(stop));
             stoppedInJob = PumpUntil([&] { return stops > 0; }, 5000);
             progress->Hide();
         };
+        if (s.onPress) start->OnMouseDown = [&](TComponent*, TMouseButton, TShiftState, int, int) { job(); };
+        else start->OnClick = [&](TComponent*) { job(); };
         ASSERT_TRUE(kvtest::UserClickAtScreen(Middle(start)));
         EXPECT_TRUE(PumpUntil([&] { return jobs == 1; }, 5000)) << "the click did not start the job";
-        EXPECT_EQ(captureInJob, nullptr) << "the job ran with the mouse captured";
+        EXPECT_EQ(captureInJob, nullptr) << "the job's window came with the mouse captured";
         EXPECT_TRUE(stoppedInJob) << "one click on Stop did not reach it";
         PumpFor(100);
         EXPECT_EQ(jobs, 1);
