@@ -284,8 +284,9 @@ TEST_F(KvnCleaners, CookieListRemoveWithNothingTickedSaysSoAndLogsNothing) {
 
 // Stop pressed during the registry walk: the findings page shows what was
 // found until then, and a notice with the information sign says that the
-// scan was stopped and how much the list holds.
-TEST_F(KvnCleaners, StopDuringTheRegistryScanSaysTheListHoldsWhatWasFoundUntilThen) {
+// scan was stopped and how much the list holds. Stop is clicked through the
+// system's input.
+TEST_F(KvnCleaners, StopByUserDuringTheRegistryScanSaysTheListHoldsWhatWasFoundUntilThen) {
     KvnProcess kvn(program_.path());
     ASSERT_TRUE(kvn.WaitMainWindow());
     Click(kvn, Tile(292, 166));   // advanced features
@@ -295,7 +296,7 @@ TEST_F(KvnCleaners, StopDuringTheRegistryScanSaysTheListHoldsWhatWasFoundUntilTh
     HWND stop = kvn.WaitForControl(program_.Caption(L"btnStopScan").c_str());
     ASSERT_TRUE(stop);
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(stop) != FALSE; })) << "no Stop during the scan";
-    ClickControl(stop);
+    UserClickControl(stop);
     ASSERT_TRUE(kvn.WaitForPage(kvn::PageIndex(TPage::RegistryCleaner), 60000));
     HWND ok = kvn.WaitForControl(program_.Caption(L"btnOk").c_str());
     ASSERT_TRUE(ok) << "no notice after Stop";

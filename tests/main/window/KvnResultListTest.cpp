@@ -321,13 +321,15 @@ TEST_F(KvnResultListBase, ShortcutAndFolderRowsCarryTheirIcons) {
 
 // "Points to" sorts the broken shortcuts by their targets' text; the
 // shortcut with the longer target is the larger file, so an order by the
-// files' sizes reads the other way round.
-TEST_F(KvnResultListBase, PointsToSortsByTheTargetsText) {
+// files' sizes reads the other way round. The list is first put in name
+// order (also the other way round), then "Points to" is clicked, both
+// through the system's input.
+TEST_F(KvnResultListBase, PointsToClickedByUserSortsByTheTargetsText) {
     const std::wstring first = tree_ / L"gone\\a-target-named-far-longer-than-the-other-one.exe";
     const std::wstring second = tree_ / L"gone\\b.exe";
-    ASSERT_TRUE(kvn::SetShortcutTarget(tree_ / L"one.lnk", first, L""));
-    ASSERT_TRUE(kvn::SetShortcutTarget(tree_ / L"two.lnk", second, L""));
-    ASSERT_GT(kvtest::ReadFileBytes(tree_ / L"one.lnk").size(), kvtest::ReadFileBytes(tree_ / L"two.lnk").size());
+    ASSERT_TRUE(kvn::SetShortcutTarget(tree_ / L"z.lnk", first, L""));
+    ASSERT_TRUE(kvn::SetShortcutTarget(tree_ / L"a.lnk", second, L""));
+    ASSERT_GT(kvtest::ReadFileBytes(tree_ / L"z.lnk").size(), kvtest::ReadFileBytes(tree_ / L"a.lnk").size());
 
     KvnProcess kvn(program_.path());
     ASSERT_TRUE(kvn.WaitMainWindow());
@@ -336,20 +338,19 @@ TEST_F(KvnResultListBase, PointsToSortsByTheTargetsText) {
     ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::ScanResults));
     HWND list = ResultList(kvn);
     ASSERT_GE(ListViewColumns(list), 3);
-    auto places = [&] {
+    // Where the two shortcuts' rows lie: "first" before "second".
+    auto firstBefore = [&] {
         const std::vector<std::wstring> targets = ListViewTexts(list, 2);
-        const auto at = [&](const std::wstring& t) {
-            return std::find(targets.begin(), targets.end(), t) - targets.begin();
-        };
-        return std::pair{at(first), at(second)};
+        const auto a = std::find(targets.begin(), targets.end(), first);
+        const auto b = std::find(targets.begin(), targets.end(), second);
+        EXPECT_TRUE(a != targets.end() && b != targets.end()) << "a shortcut is not listed";
+        return a < b;
     };
-    ASSERT_LT(places().first, static_cast<std::ptrdiff_t>(ListViewTexts(list, 2).size()));
-    ASSERT_LT(places().second, static_cast<std::ptrdiff_t>(ListViewTexts(list, 2).size()));
 
-    ClickWindowAt(HeaderOf(list), HeaderMiddle(list, 2));   // ascending
-    EXPECT_LT(places().first, places().second);
-    ClickWindowAt(HeaderOf(list), HeaderMiddle(list, 2));   // descending
-    EXPECT_GT(places().first, places().second);
+    UserClick(HeaderOf(list), HeaderMiddle(list, 0));   // Name: a.lnk, then z.lnk
+    ASSERT_TRUE(WaitUntil([&] { return !firstBefore(); })) << "not in name order";
+    UserClick(HeaderOf(list), HeaderMiddle(list, 2));   // Points to
+    EXPECT_TRUE(WaitUntil(firstBefore)) << "not in the order of the targets' text";
 }
 
 // The list's own measure of the size texts (its automatic width over every

@@ -130,8 +130,9 @@ TEST_F(KvnScan, EmptyFolderFindingsOfferOnlyRemoval) {
 // Stop pressed while the walk runs: the result page shows what was found
 // until then (fewer findings than a whole scan), and a notice with the
 // information sign says that the scan was stopped and how much the list
-// holds: not that nothing was found, nor that the scan failed.
-TEST_F(KvnScan, StopDuringTheWalkShowsTheFindingsSoFarAndSaysSo) {
+// holds: not that nothing was found, nor that the scan failed. Stop is
+// clicked through the system's input.
+TEST_F(KvnScan, StopByUserDuringTheWalkShowsTheFindingsSoFarAndSaysSo) {
     const std::wstring root = tree_.path();
     for (int d = 0; d < 60; ++d) {
         const std::wstring dir = root + L"d" + std::to_wstring(d) + L"\\";
@@ -146,7 +147,7 @@ TEST_F(KvnScan, StopDuringTheWalkShowsTheFindingsSoFarAndSaysSo) {
     HWND stop = kvn.WaitForControl(program_.Caption(L"btnStopScan").c_str());
     ASSERT_TRUE(stop);
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(stop) != FALSE; })) << "no Stop during the scan";
-    ClickControl(stop);
+    UserClickControl(stop);
     ASSERT_TRUE(kvn.WaitForPage(kvn::PageIndex(TPage::ScanResults), 60000));
     HWND ok = kvn.WaitForControl(program_.Caption(L"btnOk").c_str());
     ASSERT_TRUE(ok) << "no notice after Stop";
