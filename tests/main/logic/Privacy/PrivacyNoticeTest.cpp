@@ -34,8 +34,8 @@ TEST(PrivacyNotice, EachOutcomeHasItsSentenceAndSign) {
     kv::CurrentLanguage().LoadLanguageFile(kvtest::BuiltProgramFolder() + L"Languages\\english.lng");
     const std::wstring notImplemented = L"The browser's history service could not clear its list: " +
                                         kv::SystemErrorText(static_cast<DWORD>(E_NOTIMPL)) + L".";
-    const std::wstring denied = L"The browser's history service could not clear its list: " +
-                                kv::SystemErrorText(ERROR_ACCESS_DENIED) + L".";
+    const std::wstring denied =
+        L"The browser's history service could not clear its list: " + kv::SystemErrorText(ERROR_ACCESS_DENIED) + L".";
     StepResult unknown;
     unknown.folderKnown = false;
     const struct {
@@ -49,8 +49,8 @@ TEST(PrivacyNotice, EachOutcomeHasItsSentenceAndSign) {
          notImplemented + L"\r\rThe history folder was emptied."},
         {"service failed, one file left", Result(E_NOTIMPL, 2, 1), TSign::Warning,
          notImplemented + L"\r\r1 item was deleted. 1 item could not be deleted (in use or protected) and was left."},
-        {"a system error wrapped in the answer", Result(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED), 0, 0),
-         TSign::Warning, denied + L"\r\rThe history folder was emptied."},
+        {"a system error wrapped in the answer", Result(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED), 0, 0), TSign::Warning,
+         denied + L"\r\rThe history folder was emptied."},
         {"values left", Result(S_OK, 0, 0, 3, 2), TSign::Warning,
          L"3 items were deleted. 2 items could not be deleted (in use or protected) and were left."},
         {"nothing deleted", Result(S_OK, 1, 1), TSign::Warning,
