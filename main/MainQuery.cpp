@@ -97,6 +97,11 @@ LRESULT TfrmMain::AnswerQuery(WPARAM what, LPARAM arg) {
         if (auto* item = dynamic_cast<TMenuItem*>(c)) return item->Visible() ? 1 : 0;
         return -1;
     }
+    case TStateQuery::ControlCaption: {
+        auto* control = dynamic_cast<TControl*>(FindComponent(AtomText(arg)));
+        const std::wstring caption = control ? control->Caption() : std::wstring();
+        return caption.empty() ? 0 : ::GlobalAddAtomW(caption.substr(0, 255).c_str());
+    }
     case TStateQuery::BarMax:
     case TStateQuery::BarPosition: {
         auto* bar = dynamic_cast<TBitmapProgress*>(FindComponent(AtomText(arg)));

@@ -49,6 +49,10 @@ enum class TStateQuery : WPARAM {
     // modules, then the windows of the pages not shown yet); asking does not
     // run them, as every other question does.
     StartStepsLeft = 18,
+    // A control of the main window named by the global atom in the argument:
+    // a global atom holding its caption (a label's text; 0 when it is empty
+    // or there is no such control); the caller deletes the atom.
+    ControlCaption = 19,
 };
 enum TShownFlags : LRESULT {
     sfBack = 1,

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/Handles.h"
+#include "core/Strings.h"
 
 namespace kv {
 namespace {
@@ -38,6 +39,27 @@ bool CannotBeAName(const std::wstring& candidate) {
                        [](wchar_t c) { return c < L' ' || c == L'"' || c == L'<' || c == L'>' || c == L'|'; });
 }
 
+// A value that lists folders (a search path, an App Paths "Path"): every
+// part between the semicolons an existing folder on a fixed drive. Anything
+// else is judged as one command line.
+bool IsListOfExistingFolders(const std::wstring& text, PathProbe& probe) {
+    if (text.find(L';') == std::wstring::npos || text.find(L'"') != std::wstring::npos) return false;
+    bool any = false;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find(L';', start);
+        if (end == std::wstring::npos) end = text.size();
+        const std::wstring part = Trim(text.substr(start, end - start));
+        start = end + 1;
+        if (part.empty()) continue;
+        if (part.size() < 3 || part[1] != L':' || part[2] != L'\\' || CannotBeAName(part)) return false;
+        if (probe.DriveType(part[0]) != DRIVE_FIXED) return false;
+        // With a backslash after it, only a folder (or a drive root) is found.
+        if (probe.LookUp(IncludeBackslash(part)) != Lookup::Found) return false;
+        any = true;
+    }
+    return any;
+}
+
 class SystemProbe final : public PathProbe {
 public:
     UINT DriveType(wchar_t driveLetter) override {
@@ -60,6 +82,7 @@ int CheckCommandLineFile(const std::wstring& text, bool noDriveIsUnusable) {
 
 int CheckCommandLineFile(const std::wstring& text, bool noDriveIsUnusable, PathProbe& probe) {
     if (text.empty()) return kCmdUnusable;
+    if (IsListOfExistingFolders(text, probe)) return kCmdExists;
     const size_t p = text.find(L":\\");   // index of the drive colon
     if (p == std::wstring::npos) return noDriveIsUnusable ? kCmdUnusable : kCmdMalformed;
     // The drive letter must be the first character, or the second after one

@@ -42,6 +42,10 @@ void Notice(TComponent& owner, const std::wstring& text, TSign sign) {
 
 void Notice(TComponent& owner, const TNotice& notice) { Notice(owner, notice.text, notice.sign); }
 
+bool WindowClosing(TForm& form) {
+    return form.BusyState().CloseHeld() || Application().Terminated() || Application().SessionEnding();
+}
+
 std::wstring AskZipFile(TForm& owner, const std::wstring& start) {
     wchar_t file[MAX_PATH * 4] = L"";
     wcsncpy(file, start.c_str(), std::size(file) - 1);

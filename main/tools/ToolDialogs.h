@@ -29,6 +29,11 @@ void Notice(kv::ui::TComponent& owner, const std::wstring& text);
 void Notice(kv::ui::TComponent& owner, const std::wstring& text, TSign sign);
 void Notice(kv::ui::TComponent& owner, const TNotice& notice);
 
+// Asked inside a job's scope: the window is closing or the program ending
+// (a close the job holds, a quit, the session's end), so there is nothing
+// left to tell the user.
+bool WindowClosing(kv::ui::TForm& form);
+
 // The ZIP file box (an existing folder; the file need not exist), starting
 // at a name; empty when cancelled.
 std::wstring AskZipFile(kv::ui::TForm& owner, const std::wstring& start);

@@ -174,6 +174,9 @@ INDIRECT = {
     ("main/logic/Scans/FileScan.cpp", "GetMessage",
      'mode==TScanMode::EmptyFolders?L"sNoEmptyFoldersFound":L"sNothingFound"'): [
         Keys("sNoEmptyFoldersFound", "sNothingFound")],
+    ("main/logic/Privacy/PrivacyNotice.cpp", "GetMessage", "doneKey"): [
+        Table("kSteps", "doneKey", file="main/tools/Privacy/PrivacyTool.cpp"),
+        Table("kCookies", "doneKey", file="main/tools/Privacy/PrivacyTool.cpp")],
     ("main/logic/SplitCombine/SplitCombine.cpp", "GetMessage", "key"): [Calls("Say", 1)],
     ("main/logic/PathRules.cpp", "GetMessage", "key"): [Calls("Say", 1)],
     ("main/logic/Backup/ZipHandle.cpp", "GetMessage", "key"): [Calls("Say")],
@@ -192,8 +195,6 @@ INDIRECT = {
     ("main/tools/Ftp/FtpTool.cpp", "Msg", "key"): [Calls("WithReason")],
     ("main/tools/Backup/BackupNotice.cpp", "Msg", "cancelledKey"): [Calls("ArchiveProblem", 2, anywhere=True)],
     ("main/tools/Privacy/CookieListForm.cpp", "GetComponentText", "name"): [Loop("name")],
-    ("main/tools/Privacy/PrivacyTool.cpp", "Msg", "step.doneKey"): [
-        Table("kSteps", "doneKey"), Table("kCookies", "doneKey")],
     ("main/tools/Privacy/PrivacyTool.cpp", "Msg", "step.waitKey"): [
         Table("kSteps", "waitKey"), Table("kCookies", "waitKey")],
     ("main/tools/Registry/RegistryCleanerPage.cpp", "GetComponentText", "c.section"): [Table("kColumns", "section")],

@@ -1,5 +1,7 @@
 #include "logic/Results/ResultCounters.h"
 
+#include "core/Language.h"
+
 namespace kvn::results {
 
 std::int64_t ScannedDisksTotal(const std::vector<std::wstring>& scanPaths, const TDiskSizeFunction& diskSize) {
@@ -12,6 +14,14 @@ std::int64_t ScannedDisksTotal(const std::vector<std::wstring>& scanPaths, const
         if (size > 0) total += size;
     }
     return total;
+}
+
+std::wstring FoundText(std::uint64_t shown, std::uint64_t hidden) {
+    const std::wstring count = std::to_wstring(shown);
+    if (hidden == 0) return count;
+    const kv::TLanguage& lang = kv::CurrentLanguage();
+    if (hidden == 1) return kv::FormatMsg(lang.GetMessage(L"sFilterHidesOne"), {count});
+    return kv::FormatMsg(lang.GetMessage(L"sFilterHidesMany"), {count, std::to_wstring(hidden)});
 }
 
 TResultCounters CountResults(std::span<const TCounterRow> rows, int scanMode, std::int64_t diskTotal) {

@@ -43,6 +43,10 @@ using TDiskSizeFunction = std::function<std::int64_t(const std::wstring& root)>;
 // (removed, empty) skipped instead of counted as -1.
 std::int64_t ScannedDisksTotal(const std::vector<std::wstring>& scanPaths, const TDiskSizeFunction& diskSize);
 
+// The result page's count line: the findings shown, and while a filter
+// hides some, that a filter is on and how many findings it hides.
+std::wstring FoundText(std::uint64_t shown, std::uint64_t hidden);
+
 // scanMode is the tool code (1 junk files, 4 broken shortcuts, ...).
 TResultCounters CountResults(std::span<const TCounterRow> rows, int scanMode, std::int64_t diskTotal);
 

@@ -114,7 +114,9 @@ std::optional<TNotice> ScanEndNotice(const TScanSummary& summary, size_t found, 
     if (!summary.Ran) return std::nullopt;
     if (summary.Failed)
         return TNotice{kv::FormatMsg(lang.GetMessage(L"sScanFailed"), {std::to_wstring(found)}), TSign::Error};
-    if (summary.Stopped || found > 0) return std::nullopt;
+    if (summary.Stopped)
+        return TNotice{kv::FormatMsg(lang.GetMessage(L"sScanStopped"), {std::to_wstring(found)}), TSign::Information};
+    if (found > 0) return std::nullopt;
     return TNotice{lang.GetMessage(mode == TScanMode::EmptyFolders ? L"sNoEmptyFoldersFound" : L"sNothingFound"),
                    TSign::Information};
 }

@@ -68,9 +68,10 @@ private:
 };
 
 // What the page says when a scan is over, `found` being its findings (the
-// duplicate finder's groups): nothing after a stop or when something was
-// found; that nothing was found (said for found folders in their own words);
-// or that an error ended the scan, with how much was found until then.
+// duplicate finder's groups): nothing when a whole scan found something;
+// that nothing was found (said for found folders in their own words); that
+// the scan was stopped, or that an error ended it, with how much was found
+// until then.
 std::optional<TNotice> ScanEndNotice(const TScanSummary& summary, size_t found, TScanMode mode);
 
 // The record of an empty-folder finding, made in `store`.

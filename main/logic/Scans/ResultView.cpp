@@ -34,8 +34,7 @@ TResultView ResultViewFor(TScanMode mode) {
     switch (mode) {
     case TScanMode::BrokenLinks:
         v.Columns = kShortcutColumns;
-        v.SizeColumn = 2;
-        v.InView = 2;   // "Points to"
+        v.InView = 2;   // "Points to", sorted by its text
         break;   // the three buttons keep their state
     case TScanMode::EmptyFolders:
         v.Columns = kEmptyFolderColumns;
@@ -56,7 +55,7 @@ TResultView ResultViewFor(TScanMode mode) {
         v.GroupColumns = kGroupColumns;
         v.SizeColumn = 2;
         v.SizeTexts = true;
-        v.InView = 2;   // the member list beside the groups: Size
+        v.WholeFolders = true;   // the member list beside the groups
         v.ArchiveButtons = true;
         v.ArchiveMenuItems = true;
         v.DuplicateList = true;

@@ -29,6 +29,9 @@ struct TResultView {
     // the path column (1) giving up room for it; -1 for none.
     int InView = -1;
     bool SizeTexts = false;         // it shows the sizes (a broken shortcut's shows its target)
+    // The folder column (1) fits its longest text: a duplicate group's
+    // copies differ only there, so none of it is cut for the columns after it.
+    bool WholeFolders = false;
     // Organize, Backup and Pack buttons: shown or hidden; none keeps them as they are.
     std::optional<bool> ArchiveButtons;
     bool ArchiveMenuItems = false;  // zip, backup and move items of both result menus

@@ -4,12 +4,12 @@
 // the files that went.
 #include "tools/Privacy/PrivacyTool.h"
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "logic/Privacy/CookieList.h"
+#include "logic/Privacy/PrivacyNotice.h"
 #include "logic/Privacy/PrivacySteps.h"
 #include "logic/Report/Statistics.h"
 #include "tools/Privacy/CookieListForm.h"
@@ -47,30 +47,6 @@ const TStep kSteps[] = {
 const TStep kCookies = {L"btnCleanInternetCookieFiles", L"labCleanInternetCookieFiles", L"sCleaningInternetCookies",
                         L"InternetCookiesCleaned", L"Internet Cookies", nullptr};
 
-std::wstring HexCode(HRESULT hr) {
-    wchar_t text[16];
-    std::swprintf(text, 16, L"0x%08lX", static_cast<unsigned long>(hr));
-    return text;
-}
-
-// The done message only when nothing was left and nothing failed; what was
-// left or failed is a warning.
-TNotice StepNotice(const TStep& step, const privacy::StepResult& r) {
-    if (r.Complete()) return {Msg(step.doneKey), TSign::Information};
-    std::wstring text;
-    auto add = [&text](const std::wstring& line) {
-        if (!text.empty()) text += L"\r\r";
-        text += line;
-    };
-    if (!r.folderKnown) add(Msg(L"PrivacyFolderUnknown"));
-    if (FAILED(r.historyResult)) add(Msg(L"InternetHistoryNotCleared", {HexCode(r.historyResult)}));
-    const uint64_t deleted = r.FilesDeleted() + r.valuesDeleted + r.entriesDeleted;
-    const uint64_t left = r.folder.filesLeft + r.valuesLeft + r.entriesLeft;
-    if (left > 0) add(Msg(L"PrivacyItemsLeft", {std::to_wstring(deleted), std::to_wstring(left)}));
-    if (text.empty()) return {Msg(step.doneKey), TSign::Information};
-    return {text, TSign::Warning};
-}
-
 class TPrivacyTool : public TTool {
 public:
     explicit TPrivacyTool(TToolHost& host) : host_(host) {
@@ -94,7 +70,7 @@ private:
         if (step.statisticsSlot)
             host_.Statistics().Add(step.statisticsSlot, static_cast<std::int64_t>(result.FilesDeleted()),
                                 static_cast<std::int64_t>(result.folder.BytesDeleted()));
-        Notice(host_.Window(), StepNotice(step, result));
+        Notice(host_.Window(), privacy::StepNotice(step.doneKey, result));
         host_.Statistics().AddLogLine(Msg(L"S_Log_Privacy_DeleteItem", {step.logItem}));
     }
 

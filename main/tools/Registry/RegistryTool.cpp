@@ -77,12 +77,13 @@ private:
     }
 
     // The walk runs in the job scope on the scan page, its animation
-    // running and the key being read shown; a scan that ended on an error
-    // says so once the job is over.
+    // running and the key being read shown; a scan that ended on an error,
+    // or that Stop ended, says so once the job is over.
     void RunScan() {
         TForm& form = host_.Window();
         registry::ScanResult result;
         size_t found = 0;
+        bool closing = false;
         {
             TJobScope job(form);
             TLabel& current = form.Get<TLabel>(L"labScanningFileName");
@@ -115,9 +116,12 @@ private:
             found = result.findings.size();
             page_.Show(std::move(result.findings));
             host_.ShowPage(TPage::RegistryCleaner);
+            closing = WindowClosing(form);
         }
         if (!result.error.empty())
             Notice(form, Msg(L"RegistryScanError", {result.error, std::to_wstring(found)}), TSign::Error);
+        else if (result.stopped && !closing)
+            Notice(form, Msg(L"sScanStopped", {std::to_wstring(found)}), TSign::Information);
     }
 
     TToolHost& host_;

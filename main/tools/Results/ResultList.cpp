@@ -9,6 +9,7 @@
 
 #include "core/GetFileInfo.h"
 #include "core/Language.h"
+#include "logic/Results/ResultCounters.h"
 #include "logic/Results/ResultFilter.h"
 #include "logic/Scans/ResultView.h"
 #include "tools/ToolDialogs.h"
@@ -130,6 +131,7 @@ void TResultList::Show(TScanMode mode, const std::function<bool()>& keepGoing) {
     findings_.Rows.resize(added);
     list_->EndUpdate();
     if (view.SizeTexts) FitSizeColumn(view.SizeColumn);
+    if (view.WholeFolders) FitFolderColumn();
     KeepInView(view.InView);
     // A new fill starts at the tick boxes and the first row, however the
     // last one was scrolled.
@@ -150,6 +152,14 @@ void TResultList::FitSizeColumn(int column) {
             widestWidth = w;
         }
     list_->FitColumn(column, SizeColumnSamples(findings_.Rows, widest));
+}
+
+void TResultList::FitFolderColumn() {
+    constexpr int kFolderColumn = 1;
+    std::vector<std::wstring> folders;
+    folders.reserve(findings_.Rows.size());
+    for (const TResultRow& row : findings_.Rows) folders.emplace_back(row.File->Path);
+    list_->FitColumn(kFolderColumn, folders);
 }
 
 void TResultList::SortInJob(int column, bool ascending) {
@@ -182,15 +192,18 @@ void TResultList::OpenFinding(int row) {
 }
 
 void TResultList::UpdateCounters() {
-    uint64_t shown = 0, bytes = 0;
+    uint64_t shown = 0, hidden = 0, bytes = 0;
     const TreeListModel& rows = list_->Rows();
     for (int i = 0; i < rows.Count(); ++i) {
         const TreeListRow& row = rows.Row(i);
-        if (row.Hidden()) continue;
+        if (row.Hidden()) {
+            ++hidden;
+            continue;
+        }
         ++shown;
         if (const TFile* f = row.Data<TFile>()) bytes += f->Size;
     }
-    count_->SetCaption(std::to_wstring(shown));
+    count_->SetCaption(results::FoundText(shown, hidden));
     wasting_->SetCaption(kv::FormatFileSize(bytes));
     if (OnCounted) OnCounted();
 }

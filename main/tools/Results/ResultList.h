@@ -56,7 +56,8 @@ public:
     // `keepGoing` is asked between rows; when it says no (the program is
     // quitting), the findings not yet shown are dropped.
     void Show(TScanMode mode, const std::function<bool()>& keepGoing = {});
-    // Found-files count and the space the shown rows take; then OnCounted.
+    // Found-files count (and how many a filter hides) and the space the shown
+    // rows take; then OnCounted.
     void UpdateCounters();
     // After every refresh of the counters, which follows every change of the
     // rows (a fill, an action, the filter): the duplicate groups follow.
@@ -90,6 +91,8 @@ private:
     std::wstring CellText(const kv::TreeListRow& row, int column);
     int RowIcon(const kv::TreeListRow& row);
     void FitSizeColumn(int column);
+    // Wide enough for the folder of every finding.
+    void FitFolderColumn();
     // A header click's sort, as a job: the list busy, a long list showing the
     // please-wait window; a stop (a close, the program quitting) keeps the order.
     void SortInJob(int column, bool ascending);

@@ -122,11 +122,13 @@ public:
 private:
     // The scan runs in the job scope: navigation is off, Stop and a close
     // end it at the next file, and what was found so far is shown. Once the
-    // job is over the page says when nothing was found, or that an error
-    // ended the scan early.
+    // job is over the page says when nothing was found, that Stop ended the
+    // scan early, or that an error did. A close or the session's end that
+    // stopped it leaves the program without a word.
     void RunFileScan() {
         const TScanMode mode = host_.ScanMode();
         const TScanSummary summary = Scan(mode);
+        if (closing_ && !summary.Failed) return;
         const TScanResult& found = host_.Results().Findings();
         const size_t count = mode == TScanMode::DuplicateFiles ? found.Groups.size() : found.Count();
         if (const std::optional<TNotice> notice = ScanEndNotice(summary, count, mode)) Notice(host_.Window(), *notice);
@@ -212,6 +214,7 @@ private:
         }
         host_.ShowPage(TPage::ScanResults);
         if (job.StopRequested()) summary.Stopped = true;
+        closing_ = WindowClosing(host_.Window());
         return summary;
     }
 
@@ -223,6 +226,7 @@ private:
     }
 
     TToolHost& host_;
+    bool closing_ = false;   // the last scan was stopped by the window closing
     TDrivesPage drives_;
     TScanOptionsPages options_;
     TDuplicatesPage duplicates_;

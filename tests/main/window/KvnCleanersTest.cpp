@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KvnDriver.h"
+#include "core/Functions.h"
 #include "core/Handles.h"
 #include "core/Language.h"
 #include "core/Strings.h"
@@ -279,6 +280,65 @@ TEST_F(KvnCleaners, CookieListRemoveWithNothingTickedSaysSoAndLogsNothing) {
 
     ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
     EXPECT_EQ(kvn.WaitExit(), 0u) << "nothing was logged: no report offered";
+}
+
+// Stop pressed during the registry walk: the findings page shows what was
+// found until then, and a notice with the information sign says that the
+// scan was stopped and how much the list holds. Stop is clicked through the
+// system's input.
+TEST_F(KvnCleaners, StopByUserDuringTheRegistryScanSaysTheListHoldsWhatWasFoundUntilThen) {
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    Click(kvn, Tile(292, 166));   // advanced features
+    Click(kvn, Tile(292, 40));    // registry cleaner
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::CleanOptions));
+    kvn.ClickAt(kNext.x, kNext.y, false);   // the scan starts
+    HWND stop = kvn.WaitForControl(program_.Caption(L"btnStopScan").c_str());
+    ASSERT_TRUE(stop);
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(stop) != FALSE; })) << "no Stop during the scan";
+    UserClickControl(stop);
+    ASSERT_TRUE(kvn.WaitForPage(kvn::PageIndex(TPage::RegistryCleaner), 60000));
+    HWND ok = kvn.WaitForControl(program_.Caption(L"btnOk").c_str());
+    ASSERT_TRUE(ok) << "no notice after Stop";
+    const size_t found = ListViewTexts(PageList(kvn)).size();
+    EXPECT_EQ(kvn.MessageSign(), 2);
+    EXPECT_EQ(kvn.MessageText(), L"The scan was stopped, so the list holds only what was found until then. "
+                                 L"Items found: " +
+                                     std::to_wstring(found) + L".");
+    ClickControl(ok, false);
+    WaitGone(ok);
+}
+
+// The history step where the history service cannot clear its list (Wine's
+// answers that it is not implemented): a warning says so in the system's
+// words, never as a bare code, and that the history folder (a sandbox
+// folder) was emptied, which it was.
+TEST_F(KvnCleaners, HistoryStepSaysWhatWasClearedAndWhatWasNot) {
+    kvtest::ScratchDir dir(L"History");
+    const std::wstring visit = dir.write(L"visit.dat", "x");
+    ShellFolderRedirect history(L"History", kv::ExcludeTrailingBackslash(dir.path()));
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    Click(kvn, Tile(40, 56));    // clean my computer
+    Click(kvn, Tile(40, 302));   // internet privacy
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::InternetPrivacy));
+    kvn.ClickAt(Tile(292, 114).x, Tile(292, 114).y, false);   // history
+    HWND ok = kvn.WaitForControl(program_.Caption(L"btnOk").c_str(), 60000);
+    ASSERT_TRUE(ok) << "no notice";
+    // The box breaks a long line where it likes: compared without blanks and breaks.
+    auto squeezed = [](std::wstring text) {
+        std::erase_if(text, [](wchar_t c) { return c == L' ' || c == L'\r' || c == L'\n'; });
+        return text;
+    };
+    EXPECT_EQ(kvn.MessageSign(), 3);
+    EXPECT_EQ(squeezed(kvn.MessageText()),
+              squeezed(L"The browser's history service could not clear its list: " +
+                       kv::SystemErrorText(static_cast<DWORD>(E_NOTIMPL)) + L". The history folder was emptied."));
+    EXPECT_EQ(kvn.MessageText().find(L"0x"), std::wstring::npos);
+    ClickControl(ok, false);
+    WaitGone(ok);
+    EXPECT_FALSE(kvtest::PathExists(visit));
 }
 
 // Many ticked cookies go under the wait window, and the main window answers

@@ -1,9 +1,9 @@
 // The duplicate finder of the real kvn.exe, driven by clicks: a folder with
 // three copies of one file and two of another gives two groups beside the
 // group view, with a splitter between them; the group view lists a group's
-// files, and a member taken away (moved into a folder by Organize, or
-// deleted) is gone from its place and from the view, the others stay, and
-// the group counts what is left.
+// files, each folder whole, and a member taken away (moved into a folder by
+// Organize, or deleted) is gone from its place and from the view, the others
+// stay, and the group counts what is left.
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -69,6 +69,18 @@ Rows WaitForRows(const KvnProcess& kvn, HWND list, int columns, size_t count) {
     return rows;
 }
 
+// Whether the folder column of a list is as wide as its longest text needs;
+// the column keeps its width.
+bool FoldersWhole(HWND list) {
+    DWORD_PTR width = 0, needed = 0, ignored = 0;
+    ::SendMessageTimeoutW(list, LVM_GETCOLUMNWIDTH, 1, 0, SMTO_NORMAL, 10000, &width);
+    ::SendMessageTimeoutW(list, LVM_SETCOLUMNWIDTH, 1, LVSCW_AUTOSIZE, SMTO_NORMAL, 10000, &ignored);
+    ::SendMessageTimeoutW(list, LVM_GETCOLUMNWIDTH, 1, 0, SMTO_NORMAL, 10000, &needed);
+    ::SendMessageTimeoutW(list, LVM_SETCOLUMNWIDTH, 1, width, SMTO_NORMAL, 10000, &ignored);
+    EXPECT_GT(needed, 0u);
+    return width >= needed;
+}
+
 class KvnDuplicates : public ::testing::Test {
 protected:
     void Click(KvnProcess& kvn, POINT p) { kvn.ClickAt(p.x, p.y); }
@@ -122,8 +134,10 @@ TEST_F(KvnDuplicates, TwoGroupsAndAMemberTakenAwayLeavesTheViewAndItsPlace) {
     for (int g = 0; g < 2; ++g)
         EXPECT_NE(::SendMessageW(lists[0], LVM_GETITEMSTATE, g, LVIS_STATEIMAGEMASK), 0) << "group " << g;
 
-    // Beside the groups, the member list shows its Size column whole.
-    EXPECT_LE(ListViewColumnsEnd(lists[1], 2), ListViewColumnRoom(lists[1])) << "Size out of view";
+    // Beside the groups, the member list shows every folder whole as the
+    // page opens: the list's own measure of the folder texts (its automatic
+    // width over every row) fits in the column as the page sets it.
+    EXPECT_TRUE(FoldersWhole(lists[1]));
 
     // The splitter between the lists, dragged 40 pixels to the right: the
     // group list grows by that much, the findings give it up.
@@ -153,6 +167,7 @@ TEST_F(KvnDuplicates, TwoGroupsAndAMemberTakenAwayLeavesTheViewAndItsPlace) {
     kvn.ClickRow(lists[0], 1);
     ASSERT_EQ(WaitForRows(kvn, lists[1], 2, 3).size(), 3u);
     EXPECT_EQ(ListViewRowRect(lists[1], 0).left, home) << "the members keep the old scroll";
+    EXPECT_TRUE(FoldersWhole(lists[1])) << "the next group's folders";
     for (const std::wstring& f : three) EXPECT_TRUE(Listed(kvn, f)) << kv::WideToAnsi(f);
     EXPECT_FALSE(Listed(kvn, two[0]));
 

@@ -54,6 +54,16 @@ void BackToMainMenu(const KvnProcess& kvn) {
 
 HWND ResultList(const KvnProcess& kvn) { return FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW); }
 
+// The list's header control, and the middle of a column's caption on it
+// (the list scrolled to its left edge).
+HWND HeaderOf(HWND list) { return reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0)); }
+POINT HeaderMiddle(HWND list, int column) {
+    const int left = column > 0 ? ListViewColumnsEnd(list, column - 1) : 0;
+    RECT header{};
+    ::GetClientRect(HeaderOf(list), &header);
+    return {(left + ListViewColumnsEnd(list, column)) / 2, header.bottom / 2};
+}
+
 // The row of a finding (name, then folder in the second column; a folder
 // finding by its first column), or -1.
 int RowOf(const KvnProcess& kvn, const std::wstring& path) {
@@ -195,6 +205,57 @@ TEST_F(KvnBigScan, FilteringAndClearingABigListWithARowSelectedLeavesTheWindowAn
     ExpectAnsweringUntilShown(list, all);
 }
 
+// The result page's count line, as the program shows it.
+std::wstring FoundLine(const KvnProcess& kvn) {
+    const ATOM name = ::GlobalAddAtomW(L"labScanResultsFilesFoundValue");
+    const auto atom = static_cast<ATOM>(kvn.Query(kvn::TStateQuery::ControlCaption, name));
+    ::GlobalDeleteAtom(name);
+    wchar_t text[256] = {};
+    const UINT n = atom ? ::GlobalGetAtomNameW(atom, text, 256) : 0;
+    if (atom) ::GlobalDeleteAtom(atom);
+    return std::wstring(text, n);
+}
+
+// A filter that shows one finding, and that finding deleted: the count line
+// says all along that a filter is on and how many findings it hides, until
+// the filter is cleared.
+TEST_F(KvnResultListBase, TheCountLineSaysWhatTheFilterHides) {
+    const std::wstring shown = tree_ / L"kvtest-shown-one.tmp";
+    kvtest::WriteFileBytes(shown, "junk");
+    for (const wchar_t* name : {L"a.tmp", L"b.tmp"}) kvtest::WriteFileBytes(tree_ / name, "junk");
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    ScanJunk(kvn);
+    const LRESULT all = kvn.Query(kvn::TStateQuery::ResultRows);
+    ASSERT_GE(all, 3);
+    EXPECT_EQ(FoundLine(kvn), std::to_wstring(all));
+
+    ClickControl(kvn.WaitForControl(program_.Caption(L"btnScaResultsFilter").c_str()), false);
+    HWND filter = kvn.FindOtherWindow(20000);
+    ASSERT_TRUE(filter);
+    HWND name = nullptr;   // the topmost edit of the dialog
+    for (HWND edit : VisibleChildren(filter, L"Edit"))
+        if (!name || TopOf(edit) < TopOf(name)) name = edit;
+    ASSERT_TRUE(name);
+    ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"kvtest-shown-one.tmp"));
+    ClickControl(kvn.WaitForControl(program_.Caption(L"btnOK").c_str()), false);
+    HWND list = ResultList(kvn);
+    ASSERT_TRUE(WaitUntil([&] { return ShownRows(list) == 1; }));
+    const std::wstring hidden = std::to_wstring(all - 1) + L" findings hidden)";
+    EXPECT_EQ(FoundLine(kvn), L"1 (filter: " + hidden);
+
+    Tick(kvn, {shown});
+    Clean(kvn, program_, 1);   // delete
+    ASSERT_TRUE(WaitUntil([&] { return kvn.Query(kvn::TStateQuery::ResultRows) == all - 1; }));
+    EXPECT_FALSE(kvtest::PathExists(shown));
+    EXPECT_EQ(FoundLine(kvn), L"0 (filter: " + hidden);
+
+    Press(kvn, program_.Caption(L"btnScaResultsClearFilter"));
+    ASSERT_TRUE(WaitUntil([&] { return ShownRows(list) == all - 1; }));
+    EXPECT_EQ(FoundLine(kvn), std::to_wstring(all - 1));
+}
+
 // The question names the whole path; No opens nothing, Yes opens the file
 // with the shell (a batch file that leaves a line in a marker file).
 TEST_F(KvnResultListBase, ADoubleClickedFindingOpensOnlyAfterYes) {
@@ -256,6 +317,40 @@ TEST_F(KvnResultListBase, ShortcutAndFolderRowsCarryTheirIcons) {
     row = RowOf(kvn, hollow);
     ASSERT_GE(row, 0);
     EXPECT_GE(kvn.RowImage(ResultList(kvn), row), 0);
+}
+
+// "Points to" sorts the broken shortcuts by their targets' text; the
+// shortcut with the longer target is the larger file, so an order by the
+// files' sizes reads the other way round. The list is first put in name
+// order (also the other way round), then "Points to" is clicked, both
+// through the system's input.
+TEST_F(KvnResultListBase, PointsToClickedByUserSortsByTheTargetsText) {
+    const std::wstring first = tree_ / L"gone\\a-target-named-far-longer-than-the-other-one.exe";
+    const std::wstring second = tree_ / L"gone\\b.exe";
+    ASSERT_TRUE(kvn::SetShortcutTarget(tree_ / L"z.lnk", first, L""));
+    ASSERT_TRUE(kvn::SetShortcutTarget(tree_ / L"a.lnk", second, L""));
+    ASSERT_GT(kvtest::ReadFileBytes(tree_ / L"z.lnk").size(), kvtest::ReadFileBytes(tree_ / L"a.lnk").size());
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    Enter(kvn, Tile(40, 208));   // broken shortcuts
+    Click(kvn, kNext);           // the scan runs inside this click
+    ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::ScanResults));
+    HWND list = ResultList(kvn);
+    ASSERT_GE(ListViewColumns(list), 3);
+    // Where the two shortcuts' rows lie: "first" before "second".
+    auto firstBefore = [&] {
+        const std::vector<std::wstring> targets = ListViewTexts(list, 2);
+        const auto a = std::find(targets.begin(), targets.end(), first);
+        const auto b = std::find(targets.begin(), targets.end(), second);
+        EXPECT_TRUE(a != targets.end() && b != targets.end()) << "a shortcut is not listed";
+        return a < b;
+    };
+
+    UserClick(HeaderOf(list), HeaderMiddle(list, 0));   // Name: a.lnk, then z.lnk
+    ASSERT_TRUE(WaitUntil([&] { return !firstBefore(); })) << "not in name order";
+    UserClick(HeaderOf(list), HeaderMiddle(list, 2));   // Points to
+    EXPECT_TRUE(WaitUntil(firstBefore)) << "not in the order of the targets' text";
 }
 
 // The list's own measure of the size texts (its automatic width over every

@@ -128,9 +128,11 @@ TEST_F(KvnScan, EmptyFolderFindingsOfferOnlyRemoval) {
 }
 
 // Stop pressed while the walk runs: the result page shows what was found
-// until then (fewer findings than a whole scan), and nothing is said: not
-// that nothing was found, nor that the scan failed.
-TEST_F(KvnScan, StopDuringTheWalkShowsTheFindingsSoFarAndSaysNothing) {
+// until then (fewer findings than a whole scan), and a notice with the
+// information sign says that the scan was stopped and how much the list
+// holds: not that nothing was found, nor that the scan failed. Stop is
+// clicked through the system's input.
+TEST_F(KvnScan, StopByUserDuringTheWalkShowsTheFindingsSoFarAndSaysSo) {
     const std::wstring root = tree_.path();
     for (int d = 0; d < 60; ++d) {
         const std::wstring dir = root + L"d" + std::to_wstring(d) + L"\\";
@@ -145,11 +147,17 @@ TEST_F(KvnScan, StopDuringTheWalkShowsTheFindingsSoFarAndSaysNothing) {
     HWND stop = kvn.WaitForControl(program_.Caption(L"btnStopScan").c_str());
     ASSERT_TRUE(stop);
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(stop) != FALSE; })) << "no Stop during the scan";
-    ClickControl(stop);
+    UserClickControl(stop);
     ASSERT_TRUE(kvn.WaitForPage(kvn::PageIndex(TPage::ScanResults), 60000));
-    // A notice would come now, before the click's work ends.
-    EXPECT_EQ(kvn.MessageSign(), 0) << kv::WideToUtf8(kvn.MessageText());
+    HWND ok = kvn.WaitForControl(program_.Caption(L"btnOk").c_str());
+    ASSERT_TRUE(ok) << "no notice after Stop";
     const LRESULT stopped = kvn.Query(kvn::TStateQuery::ResultRows);
+    EXPECT_EQ(kvn.MessageSign(), 2);
+    EXPECT_EQ(kvn.MessageText(), L"The scan was stopped, so the list holds only what was found until then. "
+                                 L"Items found: " +
+                                     std::to_wstring(stopped) + L".");
+    ClickControl(ok, false);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(ok) || !::IsWindowVisible(ok); }));
 
     Click(kvn, kBack);           // the area again, and a whole scan
     ASSERT_EQ(kvn.Page(), kvn::PageIndex(TPage::CleanMyComputer));

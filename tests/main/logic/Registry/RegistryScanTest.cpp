@@ -49,6 +49,8 @@ TEST(RegistryScan, ClassifiesStringValues) {
         {L"", L"envvar", L"%SystemRoot%\\gone.exe", REG_SZ, false, false, 0, "environment variable"},
         {L"", L"expand", L"<S>gone.exe", REG_EXPAND_SZ, false, false, 0, "expandable string never read"},
         {L"", L"malformed", L"<S>app.exe;<S>gone.exe", REG_SZ, false, true, 2, "malformed: advanced only"},
+        {L"", L"folders", L"<S>System32;<S>SysWOW64;", REG_SZ, false, false, 0, "a list of existing folders"},
+        {L"", L"foldergone", L"<S>System32;<S>gone", REG_SZ, false, true, 2, "a folder of the list missing"},
         {L"", L"removable", L"R:\\gone.exe", REG_SZ, false, false, 0, "removable drive"},
         {L"", L"network", L"N:\\gone.exe", REG_SZ, false, false, 0, "network drive"},
         {L"Sub\\Deeper", L"deep", L"<S>deep\\gone.exe", REG_SZ, true, true, 2, "nested key"},

@@ -2,7 +2,9 @@
 
 #include <map>
 
+#include "core/Language.h"
 #include "logic/Results/ResultCounters.h"
+#include "support/TestSupport.h"
 
 using namespace kvn::results;
 
@@ -47,4 +49,21 @@ TEST(ResultCounters, HiddenRowsLeaveTheCountersButNotTheBars) {
         EXPECT_EQ(one.Bars[1].Max, 10000);
         EXPECT_EQ(one.Bars[1].Position, 159);
     }
+}
+
+// The count line says when a filter hides findings, and how many, in the
+// singular for one.
+TEST(ResultCounters, TheCountLineTellsWhatTheFilterHides) {
+    kv::CurrentLanguage().LoadLanguageFile(kvtest::BuiltProgramFolder() + L"Languages\\english.lng");
+    const struct {
+        std::uint64_t shown, hidden;
+        const wchar_t* text;
+    } cases[] = {
+        {12, 0, L"12"},
+        {0, 0, L"0"},
+        {0, 1, L"0 (filter: 1 finding hidden)"},
+        {0, 40000, L"0 (filter: 40000 findings hidden)"},
+        {3, 2, L"3 (filter: 2 findings hidden)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FoundText(c.shown, c.hidden), c.text) << c.shown << " " << c.hidden;
 }

@@ -11,22 +11,25 @@
 
 using namespace kvn;
 
-// What each tool's findings offer: the wasting label, the size column, the
-// group list, and the archive and move actions (junk files and found
-// folders none; broken shortcuts no menu items, the buttons as they were).
+// What each tool's findings offer: the wasting label, the column sorted by
+// the files' sizes (none where no column shows a size: a broken shortcut's
+// third column is its target), the group list, and the archive and move
+// actions (junk files and found folders none; broken shortcuts no menu
+// items, the buttons as they were).
 TEST(ResultView, EachToolOffersItsActions) {
     struct TCase {
         TScanMode mode;
         std::optional<bool> buttons;
         bool menuItems, wasting, groups;
+        int sizeColumn;
     };
     const TCase cases[] = {
-        {TScanMode::JunkFiles, false, false, true, false},
-        {TScanMode::LargeFiles, true, true, true, false},
-        {TScanMode::OldFiles, true, true, true, false},
-        {TScanMode::BrokenLinks, std::nullopt, false, true, false},
-        {TScanMode::EmptyFolders, false, false, false, false},
-        {TScanMode::DuplicateFiles, true, true, true, true},
+        {TScanMode::JunkFiles, false, false, true, false, 2},
+        {TScanMode::LargeFiles, true, true, true, false, 2},
+        {TScanMode::OldFiles, true, true, true, false, 2},
+        {TScanMode::BrokenLinks, std::nullopt, false, true, false, -1},
+        {TScanMode::EmptyFolders, false, false, false, false, -1},
+        {TScanMode::DuplicateFiles, true, true, true, true, 2},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(ToolCode(c.mode));
@@ -35,7 +38,7 @@ TEST(ResultView, EachToolOffersItsActions) {
         EXPECT_EQ(v.ArchiveMenuItems, c.menuItems);
         EXPECT_EQ(v.Wasting, c.wasting);
         EXPECT_EQ(v.DuplicateList, c.groups);
-        if (c.mode != TScanMode::EmptyFolders) EXPECT_EQ(v.SizeColumn, 2);
+        EXPECT_EQ(v.SizeColumn, c.sizeColumn);
     }
 }
 
