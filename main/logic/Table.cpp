@@ -89,7 +89,8 @@ bool Table::Writable() const {
     return true;
 }
 
-std::vector<Row> Table::Rows() const {
+std::vector<Row> Table::Rows(const std::function<bool()>& keepGoing) const {
+    constexpr size_t kRowsPerLook = 256;
     error_.clear();
     std::vector<Row> rows;
     if (!db_->IsOpen()) { Fail(L"the database is not open"); return rows; }
@@ -101,6 +102,7 @@ std::vector<Row> Table::Rows() const {
     if (!s) { Fail(ErrorText(db)); return rows; }
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        if (keepGoing && rows.size() % kRowsPerLook == kRowsPerLook - 1 && !keepGoing()) return rows;
         Row row;
         row.def_ = def_;
         row.id_ = sqlite3_column_int64(s.get(), 0);
