@@ -21,6 +21,7 @@
 #include "core/Strings.h"
 #include "logic/Database.h"
 #include "logic/Navigation.h"
+#include "logic/Recovery/RecoveryStore.h"
 #include "logic/UserLists.h"
 #include "support/WindowAt.h"
 
@@ -92,7 +93,17 @@ bool WriteRows(const std::wstring& store) {
             return false;
         }
     }
-    return transaction.Commit();
+    if (!transaction.Commit()) return false;
+    // The window-free part of the page's fill, for comparison.
+    double start = Now();
+    const size_t read = lists.RecoveryFiles.Rows().size();
+    const double rowsRead = Now() - start;
+    kvn::recovery::TRecoveryStore recoveryStore(lists.RecoveryFiles);
+    start = Now();
+    const size_t listed = recoveryStore.Files({}, false).size();
+    std::printf("the store's %zu rows read in %.0f ms, %zu listed in %.0f ms\n", read, rowsRead * 1000, listed,
+                (Now() - start) * 1000);
+    return true;
 }
 
 // The bare walk: every entry of the store folder listed once.
@@ -103,7 +114,8 @@ double BareWalk(const std::wstring& store, int& count) {
     kv::FindHandle find(::FindFirstFileExW((store + L"*").c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr,
                                            FIND_FIRST_EX_LARGE_FETCH));
     if (find) do {
-            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++count;
+            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && fd.cFileName[0] >= L'0' && fd.cFileName[0] <= L'9')
+                ++count;
         } while (::FindNextFileW(find.get(), &fd));
     return Now() - start;
 }

@@ -106,6 +106,7 @@ std::vector<Row> Table::Rows(const std::function<bool()>& keepGoing) const {
         Row row;
         row.def_ = def_;
         row.id_ = sqlite3_column_int64(s.get(), 0);
+        row.values_.reserve(def_->fields.size());
         for (size_t i = 0; i < def_->fields.size(); ++i) {
             const int col = static_cast<int>(i + 1);
             row.values_.push_back(def_->fields[i].kind == FieldKind::Secret ? ColumnSecret(s.get(), col)
