@@ -80,14 +80,20 @@ protected:
         }
     }
 
-    // The program started and its recovery page opened from the main menu;
-    // the click is posted when the page is not waited for.
-    HWND OpenPage(KvnProcess& kvn, bool wait = true) {
+    // The program started and its recovery page opened by the user's click
+    // on its tile on the main menu.
+    HWND OpenPage(KvnProcess& kvn) {
         if (!kvn.WaitMainWindow()) return nullptr;
-        kvn.ClickAt(kRestoreDeletedTile.x, kRestoreDeletedTile.y, wait);
-        if (!wait) return nullptr;
-        if (kvn.Page() != kvn::PageIndex(TPage::RecoveryFiles)) return nullptr;
+        UserClick(kvn.MainWindow(), kRestoreDeletedTile);
+        if (!WaitUntil([&] { return kvn.Page() == kvn::PageIndex(TPage::RecoveryFiles); })) return nullptr;
         return FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW);
+    }
+    // The question on screen answered by the user; returns once it is gone.
+    void Answer(const KvnProcess& kvn, bool yes) {
+        HWND button = kvn.WaitForControl(program_.Caption(yes ? L"btnYes" : L"btnNo").c_str());
+        ASSERT_TRUE(button) << "no question";
+        UserClickControl(button);
+        EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(button) || !::IsWindowVisible(button); }));
     }
 
     struct TShownNotice {
@@ -125,7 +131,7 @@ protected:
 // neither be deleted nor restored: the notice counts what was done and not,
 // names the file with the system's reason, and shows the error sign; its row
 // and tick stay.
-TEST_F(KvnRecovery, DamagedAndFailedRowsAreCountedAndNamedWithTheirReason) {
+TEST_F(KvnRecovery, DamagedAndFailedRowsAreCountedAndNamedWithTheirReasonByUser) {
     const std::wstring root = tree_.path();
     const std::wstring gone = root + L"gone.txt", held = root + L"held.txt", back = root + L"back.txt",
                        folder = root + L"folder.dll";
@@ -157,10 +163,10 @@ TEST_F(KvnRecovery, DamagedAndFailedRowsAreCountedAndNamedWithTheirReason) {
     for (const std::wstring& text : {gone, held, folder + kDamaged})
         kvn.ClickRowCheckBox(list, ListViewRow(list, text));
 
-    Press(kvn, program_.Caption(L"btnDeleteRecoveryFiles"));
+    UserPress(kvn, program_.Caption(L"btnDeleteRecoveryFiles"));
     EXPECT_EQ(Question(kvn),
               L"Delete the 2 ticked files from the recovery store for good? They cannot be restored afterwards.");
-    Answer(kvn, program_, true);
+    Answer(kvn, true);
     TShownNotice notice = TakeNotice(kvn);
     EXPECT_EQ(notice.icon, kStop);
     EXPECT_TRUE(Has(notice.text, L"1 of the 3 ticked files were deleted for good; 2 were not."))
@@ -175,9 +181,9 @@ TEST_F(KvnRecovery, DamagedAndFailedRowsAreCountedAndNamedWithTheirReason) {
 
     // The held file and the folder row keep their ticks; the restore counts them too.
     kvn.ClickRowCheckBox(list, ListViewRow(list, back));
-    Press(kvn, program_.Caption(L"btnRecoveryFiles"));
+    UserPress(kvn, program_.Caption(L"btnRecoveryFiles"));
     EXPECT_EQ(Question(kvn), L"Restore the 2 ticked files to where they came from?");
-    Answer(kvn, program_, true);
+    Answer(kvn, true);
     notice = TakeNotice(kvn);
     EXPECT_EQ(notice.icon, kStop);
     EXPECT_TRUE(Has(notice.text, L"1 of the 3 ticked files were restored; 2 were not.")) << kv::WideToUtf8(notice.text);
@@ -190,7 +196,7 @@ TEST_F(KvnRecovery, DamagedAndFailedRowsAreCountedAndNamedWithTheirReason) {
 
     // Only the folder row ticked: nothing to act on, said without a question.
     kvn.ClickRowCheckBox(list, ListViewRow(list, held));
-    Press(kvn, program_.Caption(L"btnDeleteRecoveryFiles"));
+    UserPress(kvn, program_.Caption(L"btnDeleteRecoveryFiles"));
     notice = TakeNotice(kvn);
     EXPECT_EQ(notice.icon, kExclamation);
     EXPECT_TRUE(Has(notice.text, L"The row of \"" + folder + L"\" is damaged")) << kv::WideToUtf8(notice.text);
@@ -202,7 +208,7 @@ TEST_F(KvnRecovery, DamagedAndFailedRowsAreCountedAndNamedWithTheirReason) {
 
 // A store of many rows: the window answers a message sent while the page
 // fills, before its rows are all in the list, and then shows them all.
-TEST_F(KvnRecovery, ABigStoresPageAnswersWhileItFills) {
+TEST_F(KvnRecovery, ABigStoresPageAnswersWhileItFillsByUser) {
     constexpr int kRows = 50000;
     std::vector<std::pair<std::wstring, std::wstring>> rows;
     rows.reserve(kRows);
@@ -212,7 +218,7 @@ TEST_F(KvnRecovery, ABigStoresPageAnswersWhileItFills) {
 
     KvnProcess kvn(program_.path());
     ASSERT_TRUE(kvn.WaitMainWindow());
-    OpenPage(kvn, false);
+    UserClick(kvn.MainWindow(), kRestoreDeletedTile);
     bool answeredWhileFilling = false;
     LRESULT count = 0;
     ASSERT_TRUE(WaitUntil(
