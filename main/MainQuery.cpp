@@ -123,8 +123,10 @@ LRESULT TfrmMain::AnswerQuery(WPARAM what, LPARAM arg) {
         return 0;
     case TStateQuery::MessageText: {
         if (!frmFlatMessageBox) return 0;
+        // An atom holds 255 characters: a longer text is asked for from an offset.
         const std::wstring text = frmFlatMessageBox->Get<TLabel>(L"Label1").Caption();
-        return text.empty() ? 0 : ::GlobalAddAtomW(text.substr(0, 255).c_str());
+        const size_t from = static_cast<size_t>(arg);
+        return from >= text.size() ? 0 : ::GlobalAddAtomW(text.substr(from, 255).c_str());
     }
     case TStateQuery::WindowIcons: {
         HWND window = arg ? reinterpret_cast<HWND>(arg) : HandleIfAllocated();

@@ -40,11 +40,12 @@ enum class TStateQuery : WPARAM {
     FixedPitchFont = 14,
     // The program's message box shown now: its picture (1 question,
     // 2 information, 3 exclamation, 4 stop; 0 for none, or no box), and a
-    // global atom holding its text (0 when no box is shown); the caller
-    // deletes the atom.
+    // global atom holding its text from the offset in the argument, at most
+    // 255 characters (0 when no box is shown or the text ends before the
+    // offset); the caller deletes the atom.
     MessageIcon = 15,
     MessageText = 16,
-    TitleAccent = 17,       // 1 when the accent line under the page title shows
+    TitleAccent = 17,   // 1 when the accent line under the page title shows
     // Steps of the start still waiting for the window to be idle (the tool
     // modules, then the windows of the pages not shown yet); asking does not
     // run them, as every other question does.

@@ -16,6 +16,10 @@
 #                                 taking turns, and the longest pause of the window;
 #                                 then Cancel 2 s into a backup of 40,000 of them
 #                                 and 2 s into its writing: how soon the job ends
+#   scripts/bench.sh recovery -> the recovery page of the real program opened on a
+#                                 store of 100,000 files and rows: the time to its
+#                                 rows shown beside a bare walk of the stored files,
+#                                 and the longest pause of the window
 # Generated bench data (C:\kvbench inside the sandbox) is kept in
 # BUILD-bench-data between runs, so it is made only once; it lies beside the
 # build folder, not in it, since the tests see the build folder as drive D:
@@ -179,6 +183,26 @@ PY
   awk -v c="$cworst" -v p="$cpworst" 'BEGIN{
     printf "Cancel 2 s into a backup of 40,000 of the files, and 2 s into its writing: answered in %.2f s (target under 1 s): %s; longest pause after it %.3f s (target under 0.25 s): %s\n",
       c, (c < 1) ? "met" : "NOT met", p, (p < 0.25) ? "met" : "NOT met" }'
+  exit
+  ;;
+recovery)
+  # 100,000 small stored files under the store folder of C:, made once; the
+  # benchmark writes their rows anew at every run.
+  store=$DATA/kvbench/recovery-store
+  if [ ! -f "$DATA/kvbench/recovery-store.done" ]; then
+    rm -rf "$store"
+    /usr/bin/python3 - "$store" <<'PY'
+import os, sys
+root = sys.argv[1]
+os.makedirs(root)
+for i in range(100000):
+    with open(os.path.join(root, str(1000000 + i)), "wb") as f:
+        f.write(b"stored %d\n" % i)
+PY
+    touch "$DATA/kvbench/recovery-store.done"
+  fi
+  ln -sfn "$(cd "$store" && pwd)" "$sandbox/prefix/drive_c/System Keelhaven Recycled"
+  run "$@"
   exit
   ;;
 shred) ;;

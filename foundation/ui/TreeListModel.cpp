@@ -122,6 +122,7 @@ int TreeListModel::Insert(int at, TreeListNewRow init, int parent) {
     // Appending a shown row keeps the visible map; anything else rebuilds it.
     const bool appendShown = at == Count() && !visibleStale_ && (!child || IsShown(parent));
     rows_.insert(rows_.begin() + at, std::move(row));
+    ++shape_;
     if (appendShown) visible_.push_back(at);
     else visibleStale_ = true;
     if (selected_ >= at) ++selected_;
@@ -142,7 +143,12 @@ int TreeListModel::InsertRow(int index, TreeListNewRow row) {
 
 int TreeListModel::AddChild(int parent, TreeListNewRow row) {
     if (Row(parent).child_) throw std::invalid_argument("tree list rows have two levels only");
-    return Insert(GroupEnd(parent), std::move(row), parent);
+    // Children added one after another to one parent: its group's end is
+    // known from the last one, without walking the group again.
+    const bool hinted = childHint_.parent == parent && childHint_.shape == shape_;
+    const int at = Insert(hinted ? childHint_.end : GroupEnd(parent), std::move(row), parent);
+    childHint_ = {parent, at + 1, shape_};
+    return at;
 }
 
 void TreeListModel::DeleteRow(int index) {
@@ -152,6 +158,7 @@ void TreeListModel::DeleteRow(int index) {
     std::vector<RowPtr> gone(std::make_move_iterator(rows_.begin() + index),
                              std::make_move_iterator(rows_.begin() + end));
     rows_.erase(rows_.begin() + index, rows_.begin() + end);
+    ++shape_;
     visibleStale_ = true;
     const bool selectionGone = selected_ >= index && selected_ < end;
     if (selectionGone) selected_ = -1;
@@ -196,6 +203,7 @@ void TreeListModel::DeleteRows(const std::vector<bool>& gone) {
         }
     }
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(kept), rows_.end());
+    ++shape_;
     selected_ = selected;
     visibleStale_ = true;
     RowsChanged();
@@ -205,6 +213,7 @@ void TreeListModel::DeleteRows(const std::vector<bool>& gone) {
 void TreeListModel::Clear() {
     std::vector<RowPtr> gone = std::move(rows_);
     rows_.clear();
+    ++shape_;
     visible_.clear();
     visibleStale_ = false;
     const bool hadSelection = selected_ >= 0;
@@ -389,6 +398,7 @@ bool TreeListModel::Sort(int column, bool ascending, const TreeListCompare& comp
         for (int c : g.children) take(c);
     }
     rows_ = std::move(sorted);
+    ++shape_;
     selected_ = selected;
     visibleStale_ = true;
     RowsChanged();

@@ -260,6 +260,14 @@ private:
     bool pendingSelection_ = false;
     mutable std::vector<int> visible_;
     mutable bool visibleStale_ = false;
+    // Counts every change of the rows' order or number.
+    unsigned long long shape_ = 0;
+    // Where the last AddChild's group ended, while the rows kept their shape.
+    struct {
+        int parent = -1;
+        int end = -1;
+        unsigned long long shape = 0;
+    } childHint_;
 };
 
 } // namespace kv

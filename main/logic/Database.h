@@ -4,6 +4,7 @@
 // walked in stored order, found by comparing field texts, appended, updated
 // and deleted by their row id. Every value travels as a bound parameter;
 // only the schema's own table and field names are ever written into SQL.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -133,8 +134,9 @@ public:
     const TableDef& Def() const { return *def_; }
 
     // Every row in stored order; on a read failure the rows read so far and
-    // LastError() tells what went wrong.
-    std::vector<Row> Rows() const;
+    // LastError() tells what went wrong. `keepGoing` is asked every few rows;
+    // when it says no, the rows read so far are given (LastError empty).
+    std::vector<Row> Rows(const std::function<bool()>& keepGoing = {}) const;
     // Exact, case-sensitive comparison of Row::Text(field) with text.
     std::optional<Row> FindFirst(std::string_view field, std::wstring_view text) const;
     std::vector<Row> FindAll(std::string_view field, std::wstring_view text) const;

@@ -89,7 +89,8 @@ bool Table::Writable() const {
     return true;
 }
 
-std::vector<Row> Table::Rows() const {
+std::vector<Row> Table::Rows(const std::function<bool()>& keepGoing) const {
+    constexpr size_t kRowsPerLook = 256;
     error_.clear();
     std::vector<Row> rows;
     if (!db_->IsOpen()) { Fail(L"the database is not open"); return rows; }
@@ -101,9 +102,11 @@ std::vector<Row> Table::Rows() const {
     if (!s) { Fail(ErrorText(db)); return rows; }
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        if (keepGoing && rows.size() % kRowsPerLook == kRowsPerLook - 1 && !keepGoing()) return rows;
         Row row;
         row.def_ = def_;
         row.id_ = sqlite3_column_int64(s.get(), 0);
+        row.values_.reserve(def_->fields.size());
         for (size_t i = 0; i < def_->fields.size(); ++i) {
             const int col = static_cast<int>(i + 1);
             row.values_.push_back(def_->fields[i].kind == FieldKind::Secret ? ColumnSecret(s.get(), col)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/Strings.h"
 #include "logic/FileUtils/TimeStamp.h"
@@ -31,6 +32,13 @@ bool IsFile(const std::wstring& path) {
 }
 
 bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The store keeps plain files only: a folder, a junction or any other link
+// under a stored name was put there by somebody else.
+bool FolderOrLink(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+}
 
 TRecoveryFile FromRow(const db::Row& row) {
     TRecoveryFile f;
@@ -78,13 +86,12 @@ SYSTEMTIME LocalNow() {
 
 std::vector<TRecoveryDay> GroupByDay(const std::vector<TRecoveryFile>& files) {
     std::vector<TRecoveryDay> days;
+    std::unordered_map<kv::TDateTime, size_t> dayIndex;
     for (size_t i = 0; i < files.size(); ++i) {
         const kv::TDateTime day = std::floor(files[i].Date);
-        TRecoveryDay* group = nullptr;
-        for (TRecoveryDay& d : days)
-            if (d.Day == day) group = &d;
-        if (!group) group = &days.emplace_back(TRecoveryDay{day, {}});
-        group->Files.push_back(i);
+        const auto [at, added] = dayIndex.try_emplace(day, days.size());
+        if (added) days.push_back(TRecoveryDay{day, {}});
+        days[at->second].Files.push_back(i);
     }
     return days;
 }
@@ -222,18 +229,28 @@ bool TRecoveryStore::ConfirmMoves() {
     return true;
 }
 
-std::vector<TRecoveryFile> TRecoveryStore::Files() {
+std::vector<TRecoveryFile> TRecoveryStore::Files(const std::function<bool()>& keepGoing, bool checkEntries) {
     ConfirmMoves();
     std::vector<TRecoveryFile> files;
-    std::vector<db::Row> rows = table_.Rows();
+    std::vector<db::Row> rows = table_.Rows(keepGoing);
     if (!table_.LastError().empty()) error_ = table_.LastError();
-    for (const db::Row& row : rows) {
+    files.reserve(rows.size());
+    constexpr size_t kRowsPerLook = 256;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (keepGoing && i % kRowsPerLook == kRowsPerLook - 1 && !keepGoing()) break;
+        const db::Row& row = rows[i];
         TRecoveryFile file = FromRow(row);
         file.Damaged = !InStore(file);
         if (IsPending(row) && !IsFile(file.StoredPath())) continue;
+        if (checkEntries) CheckEntry(file);
         files.push_back(std::move(file));
     }
     return files;
+}
+
+void TRecoveryStore::CheckEntry(TRecoveryFile& file) const {
+    if (!file.Damaged && FolderOrLink(::GetFileAttributesW(file.StoredPath().c_str()))) file.Damaged = true;
+    file.EntryChecked = true;
 }
 
 bool TRecoveryStore::DeleteRow(const TRecoveryFile& file) {
@@ -258,6 +275,11 @@ TRestoreResult TRecoveryStore::Restore(const TRecoveryFile& file, bool replaceEx
     }
     const std::wstring stored = file.StoredPath();
     const std::wstring& target = file.OriginalFileName;
+    if (FolderOrLink(::GetFileAttributesW(stored.c_str()))) {
+        result.Status = TRestoreStatus::Damaged;
+        result.Error = ERROR_BAD_PATHNAME;
+        return result;
+    }
     if (!IsFile(stored)) {
         result.Status = TRestoreStatus::StoredFileMissing;
         result.Error = ERROR_FILE_NOT_FOUND;
@@ -300,8 +322,8 @@ bool TRecoveryStore::Forget(const TRecoveryFile& file, DWORD& error) {
     const std::wstring stored = file.StoredPath();
     const DWORD attributes = ::GetFileAttributesW(stored.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-            error = ERROR_DIRECTORY;
+        if (FolderOrLink(attributes)) {
+            error = ERROR_BAD_PATHNAME;
             return false;
         }
         if (attributes & FILE_ATTRIBUTE_READONLY)

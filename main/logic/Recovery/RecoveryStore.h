@@ -13,7 +13,8 @@
 //
 // The database lies where other users of the machine may write, so a row is
 // acted on only when its stored file lies in a store folder under a name the
-// store makes; any other row is listed as damaged and left alone.
+// store makes, and is a file there (the store makes no folders or links under
+// such names); any other row is listed as damaged and left alone.
 #include <windows.h>
 
 #include <functional>
@@ -37,6 +38,7 @@ struct TRecoveryFile {
     std::wstring NewLocation;    // store folder, with its trailing backslash
     std::wstring NewFileName;    // stored name
     bool Damaged = false;        // not a file of the store: never restored or deleted
+    bool EntryChecked = false;   // Damaged tells of the stored entry too (CheckEntry)
     std::wstring StoredPath() const { return NewLocation + NewFileName; }
 };
 
@@ -107,17 +109,24 @@ public:
 
     // The stored files in table order, each row not naming a file of the
     // store marked Damaged. Rows of moves that never completed are left out.
-    std::vector<TRecoveryFile> Files();
+    // `keepGoing` is asked every few rows; when it says no, the rows read so
+    // far are given. Without `checkEntries` the stored entries are not looked
+    // at (a long list looks at the rows it shows, with CheckEntry).
+    std::vector<TRecoveryFile> Files(const std::function<bool()>& keepGoing = {}, bool checkEntries = true);
+    // Marks the row Damaged when a folder or a link stands under its stored
+    // name (a missing file is not damage: its row can be forgotten).
+    void CheckEntry(TRecoveryFile& file) const;
     // The row names a file of the store: its folder is the store folder of
     // that very folder, its name one the store gives.
     bool InStore(const TRecoveryFile& file) const;
     // Moves the stored file back to its original path, making the missing
     // folders; an entry standing there is replaced only when asked to. A
-    // damaged row moves nothing.
+    // damaged row, or a folder or link under its stored name, moves nothing.
     TRestoreResult Restore(const TRecoveryFile& file, bool replaceExisting = false);
     // Deletes the stored file (read-only or not), then its row. False, with
     // the row kept, when the file cannot be deleted, or when the row is
-    // damaged (ERROR_BAD_PATHNAME: nothing is deleted).
+    // damaged or a folder or link stands under its stored name
+    // (ERROR_BAD_PATHNAME: nothing is deleted).
     bool Forget(const TRecoveryFile& file, DWORD& error);
     // At start: settles the rows a killed run left pending.
     TReconcileReport Reconcile();

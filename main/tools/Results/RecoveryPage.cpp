@@ -1,14 +1,17 @@
 #include "tools/Results/RecoveryPage.h"
 
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/AppDir.h"
 #include "core/Functions.h"
-#include "core/GetFileInfo.h"
 #include "core/Language.h"
 #include "core/Strings.h"
 #include "logic/DbDate.h"
+#include "logic/Recovery/RecoveryRun.h"
 #include "logic/Recovery/RecoveryStore.h"
 #include "logic/Results/TickedRun.h"
 #include "tools/JobProgress.h"
@@ -32,35 +35,108 @@ namespace {
 constexpr const wchar_t* kPage = L"MainNotebook/RecoveryFiles";
 
 const TLayoutItem kLayout[] = {
-    {.name = L"lvRecoveryFiles", .make = Make<TTreeList>, .parent = kPage, .left = 8, .top = 8, .width = 531,
+    {.name = L"lvRecoveryFiles",
+     .make = Make<TTreeList>,
+     .parent = kPage,
+     .left = 8,
+     .top = 8,
+     .width = 531,
      .height = 366},
-    {.name = L"btnSelectAllRecoveryFiles", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 8,
-     .top = 383, .width = 110, .height = 22, .tag = 16},
-    {.name = L"btnUnselectAllRecoveryFiles", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 126,
-     .top = 383, .width = 110, .height = 22, .tag = 17},
-    {.name = L"btnRecoveryFiles", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 311, .top = 383,
-     .width = 110, .height = 22, .tag = 21},
-    {.name = L"btnDeleteRecoveryFiles", .make = Make<TqeImageExpandButton>, .parent = kPage, .left = 429,
-     .top = 383, .width = 110, .height = 22, .tag = 13},
+    {.name = L"btnSelectAllRecoveryFiles",
+     .make = Make<TqeImageExpandButton>,
+     .parent = kPage,
+     .left = 8,
+     .top = 383,
+     .width = 110,
+     .height = 22,
+     .tag = 16},
+    {.name = L"btnUnselectAllRecoveryFiles",
+     .make = Make<TqeImageExpandButton>,
+     .parent = kPage,
+     .left = 126,
+     .top = 383,
+     .width = 110,
+     .height = 22,
+     .tag = 17},
+    {.name = L"btnRecoveryFiles",
+     .make = Make<TqeImageExpandButton>,
+     .parent = kPage,
+     .left = 311,
+     .top = 383,
+     .width = 110,
+     .height = 22,
+     .tag = 21},
+    {.name = L"btnDeleteRecoveryFiles",
+     .make = Make<TqeImageExpandButton>,
+     .parent = kPage,
+     .left = 429,
+     .top = 383,
+     .width = 110,
+     .height = 22,
+     .tag = 13},
 };
 
-// The file rows of the list, for the ticked runs (day rows have no tick).
-class TFileRows : public results::TTickedRows {
+// Rows between two looks at the window while the list fills or is counted.
+constexpr int kRowsPerLook = 64;
+// From this many ticked rows on, counting them shows the please-wait window.
+constexpr int kTickedForWait = 20000;
+
+// The file rows of the list, for the ticked runs (day rows have no tick). A
+// row whose file went is only marked; the marked rows leave the list
+// together when the run is over, so a run over many rows stays linear. The
+// runs walk forward and delete only the row at hand, so every row marked so
+// far lies before the row asked for.
+class TFileRows : public recovery::TRecoveryRows {
 public:
-    explicit TFileRows(kv::TreeListModel& rows) : rows_(rows) {}
-    size_t Count() const override { return static_cast<size_t>(rows_.Count()); }
+    explicit TFileRows(kv::TreeListModel& rows) : rows_(rows), gone_(static_cast<size_t>(rows.Count()), false) {}
+    ~TFileRows() {
+        try {
+            Commit();
+        } catch (const std::exception&) {
+            // Out of memory for the marks' pass: the rows stay in the list.
+        }
+    }
+    TFileRows(const TFileRows&) = delete;
+    TFileRows& operator=(const TFileRows&) = delete;
+
+    size_t Count() const override { return gone_.size() - goneCount_; }
     bool IsTicked(size_t row) const override {
-        const kv::TreeListRow& r = rows_.Row(static_cast<int>(row));
+        const kv::TreeListRow& r = rows_.Row(ListIndex(row));
         return r.IsChild() && r.Checked() && r.Data<TRecoveryFile>();
     }
-    void Delete(size_t row) override { rows_.DeleteRow(static_cast<int>(row)); }
-    const TRecoveryFile& File(size_t row) const { return *rows_.Row(static_cast<int>(row)).Data<TRecoveryFile>(); }
+    void Delete(size_t row) override {
+        const int index = ListIndex(row);
+        gone_[static_cast<size_t>(index)] = true;
+        ++goneCount_;
+    }
+    TRecoveryFile& File(size_t row) const override { return *rows_.Row(ListIndex(row)).Data<TRecoveryFile>(); }
+    void Commit() {
+        if (goneCount_ == 0) return;
+        rows_.DeleteRows(gone_);
+        gone_.assign(static_cast<size_t>(rows_.Count()), false);
+        goneCount_ = 0;
+    }
 
 private:
+    int ListIndex(size_t row) const {
+        const size_t index = row + goneCount_;
+        if (index >= gone_.size() || gone_[index]) throw std::out_of_range("recovery run row out of range");
+        return static_cast<int>(index);
+    }
+
     kv::TreeListModel& rows_;
+    std::vector<bool> gone_;
+    size_t goneCount_ = 0;
 };
 
-} // namespace
+// The page's controls, off while a job runs on them.
+std::vector<TControl*> PageControls(TForm& form) {
+    std::vector<TControl*> page;
+    for (const TLayoutItem& item : kLayout) page.push_back(&form.Get<TControl>(item.name));
+    return page;
+}
+
+}   // namespace
 
 TRecoveryPage::TRecoveryPage(TToolHost& host) : host_(host) {
     TForm& form = host.Window();
@@ -68,6 +144,8 @@ TRecoveryPage::TRecoveryPage(TToolHost& host) : host_(host) {
     list_ = &form.Get<TTreeList>(L"lvRecoveryFiles");
     list_->SetCheckBoxes(true);
     AttachSystemImageList(*list_, nullptr);
+    list_->Rows().SetRowSource({.text = [this](const kv::TreeListRow& row, int) { return CellText(row); },
+                                .image = [this](const kv::TreeListRow& row) { return RowIcon(row); }});
     for (const TLayoutItem& item : kLayout) {
         if (item.make != Make<TqeImageExpandButton>) continue;
         auto& button = form.Get<TqeImageExpandButton>(item.name);
@@ -80,33 +158,52 @@ TRecoveryPage::TRecoveryPage(TToolHost& host) : host_(host) {
     form.Get<TControl>(L"btnDeleteRecoveryFiles").OnClick = [this](TComponent*) { ForgetClick(); };
 }
 
+TRecoveryFile& TRecoveryPage::Checked(TRecoveryFile& file) const {
+    if (!file.EntryChecked && store_) store_->CheckEntry(file);
+    return file;
+}
+
+std::wstring TRecoveryPage::CellText(const kv::TreeListRow& row) {
+    TRecoveryFile* file = row.Data<TRecoveryFile>();
+    if (!file) return row.Text();
+    return Checked(*file).Damaged ? Msg(L"RecoveryRowDamagedText", {file->OriginalFileName}) : file->OriginalFileName;
+}
+
+int TRecoveryPage::RowIcon(const kv::TreeListRow& row) {
+    const TRecoveryFile* file = row.Data<TRecoveryFile>();
+    return file ? types_.Icon(file->OriginalFileName) : -1;
+}
+
+// The records go after the rows that refer to them, and the rows are read
+// with the window answering: a store of many files takes a while.
 void TRecoveryPage::Fill() {
+    TForm& form = host_.Window();
     if (list_->ColumnCount() == 0) {
         list_->AddColumn(kv::CurrentLanguage().GetComponentText(L"lvRecoveryFilesColumnName1", L"Caption"), 500);
-        std::wstring type;
-        folderIcon_ = kv::GetShellTypeInfo(kv::ExcludeTrailingBackslash(AppDir()), type);
+        folderIcon_ = types_.FolderIcon();
     }
+    const std::vector<TControl*> page = PageControls(form);
+    TJobScope job(form);
+    TBusyGuard pageOff(form, page);
     kv::TreeListModel& rows = list_->Rows();
     rows.BeginUpdate();
+    struct TEndUpdate {
+        kv::TreeListModel& model;
+        ~TEndUpdate() { model.EndUpdate(); }
+    } endUpdate{rows};
     rows.Clear();
-    if (store_) {
-        const std::vector<TRecoveryFile> files = store_->Files();
-        for (const recovery::TRecoveryDay& day : recovery::GroupByDay(files)) {
-            const int parent =
-                rows.AddRow({.texts = {db::DateDisplayText(day.Day)}, .image = folderIcon_, .checkBox = false});
-            for (size_t index : day.Files) {
-                const TRecoveryFile& file = files[index];
-                std::wstring type;
-                const int icon = kv::GetShellTypeInfo(file.OriginalFileName, type);
-                const std::wstring text =
-                    file.Damaged ? Msg(L"RecoveryRowDamagedText", {file.OriginalFileName}) : file.OriginalFileName;
-                rows.AddChild(parent, {.texts = {text},
-                                       .image = icon,
-                                       .data = kv::RowData::Owned(std::make_unique<TRecoveryFile>(file))});
-            }
+    files_.clear();
+    if (!store_) return;
+    files_ = store_->Files(job.KeepGoing(), false);
+    int added = 0;
+    for (const recovery::TRecoveryDay& day : recovery::GroupByDay(files_)) {
+        const int parent =
+            rows.AddRow({.texts = {db::DateDisplayText(day.Day)}, .image = folderIcon_, .checkBox = false});
+        for (size_t index : day.Files) {
+            if (++added % kRowsPerLook == 0 && !job.Pump()) return;
+            rows.AddChild(parent, {.image = kv::kTreeListImageLater, .data = kv::RowData::Borrowed(&files_[index])});
         }
     }
-    rows.EndUpdate();
 }
 
 void TRecoveryPage::SelectAll(bool tick) {
@@ -121,117 +218,158 @@ void TRecoveryPage::SelectAll(bool tick) {
 // controls off and the progress window's Cancel. The list shows its rows
 // again once the run is over: redrawn after every row, it made the run
 // crawl.
-void TRecoveryPage::RunOnTicked(const std::wstring& line, TCommonAVI clip,
-                                const std::function<bool(const TRecoveryFile&)>& handle) {
+recovery::TRecoveryRunCount TRecoveryPage::RunOnTicked(const std::wstring& line, TCommonAVI clip, const TRun& run) {
     TForm& form = host_.Window();
-    std::vector<TControl*> page{list_};
-    for (const TLayoutItem& item : kLayout)
-        if (item.make == Make<TqeImageExpandButton>) page.push_back(&form.Get<TControl>(item.name));
+    const std::vector<TControl*> page = PageControls(form);
     TJobScope job(form);
     TBusyGuard pageOff(form, page);
     TProgressShown window(job, line, clip, true);
-    TFileRows rows(list_->Rows());
     kv::TreeListModel& model = list_->Rows();
     model.BeginUpdate();
     struct TEndUpdate {
         kv::TreeListModel& model;
         ~TEndUpdate() { model.EndUpdate(); }
     } endUpdate{model};
-    results::RunTickedRows(
-        rows, [&](size_t row) { return handle(rows.File(row)); },
+    TFileRows rows(model);
+    recovery::TRecoveryRunCount count = run(
+        rows,
         [&](const results::TRunProgress& p) {
             window.Percent(p.Percent);
             window.Line(kv::ExtractFileName(rows.File(p.Row).OriginalFileName));
         },
         job.KeepGoing());
+    rows.Commit();
+    return count;
 }
 
 // The ticked file rows: how many, how many of them are damaged, and the
-// original paths of the first sound and the first damaged one.
-TRecoveryPage::TTicked TRecoveryPage::Ticked() const {
-    TTicked ticked;
-    const kv::TreeListModel& rows = list_->Rows();
+// original paths of the first sound and the first damaged one. Nothing when
+// the count was stopped (the program is quitting).
+std::optional<TRecoveryPage::TTicked> TRecoveryPage::Ticked() {
+    TForm& form = host_.Window();
+    kv::TreeListModel& rows = list_->Rows();
+    const int ticked = rows.CountChecked();
+    const std::vector<TControl*> page = PageControls(form);
+    TJobScope job(form);
+    TBusyGuard pageOff(form, page);
+    std::optional<TWaitWindow> wait;
+    if (ticked >= kTickedForWait) wait.emplace(Msg(L"sPleaseWait"));
+    TTicked count;
     for (int i = 0; i < rows.Count(); ++i) {
+        if (i % kRowsPerLook == 0 && !job.Pump()) return std::nullopt;
         const kv::TreeListRow& r = rows.Row(i);
-        const TRecoveryFile* file = r.IsChild() && r.Checked() ? r.Data<TRecoveryFile>() : nullptr;
+        TRecoveryFile* file = r.IsChild() && r.Checked() ? r.Data<TRecoveryFile>() : nullptr;
         if (!file) continue;
-        ++ticked.files;
-        if (!file->Damaged) {
-            if (ticked.files - ticked.damaged == 1) ticked.firstSound = file->OriginalFileName;
-        } else if (ticked.damaged++ == 0) {
-            ticked.firstDamaged = file->OriginalFileName;
+        ++count.files;
+        if (!Checked(*file).Damaged) {
+            if (count.files - count.damaged == 1) count.firstSound = file->OriginalFileName;
+        } else if (count.damaged++ == 0) {
+            count.firstDamaged = file->OriginalFileName;
         }
     }
-    return ticked;
+    return count;
 }
 
 // Damaged rows are left alone, named in the notice that ends the run.
-std::wstring TRecoveryPage::DamagedText(const TTicked& ticked) {
-    if (ticked.damaged == 0) return {};
-    if (ticked.damaged == 1) return Msg(L"RecoveryRowDamaged", {ticked.firstDamaged});
-    return Msg(L"RecoveryRowsDamaged", {kv::IntToStr(ticked.damaged), ticked.firstDamaged});
+std::wstring TRecoveryPage::DamagedText(size_t damaged, const std::wstring& first) {
+    if (damaged == 0) return {};
+    if (damaged == 1) return Msg(L"RecoveryRowDamaged", {first});
+    return Msg(L"RecoveryRowsDamaged", {kv::IntToStr(static_cast<long long>(damaged)), first});
 }
 
-// A file standing at the original path is replaced only when the user says
-// so. A file that cannot be restored, or whose place is kept by another,
-// keeps its row and its tick; the first of each is named once the run is
-// over.
-void TRecoveryPage::RestoreClick() {
-    TForm& form = host_.Window();
-    if (!store_) return;
-    const TTicked ticked = Ticked();
-    if (ticked.files == 0) {
-        Notice(form, Msg(L"sNoSelectedFiles"), TSign::Warning);
-        return;
-    }
-    if (ticked.files > ticked.damaged && !AskYesNo(form, Msg(L"RecoverFilesConfirm"))) return;
-    std::wstring failed, kept;
-    if (ticked.files > ticked.damaged)
-        RunOnTicked(Msg(L"sRestoringFromRecoveryStore"), aviCopyFiles, [&](const TRecoveryFile& file) {
-            if (file.Damaged) return false;
-            recovery::TRestoreResult r = store_->Restore(file);
-            if (r.Status == recovery::TRestoreStatus::TargetExists) {
-                if (!AskYesNo(form, Msg(L"RecoverFileExists", {file.OriginalFileName}))) {
-                    if (kept.empty()) kept = file.OriginalFileName;
-                    return false;
-                }
-                r = store_->Restore(file, true);
-            }
-            if (!r.Restored() && failed.empty()) failed = file.OriginalFileName;
-            return r.Restored() && !r.RowKept;
-        });
-    std::wstring told = DamagedText(ticked);
-    auto add = [&told](const std::wstring& line) { told += (told.empty() ? L"" : L"\r\n") + line; };
-    if (!failed.empty()) add(Msg(L"RecoverFileFailed", {failed}));
-    if (!kept.empty()) add(Msg(L"RecoverFileKept", {kept}));
-    if (told.empty()) return;
-    const TSign sign = !failed.empty() ? TSign::Error : ticked.damaged ? TSign::Warning : TSign::Information;
+namespace {
+
+// The notice that ends a run: how many of the ticked files were done and
+// how many not, then why not. Nothing when every one was done.
+void TellOutcome(TForm& form, const recovery::TRecoveryRunCount& count, bool restore) {
+    if (count.NotDone() == 0) return;
+    auto number = [](size_t n) { return kv::IntToStr(static_cast<long long>(n)); };
+    const std::wstring done = number(count.Done), ticked = number(count.Ticked), notDone = number(count.NotDone());
+    std::wstring told = restore ? Msg(L"RecoveryRestoredCount", {done, ticked, notDone})
+                                : Msg(L"RecoveryDeletedCount", {done, ticked, notDone});
+    auto add = [&told](const std::wstring& line) {
+        if (!line.empty()) told += L"\r\n" + line;
+    };
+    if (count.Damaged == 1) add(Msg(L"RecoveryRowDamaged", {count.FirstDamaged}));
+    if (count.Damaged > 1) add(Msg(L"RecoveryRowsDamaged", {number(count.Damaged), count.FirstDamaged}));
+    const std::wstring reason = kv::SystemErrorText(count.FirstError);
+    if (count.Failed == 1)
+        add(restore ? Msg(L"RecoverFileFailedReason", {count.FirstFailed, reason})
+                    : Msg(L"DeleteRecoveryFileFailed", {count.FirstFailed, reason}));
+    if (count.Failed > 1)
+        add(restore ? Msg(L"RecoverFilesFailedReason", {number(count.Failed), count.FirstFailed, reason})
+                    : Msg(L"DeleteRecoveryFilesFailed", {number(count.Failed), count.FirstFailed, reason}));
+    if (count.Kept) add(Msg(L"RecoverFileKept", {count.FirstKept}));
+    // Files the user chose to keep are no fault: told for information.
+    const TSign sign = count.Failed                     ? TSign::Error
+                       : count.Damaged || count.Stopped ? TSign::Warning
+                                                        : TSign::Information;
     Notice(form, told, sign);
 }
 
-// The stored files are deleted with their rows: nothing is left in the
-// store that the program can no longer reach. The question says how many
-// files go.
-void TRecoveryPage::ForgetClick() {
+}   // namespace
+
+// A file standing at the original path is replaced only when the user says
+// so. A file that cannot be restored, or whose place is kept by another,
+// keeps its row and its tick; the notice counts them and names the first.
+void TRecoveryPage::RestoreClick() {
     TForm& form = host_.Window();
     if (!store_) return;
-    const TTicked ticked = Ticked();
-    if (ticked.files == 0) {
+    const std::optional<TTicked> ticked = Ticked();
+    if (!ticked) return;
+    if (ticked->files == 0) {
         Notice(form, Msg(L"sNoSelectedFiles"), TSign::Warning);
         return;
     }
-    const int deletable = ticked.files - ticked.damaged;
-    if (deletable > 0) {
-        const std::wstring question = deletable == 1 ? Msg(L"DeleteRecoveryFileConfirm", {ticked.firstSound})
-                                                     : Msg(L"DeleteRecoveryFilesConfirm", {kv::IntToStr(deletable)});
-        if (!AskYesNo(form, question)) return;
-        RunOnTicked(Msg(L"sDeletingFromRecoveryStore"), aviDeleteFile, [&](const TRecoveryFile& file) {
-            if (file.Damaged) return false;
-            DWORD error = ERROR_SUCCESS;
-            return store_->Forget(file, error);
-        });
+    const int sound = ticked->files - ticked->damaged;
+    if (sound == 0) {
+        Notice(form, DamagedText(static_cast<size_t>(ticked->damaged), ticked->firstDamaged), TSign::Warning);
+        return;
     }
-    if (ticked.damaged) Notice(form, DamagedText(ticked), TSign::Warning);
+    const std::wstring question = sound == 1 ? Msg(L"RecoverFileConfirm", {ticked->firstSound})
+                                             : Msg(L"RecoverFilesConfirm", {kv::IntToStr(sound)});
+    if (!AskYesNo(form, question)) return;
+    const recovery::TRecoveryRunCount count =
+        RunOnTicked(Msg(L"sRestoringFromRecoveryStore"), aviCopyFiles,
+                    [&](recovery::TRecoveryRows& rows, const results::TRunProgressFunction& progress,
+                        const results::TKeepGoing& keepGoing) {
+                        return recovery::RestoreTicked(
+                            *store_, rows,
+                            [&](const TRecoveryFile& file) {
+                                return AskYesNo(form, Msg(L"RecoverFileExists", {file.OriginalFileName}));
+                            },
+                            progress, keepGoing);
+                    });
+    TellOutcome(form, count, true);
+}
+
+// The stored files are deleted with their rows: nothing is left in the
+// store that the program can no longer reach. The question counts the files
+// that go; the notice, those that did not.
+void TRecoveryPage::ForgetClick() {
+    TForm& form = host_.Window();
+    if (!store_) return;
+    const std::optional<TTicked> ticked = Ticked();
+    if (!ticked) return;
+    if (ticked->files == 0) {
+        Notice(form, Msg(L"sNoSelectedFiles"), TSign::Warning);
+        return;
+    }
+    const int deletable = ticked->files - ticked->damaged;
+    if (deletable == 0) {
+        Notice(form, DamagedText(static_cast<size_t>(ticked->damaged), ticked->firstDamaged), TSign::Warning);
+        return;
+    }
+    const std::wstring question = deletable == 1 ? Msg(L"DeleteRecoveryFileConfirm", {ticked->firstSound})
+                                                 : Msg(L"DeleteRecoveryFilesConfirm", {kv::IntToStr(deletable)});
+    if (!AskYesNo(form, question)) return;
+    const recovery::TRecoveryRunCount count =
+        RunOnTicked(Msg(L"sDeletingFromRecoveryStore"), aviDeleteFile,
+                    [&](recovery::TRecoveryRows& rows, const results::TRunProgressFunction& progress,
+                        const results::TKeepGoing& keepGoing) {
+                        return recovery::ForgetTicked(*store_, rows, progress, keepGoing);
+                    });
+    TellOutcome(form, count, false);
 }
 
 std::wstring StoreRefusalText(const recovery::TRecoveryStore& store) {
@@ -240,4 +378,4 @@ std::wstring StoreRefusalText(const recovery::TRecoveryStore& store) {
     return Msg(L"MoveAsideRefused") + L"\r\n" + reason;
 }
 
-} // namespace kvn
+}   // namespace kvn

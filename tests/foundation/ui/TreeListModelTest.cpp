@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -157,6 +158,52 @@ TEST_F(TreeListModelTest, ChildrenFollowTheirParentAndGoWithIt) {
     m.DeleteRow(0);                         // a parent takes its children
     EXPECT_EQ(Counted::freed, 2);
     EXPECT_EQ(Texts(m), L"between,day2,g1");
+}
+
+// Children added one after another to one parent, with each other kind of
+// change of the rows between two of them: the next child still lands at the
+// end of its own parent's group.
+TEST_F(TreeListModelTest, AChildAddedAfterAnyChangeOfTheRowsJoinsItsOwnGroup) {
+    const struct {
+        const char* change;
+        std::function<void(TreeListModel&)> apply;
+        const wchar_t* parent;   // the parent the next child goes to
+        const wchar_t* expected;
+    } cases[] = {
+        {"row inserted before", [](TreeListModel& m) { m.InsertRow(0, {.texts = {L"top"}}); }, L"a",
+         L"top,a,a1,a2,new,b,b1"},
+        {"child of another", [](TreeListModel& m) { m.AddChild(3, {.texts = {L"b2"}}); }, L"a", L"a,a1,a2,new,b,b1,b2"},
+        {"row deleted", [](TreeListModel& m) { m.DeleteRow(1); }, L"a", L"a,a2,new,b,b1"},
+        {"rows deleted",
+         [](TreeListModel& m) {
+             m.DeleteRows({false, true, false, false, false});
+         },
+         L"a", L"a,a2,new,b,b1"},
+        {"sorted", [](TreeListModel& m) { m.Sort(0, false); }, L"a", L"b,b1,a,a2,a1,new"},
+        {"cleared and filled again",
+         [](TreeListModel& m) {
+             m.Clear();
+             m.AddRow({.texts = {L"a"}});
+             m.AddRow({.texts = {L"y"}});
+         },
+         L"a", L"a,new,y"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        TreeListModel m;
+        const int a = m.AddRow({.texts = {L"a"}});
+        m.AddRow({.texts = {L"b"}});
+        m.AddChild(a, {.texts = {L"a1"}});
+        m.AddChild(2, {.texts = {L"b1"}});
+        m.AddChild(a, {.texts = {L"a2"}});   // a,a1,a2,b,b1: the last child went to a
+        c.apply(m);
+        int parent = -1;
+        for (int i = 0; i < m.Count(); ++i)
+            if (!m.Row(i).IsChild() && m.Row(i).Text() == c.parent) parent = i;
+        ASSERT_GE(parent, 0);
+        m.AddChild(parent, {.texts = {L"new"}});
+        EXPECT_EQ(Texts(m), c.expected);
+    }
 }
 
 TEST_F(TreeListModelTest, SortIsStableInBothDirectionsAndKeepsGroupsTogether) {

@@ -167,7 +167,12 @@ std::wstring TakeAtom(ATOM atom) {
 } // namespace
 
 std::wstring KvnProcess::MessageText() const {
-    return TakeAtom(static_cast<ATOM>(Query(kvn::TStateQuery::MessageText)));
+    std::wstring text;
+    for (;;) {   // 255 characters an atom
+        const std::wstring part = TakeAtom(static_cast<ATOM>(Query(kvn::TStateQuery::MessageText, text.size())));
+        text += part;
+        if (part.size() < 255) return text;
+    }
 }
 
 std::wstring KvnProcess::Title() const { return TakeAtom(static_cast<ATOM>(Query(kvn::TStateQuery::Title))); }

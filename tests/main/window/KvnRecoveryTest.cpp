@@ -1,0 +1,243 @@
+// The "RecoveryFiles" page of the real kvn.exe over a planted store: rows the
+// store does not act on are shown as damaged and counted apart, a stored
+// file that cannot be deleted or restored is named with the system's reason,
+// and a big store's page answers while it fills. The planted files, folders
+// and rows lie in the store folder of C: (where the program keeps them)
+// under names of this test's own, and go with the test.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "KvnDriver.h"
+#include "core/DateTime.h"
+#include "core/Functions.h"
+#include "core/Handles.h"
+#include "core/Strings.h"
+#include "logic/Navigation.h"
+#include "logic/UserLists.h"
+#include "support/TestSupport.h"
+
+using namespace kvntest;
+using kvn::TPage;
+using kvtest::PathExists;
+
+namespace {
+
+constexpr POINT kRestoreDeletedTile = Tile(40, 276);   // on the main menu
+constexpr LRESULT kExclamation = 3, kStop = 4;         // the message box's pictures
+const std::wstring kStore = kvn::RecoveryDatabaseFolder() + L"\\";
+const std::wstring kDamaged = L" (damaged row: its file is not in the recovery store)";
+
+std::wstring OneLine(std::wstring text) {
+    for (size_t at; (at = text.find(L"\\\n")) != std::wstring::npos;) text.erase(at + 1, 1);
+    std::erase(text, L'\r');
+    std::replace(text.begin(), text.end(), L'\n', L' ');
+    return text;
+}
+
+bool Has(const std::wstring& text, const std::wstring& part) { return text.find(part) != std::wstring::npos; }
+
+class KvnRecovery : public ::testing::Test {
+protected:
+    // Rows naming stored entries under this test's names: digits only, as
+    // the store names its files, after a prefix no real move makes.
+    std::wstring StoredName(int i) const { return L"99" + std::to_wstring(stamp_) + std::to_wstring(100000 + i); }
+
+    // Rows written in one commit: the stored name of each and its original path.
+    void PlantRows(const std::vector<std::pair<std::wstring, std::wstring>>& rows) {
+        ::CreateDirectoryW(kStore.c_str(), nullptr);
+        kvn::UserLists lists;
+        ASSERT_EQ(lists.Open(program_ / L"Data", kv::ExcludeTrailingBackslash(kStore)).ErrorText(), L"");
+        kvn::db::Transaction transaction(lists.RecoveryFiles.Owner());
+        for (const auto& [name, original] : rows)
+            ASSERT_TRUE(lists.RecoveryFiles.Append({{"Date", kvn::db::Value::Date(kv::EncodeDateTime(2024, 1, 2, 3))},
+                                                    {"OriginalFileName", original},
+                                                    {"NewLocation", kStore},
+                                                    {"NewFileName", name},
+                                                    {"Pending", kvn::db::Value::Int(0)}}));
+        ASSERT_TRUE(transaction.Commit());
+    }
+
+    void TearDown() override {
+        const std::wstring prefix = L"99" + std::to_wstring(stamp_);
+        kvn::UserLists lists;
+        if (lists.Open(program_ / L"Data", kv::ExcludeTrailingBackslash(kStore)).recovery.opened) {
+            kvn::db::Transaction transaction(lists.RecoveryFiles.Owner());
+            for (const kvn::db::Row& row : lists.RecoveryFiles.Rows())
+                if (row.Text("NewFileName").rfind(prefix, 0) == 0) lists.RecoveryFiles.Delete(row.Id());
+            transaction.Commit();
+        }
+        for (const std::wstring& entry : planted_) {
+            ::DeleteFileW((entry + L"\\inside.txt").c_str());
+            ::RemoveDirectoryW(entry.c_str());
+            ::DeleteFileW(entry.c_str());
+        }
+    }
+
+    // The program started and its recovery page opened by the user's click
+    // on its tile on the main menu.
+    HWND OpenPage(KvnProcess& kvn) {
+        if (!kvn.WaitMainWindow()) return nullptr;
+        UserClick(kvn.MainWindow(), kRestoreDeletedTile);
+        if (!WaitUntil([&] { return kvn.Page() == kvn::PageIndex(TPage::RecoveryFiles); })) return nullptr;
+        return FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW);
+    }
+    // The question on screen answered by the user; returns once it is gone.
+    void Answer(const KvnProcess& kvn, bool yes) {
+        HWND button = kvn.WaitForControl(program_.Caption(yes ? L"btnYes" : L"btnNo").c_str());
+        ASSERT_TRUE(button) << "no question";
+        UserClickControl(button);
+        EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(button) || !::IsWindowVisible(button); }));
+    }
+
+    struct TShownNotice {
+        LRESULT icon = 0;
+        std::wstring text;
+    };
+    TShownNotice TakeNotice(const KvnProcess& kvn) {
+        TShownNotice notice;
+        if (!WaitUntil([&] { return kvn.Query(kvn::TStateQuery::MessageIcon) > 0; })) return notice;
+        notice.icon = kvn.MessageSign();
+        notice.text = OneLine(kvn.MessageText());
+        HWND box = kvn.WaitWindowTitled(program_.Caption(L"Application"), 20000);
+        EXPECT_TRUE(box);
+        if (box) {
+            ::PostMessageW(box, WM_CLOSE, 0, 0);
+            EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(box); }));
+        }
+        return notice;
+    }
+    std::wstring Question(const KvnProcess& kvn) {
+        EXPECT_TRUE(WaitUntil([&] { return kvn.Query(kvn::TStateQuery::MessageIcon) > 0; })) << "no question";
+        return OneLine(kvn.MessageText());
+    }
+
+    ProgramFolder program_;
+    kvtest::ScratchDir tree_{L"tree"};
+    const unsigned long long stamp_ = ::GetTickCount64() % 1000000;
+    std::vector<std::wstring> planted_;
+};
+
+}   // namespace
+
+// A folder under a stored name is listed as damaged and never counted as a
+// file to delete or restore. A stored file held open by another program can
+// neither be deleted nor restored: the notice counts what was done and not,
+// names the file with the system's reason, and shows the error sign; its row
+// and tick stay.
+TEST_F(KvnRecovery, DamagedAndFailedRowsAreCountedAndNamedWithTheirReasonByUser) {
+    const std::wstring root = tree_.path();
+    const std::wstring gone = root + L"gone.txt", held = root + L"held.txt", back = root + L"back.txt",
+                       folder = root + L"folder.dll";
+    std::vector<std::pair<std::wstring, std::wstring>> rows;
+    ::CreateDirectoryW(kStore.c_str(), nullptr);
+    for (const std::wstring& original : {gone, held, back, folder}) {
+        const std::wstring entry = kStore + StoredName(static_cast<int>(rows.size()));
+        planted_.push_back(entry);
+        if (original == folder) {
+            ASSERT_TRUE(::CreateDirectoryW(entry.c_str(), nullptr));
+            kvtest::WriteFileBytes(entry + L"\\inside.txt", "the user's file");
+        } else {
+            kvtest::WriteFileBytes(entry, "stored");
+        }
+        rows.emplace_back(StoredName(static_cast<int>(rows.size())), original);
+    }
+    PlantRows(rows);
+    const std::wstring heldStored = planted_[1], folderStored = planted_[3];
+    kv::UniqueHandle holding(
+        ::CreateFileW(heldStored.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holding);
+    const std::wstring reason = kv::SystemErrorText(ERROR_SHARING_VIOLATION);
+
+    KvnProcess kvn(program_.path());
+    HWND list = OpenPage(kvn);
+    ASSERT_TRUE(list);
+    for (const std::wstring& text : {gone, held, back, folder + kDamaged})
+        ASSERT_GE(ListViewRow(list, text), 0) << kv::WideToUtf8(text);
+    for (const std::wstring& text : {gone, held, folder + kDamaged})
+        kvn.ClickRowCheckBox(list, ListViewRow(list, text));
+
+    UserPress(kvn, program_.Caption(L"btnDeleteRecoveryFiles"));
+    EXPECT_EQ(Question(kvn),
+              L"Delete the 2 ticked files from the recovery store for good? They cannot be restored afterwards.");
+    Answer(kvn, true);
+    TShownNotice notice = TakeNotice(kvn);
+    EXPECT_EQ(notice.icon, kStop);
+    EXPECT_TRUE(Has(notice.text, L"1 of the 3 ticked files were deleted for good; 2 were not."))
+        << kv::WideToUtf8(notice.text);
+    EXPECT_TRUE(Has(notice.text, L"The row of \"" + folder + L"\" is damaged")) << kv::WideToUtf8(notice.text);
+    EXPECT_TRUE(Has(notice.text, L"\"" + held + L"\" could not be deleted from the recovery store: " + reason + L"."))
+        << kv::WideToUtf8(notice.text);
+    EXPECT_LT(ListViewRow(list, gone), 0);
+    EXPECT_FALSE(PathExists(planted_[0]));
+    EXPECT_TRUE(PathExists(heldStored));
+    EXPECT_EQ(kvtest::ReadFileBytes(folderStored + L"\\inside.txt"), "the user's file");
+
+    // The held file and the folder row keep their ticks; the restore counts them too.
+    kvn.ClickRowCheckBox(list, ListViewRow(list, back));
+    UserPress(kvn, program_.Caption(L"btnRecoveryFiles"));
+    EXPECT_EQ(Question(kvn), L"Restore the 2 ticked files to where they came from?");
+    Answer(kvn, true);
+    notice = TakeNotice(kvn);
+    EXPECT_EQ(notice.icon, kStop);
+    EXPECT_TRUE(Has(notice.text, L"1 of the 3 ticked files were restored; 2 were not.")) << kv::WideToUtf8(notice.text);
+    EXPECT_TRUE(Has(notice.text, L"\"" + held + L"\" could not be restored: " + reason + L"."))
+        << kv::WideToUtf8(notice.text);
+    EXPECT_EQ(kvtest::ReadFileBytes(back), "stored");
+    EXPECT_FALSE(PathExists(held));
+    EXPECT_FALSE(PathExists(folder));
+    EXPECT_GE(ListViewRow(list, held), 0);
+
+    // Only the folder row ticked: nothing to act on, said without a question.
+    kvn.ClickRowCheckBox(list, ListViewRow(list, held));
+    UserPress(kvn, program_.Caption(L"btnDeleteRecoveryFiles"));
+    notice = TakeNotice(kvn);
+    EXPECT_EQ(notice.icon, kExclamation);
+    EXPECT_TRUE(Has(notice.text, L"The row of \"" + folder + L"\" is damaged")) << kv::WideToUtf8(notice.text);
+    EXPECT_EQ(kvtest::ReadFileBytes(folderStored + L"\\inside.txt"), "the user's file");
+
+    ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(kvn.WaitExit(), 0u);
+}
+
+// A store of many rows: the window answers a message sent while the page
+// fills, before its rows are all in the list, and then shows them all.
+TEST_F(KvnRecovery, ABigStoresPageAnswersWhileItFillsByUser) {
+    constexpr int kRows = 50000;
+    std::vector<std::pair<std::wstring, std::wstring>> rows;
+    rows.reserve(kRows);
+    for (int i = 0; i < kRows; ++i)
+        rows.emplace_back(StoredName(i), tree_.path() + L"f" + std::to_wstring(i) + L".tmp");
+    PlantRows(rows);
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(kvn.WaitMainWindow());
+    UserClick(kvn.MainWindow(), kRestoreDeletedTile);
+    bool answeredWhileFilling = false;
+    LRESULT count = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            DWORD_PTR page = 0;
+            static const UINT query = ::RegisterWindowMessageW(kvn::kStateQueryMessage);
+            if (!::SendMessageTimeoutW(kvn.MainWindow(), query, static_cast<WPARAM>(kvn::TStateQuery::Page), 0,
+                                       SMTO_NORMAL, 120000, &page))
+                return false;
+            if (static_cast<int>(page) != kvn::PageIndex(TPage::RecoveryFiles)) return false;
+            HWND list = FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW);
+            if (!list) return false;
+            count = ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+            if (count < kRows) answeredWhileFilling = true;
+            return count >= kRows;
+        },
+        120000));
+    EXPECT_TRUE(answeredWhileFilling) << "the window answered only once the " << count << " rows were in";
+
+    ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(kvn.WaitExit(), 0u);
+}
