@@ -77,7 +77,7 @@ void TFilterOrganize::Filter() {
 }
 
 void TFilterOrganize::ClearFilter() {
-    OverRows([&](TJobScope&) { host_.Results().ClearFilter(); });
+    OverRows([&](TJobScope& job) { host_.Results().ClearFilter(job.KeepGoing()); });
 }
 
 void TFilterOrganize::MoveSelected() {

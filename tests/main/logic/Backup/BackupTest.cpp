@@ -607,7 +607,7 @@ TEST(BackupArchive, AStopAsTheNewArchiveIsAboutToReplaceTheOldKeepsTheOld) {
     EXPECT_TRUE(stopped) << "never asked with the new archive whole";
     EXPECT_EQ(r.outcome, TOutcome::Cancelled);
     EXPECT_EQ(r.added, 0u);
-    EXPECT_EQ(kvtest::ReadFileBytes(zip), before);
+    EXPECT_TRUE(kvtest::ReadFileBytes(zip) == before) << "the earlier archive changed";
     EXPECT_FALSE(NewArchiveIsWhole(out, zip)) << "the unfinished archive stays";
 }
 
