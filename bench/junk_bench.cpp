@@ -228,7 +228,7 @@ ListTimes TimeResultList(const std::vector<std::wstring>& folders, const std::ve
         Application().ProcessMessages();
         pauses.Step("clear", [&] {
             times.clear = Seconds([&] {
-                results.ClearFilter(pauses.Pump());
+                results.ClearFilter();
                 ::UpdateWindow(list.Handle());
             });
         });

@@ -37,15 +37,10 @@ bool TResultFilter::Hides(const TFile& file, kv::TDateTime d) const {
     return false;
 }
 
-namespace {
-constexpr size_t kRowsPerLook = 256;
-// Marking a row takes less than judging it.
-constexpr size_t kRowsPerMarkLook = 4096;
-} // namespace
-
 std::optional<size_t> ApplyFilter(TFilterRows& rows, const TResultFilter& filter,
                                   const std::function<bool()>& keepGoing) {
     // Judged first, marked after: a stop while judging leaves every row as it was.
+    constexpr size_t kRowsPerLook = 256;
     std::vector<bool> hides(rows.Count());
     for (size_t i = 0; i < hides.size(); ++i) {
         if (keepGoing && i % kRowsPerLook == 0 && !keepGoing()) return std::nullopt;
@@ -54,7 +49,6 @@ std::optional<size_t> ApplyFilter(TFilterRows& rows, const TResultFilter& filter
     }
     size_t hidden = 0;
     for (size_t i = 0; i < hides.size(); ++i) {
-        if (keepGoing && i % kRowsPerMarkLook == 0) keepGoing();
         if (hides[i]) {
             rows.Untick(i);
             ++hidden;
@@ -64,9 +58,8 @@ std::optional<size_t> ApplyFilter(TFilterRows& rows, const TResultFilter& filter
     return hidden;
 }
 
-void ClearFilter(TFilterRows& rows, const std::function<bool()>& keepGoing) {
+void ClearFilter(TFilterRows& rows) {
     for (size_t i = 0; i < rows.Count(); ++i) {
-        if (keepGoing && i % kRowsPerMarkLook == 0) keepGoing();
         rows.SetHidden(i, false);
         rows.Untick(i);
     }

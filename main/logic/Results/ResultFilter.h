@@ -59,13 +59,10 @@ public:
 // filter hides is hidden and unticked, so no action on the ticked rows
 // reaches it. The number of rows hidden. `keepGoing` is asked every few rows
 // while the findings are judged; when it says no, no row has changed and the
-// answer is empty. Once judged, every row is marked: keepGoing is still asked
-// between blocks of rows, for the window, but a stop then changes nothing.
+// answer is empty.
 std::optional<size_t> ApplyFilter(TFilterRows& rows, const TResultFilter& filter,
                                   const std::function<bool()>& keepGoing = {});
-// Every row shown again, and every row unticked, shown or not. `keepGoing` is
-// asked between blocks of rows, for the window; a stop does not end it
-// halfway (a list half cleared would show part of a filter).
-void ClearFilter(TFilterRows& rows, const std::function<bool()>& keepGoing = {});
+// Every row shown again, and every row unticked, shown or not.
+void ClearFilter(TFilterRows& rows);
 
 } // namespace kvn::results

@@ -77,7 +77,7 @@ void TFilterOrganize::Filter() {
 }
 
 void TFilterOrganize::ClearFilter() {
-    OverRows([&](TJobScope& job) { host_.Results().ClearFilter(job.KeepGoing()); });
+    OverRows([&](TJobScope&) { host_.Results().ClearFilter(); });
 }
 
 void TFilterOrganize::MoveSelected() {

@@ -224,20 +224,16 @@ std::optional<size_t> TResultList::ApplyFilter(const results::TResultFilter& fil
         throw;
     }
     rows.EndUpdate();
-    // The list shown again is a long step of its own; the counters follow
-    // whatever the answer.
-    if (keepGoing) keepGoing();
     UpdateCounters();
     return hidden;
 }
 
-void TResultList::ClearFilter(const std::function<bool()>& keepGoing) {
+void TResultList::ClearFilter() {
     TreeListModel& rows = list_->Rows();
     TListFilterRows filtered(rows);
     rows.BeginUpdate();
-    results::ClearFilter(filtered, keepGoing);
+    results::ClearFilter(filtered);
     rows.EndUpdate();
-    if (keepGoing) keepGoing();
     UpdateCounters();
 }
 

@@ -67,7 +67,7 @@ public:
     std::optional<size_t> ApplyFilter(const results::TResultFilter& filter,
                                       const std::function<bool()>& keepGoing = {});
     // Every row shown and unticked (results::ClearFilter), then the counters.
-    void ClearFilter(const std::function<bool()>& keepGoing = {});
+    void ClearFilter();
     // A row whose finding was acted on: the row and its finding go.
     void DeleteRow(int index);
     // The rows marked in `gone` (one mark per row) and their findings go, in

@@ -189,52 +189,26 @@ TEST(ResultFilter, HiddenRowsAreUntickedNeverActedOnAndAppliedAfresh) {
     for (const TListRow& r : list.rows) EXPECT_FALSE(r.hidden || r.ticked);
 }
 
-// On a long list a stop at any look at the window either leaves every row
-// as it was (and says so) or comes after every row was judged: then the
-// filter is applied whole. The clearing is never left halfway.
-TEST(ResultFilter, AStopAnywhereLeavesTheListWholeOrTheFilterAppliedWhole) {
+// On a long list a stop at any look at the window leaves every row as it
+// was, and says so.
+TEST(ResultFilter, AStopAnywhereLeavesTheListAsItWas) {
     constexpr size_t kRows = 10000;
     ListRows list;
     list.rows.resize(kRows);
     for (size_t i = 0; i < kRows; ++i) list.rows[i].file.Name = i % 3 ? L"keep.log" : L"hide.txt";
     const std::vector<TListRow> before = list.rows;
     const TResultFilter filter(Names(L"*.log"));
-    const auto same = [&](const std::vector<TListRow>& a) {
-        for (size_t i = 0; i < kRows; ++i)
-            if (a[i].hidden != before[i].hidden || a[i].ticked != before[i].ticked) return false;
-        return true;
-    };
-    const auto applied = [&] {
-        for (size_t i = 0; i < kRows; ++i)
-            if (list.rows[i].hidden != (i % 3 == 0) || list.rows[i].ticked != (i % 3 != 0)) return false;
-        return true;
-    };
     int looks = 0;
-    ASSERT_TRUE(ApplyFilter(list, filter, [&] { return ++looks > 0; }));
-    ASSERT_TRUE(applied());
-    int stoppedBefore = 0, stoppedAfter = 0;
+    ASSERT_EQ(ApplyFilter(list, filter, [&] { return ++looks > 0; }), (kRows + 2) / 3);
+    ASSERT_GT(looks, 1);
     for (int stopAt = 1; stopAt <= looks; ++stopAt) {
         SCOPED_TRACE(stopAt);
         list.rows = before;
         int call = 0;
-        const auto hidden = ApplyFilter(list, filter, [&] { return ++call < stopAt; });
-        if (!hidden) {
-            ++stoppedBefore;
-            EXPECT_TRUE(same(list.rows)) << "a row changed, yet the filter says it stopped";
-        } else {
-            ++stoppedAfter;
-            EXPECT_EQ(*hidden, (kRows + 2) / 3);
-            EXPECT_TRUE(applied()) << "the filter was applied in part";
-        }
+        EXPECT_FALSE(ApplyFilter(list, filter, [&] { return ++call < stopAt; }));
+        bool same = true;
+        for (size_t i = 0; i < kRows; ++i)
+            same = same && list.rows[i].hidden == before[i].hidden && list.rows[i].ticked == before[i].ticked;
+        EXPECT_TRUE(same) << "a row changed, yet the filter says it stopped";
     }
-    EXPECT_GT(stoppedBefore, 0);
-    EXPECT_GT(stoppedAfter, 0) << "the marking never looks at the window";
-
-    int clearLooks = 0;
-    ClearFilter(list, [&] {
-        ++clearLooks;
-        return false;
-    });
-    EXPECT_GT(clearLooks, 0);
-    for (const TListRow& r : list.rows) ASSERT_FALSE(r.hidden || r.ticked);
 }
