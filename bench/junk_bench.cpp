@@ -13,7 +13,11 @@
 // - on those 200,000 shown findings with a row selected, a name filter that
 //   hides half of them, clearing it, and deleting 100,000 ticked rows as a
 //   removal run does (each row walked by index, then the rows gone at once);
-//   goal for each at most a quarter of the bare walk.
+//   goal for each at most a quarter of the bare walk;
+// - the longest step between two calls of the job's pump in the filter, its
+//   clearing and the header sorts (by name, by type) of those 200,000 rows,
+//   from the step's start to its end: the longest time the window would not
+//   answer; goal under 0.25 s.
 // Under Wine every fresh page costs dearly (a first touch is tens of
 // microseconds here), so the findings' memory is their time as well.
 #include <windows.h>
@@ -22,12 +26,14 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <malloc.h>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "BenchTree.h"
+#include "PumpGaps.h"
 #include "core/TreeSearchEngine.h"
 #include "logic/Results/ResultFilter.h"
 #include "logic/Results/TickedRun.h"
@@ -110,10 +116,48 @@ struct ListTimes {
     int rows = 0;
     double filter = 0, clear = 0, deleteRows = 0;
     size_t hidden = 0, shownAfterClear = 0, ticked = 0, left = 0, findingsLeft = 0;
+    bool selectionKept = false;
+    double longestPause = 0;
+    const char* longestPauseIn = "";
+};
+
+// Steps that ask a job's pump: the longest time between two asks, counted
+// from the step's start to its end.
+class TPauses {
+public:
+    std::function<bool()> Pump() {
+        return [this] {
+            gaps_.Tick();
+            return true;
+        };
+    }
+    void Step(const char* name, const std::function<void()>& run) {
+        gaps_.Restart();
+        run();
+        gaps_.Tick();
+        if (gaps_.Longest() > longest_) {
+            longest_ = gaps_.Longest();
+            longestIn_ = name;
+        }
+    }
+    double Longest() const { return longest_; }
+    const char* LongestIn() const { return longestIn_; }
+
+private:
+    bench::TPumpGaps gaps_;
+    double longest_ = 0;
+    const char* longestIn_ = "";
 };
 
 // Half the bench tree's extensions (".tmp" is two of the ten).
 constexpr wchar_t kHalfTheNames[] = L"*.txt;*.dat;*.bak;*.log;*.doc";
+
+// A row from the middle on whose finding the filter keeps.
+int KeptRow(const kv::TreeListModel& rows, const kvn::results::TResultFilter& filter) {
+    for (int i = rows.Count() / 2; i < rows.Count(); ++i)
+        if (const kvn::TFile* f = rows.Row(i).Data<kvn::TFile>(); f && !filter.Hides(*f)) return i;
+    return -1;
+}
 
 size_t ShownRows(const kv::TreeListModel& rows) {
     size_t shown = 0;
@@ -148,26 +192,50 @@ ListTimes TimeResultList(const std::vector<std::wstring>& folders, const std::ve
             Application().ProcessMessages();
         }
         times.rows = list.Rows().Count();
-        times.sortByName = Seconds([&] { list.SortBy(0, true); });
-        times.sortByType = Seconds([&] { list.SortBy(3, true); });
+        TPauses pauses;
+        // Header clicks: the sort asks the job's pump between its steps.
+        pauses.Step("sort by name", [&] {
+            times.sortByName = Seconds([&] {
+                list.SortBy(0, true, pauses.Pump());
+                ::UpdateWindow(list.Handle());
+            });
+        });
+        Application().ProcessMessages();
+        pauses.Step("sort by type", [&] {
+            times.sortByType = Seconds([&] {
+                list.SortBy(3, true, pauses.Pump());
+                ::UpdateWindow(list.Handle());
+            });
+        });
+        Application().ProcessMessages();
 
-        // A row selected, as a user has one, then the name filter and its clearing.
+        // A row selected that the filter keeps, as a user has one, then the
+        // name filter and its clearing.
         kv::TreeListModel& rows = list.Rows();
-        list.SelectRow(rows.Count() / 2);
         kvn::results::TFilterCriteria criteria;
         criteria.ByName = true;
         criteria.Masks = kHalfTheNames;
         const kvn::results::TResultFilter filter(criteria);
-        times.filter = Seconds([&] {
-            times.hidden = results.ApplyFilter(filter, [] { return true; }).value_or(0);
-            ::UpdateWindow(list.Handle());
+        const int kept = KeptRow(rows, filter);
+        list.SelectRow(kept);
+        const kv::TreeListRow* selected = kept >= 0 ? &rows.Row(kept) : nullptr;
+        pauses.Step("filter", [&] {
+            times.filter = Seconds([&] {
+                times.hidden = results.ApplyFilter(filter, pauses.Pump()).value_or(0);
+                ::UpdateWindow(list.Handle());
+            });
         });
         Application().ProcessMessages();
-        times.clear = Seconds([&] {
-            results.ClearFilter();
-            ::UpdateWindow(list.Handle());
+        pauses.Step("clear", [&] {
+            times.clear = Seconds([&] {
+                results.ClearFilter();
+                ::UpdateWindow(list.Handle());
+            });
         });
         times.shownAfterClear = ShownRows(rows);
+        times.selectionKept = selected && list.Selected() >= 0 && &rows.Row(list.Selected()) == selected;
+        times.longestPause = pauses.Longest();
+        times.longestPauseIn = pauses.LongestIn();
         Application().ProcessMessages();
 
         // Every other row ticked and deleted by a removal run's walk.
@@ -286,12 +354,14 @@ int wmain() {
                 list.hidden, list.filter * 1000, filterShare, filterShare <= 0.25 ? "met" : "NOT met");
     std::printf("  cleared (%zu rows shown) in %.1f ms, clear %.2f of the walk (target at most 0.25): %s\n",
                 list.shownAfterClear, list.clear * 1000, clearShare, clearShare <= 0.25 ? "met" : "NOT met");
+    std::printf("  longest pause in the filter, clear and sort: %.2f s, in the %s (target under 0.25 s): %s\n",
+                list.longestPause, list.longestPauseIn, list.longestPause < 0.25 ? "met" : "NOT met");
     std::printf("  %zu ticked rows deleted in %.1f ms, delete rows %.2f of the walk (target at most 0.25): %s\n",
                 list.ticked, list.deleteRows * 1000, deleteShare, deleteShare <= 0.25 ? "met" : "NOT met");
     const size_t half = static_cast<size_t>(bench::kTreeFiles) / 2;
     const bool listOk = list.hidden == half && list.shownAfterClear == static_cast<size_t>(bench::kTreeFiles) &&
-                        list.ticked == half && list.left == half && list.findingsLeft == half;
-    if (!listOk) std::fprintf(stderr, "the filter, clear or deletion left the wrong rows\n");
+                        list.selectionKept && list.ticked == half && list.left == half && list.findingsLeft == half;
+    if (!listOk) std::fprintf(stderr, "the filter, clear or deletion left the wrong rows or selection\n");
     return bareFiles == static_cast<long>(met) && rows == static_cast<size_t>(bench::kTreeFiles) &&
                    list.rows == bench::kTreeFiles && listOk
                ? 0

@@ -355,6 +355,58 @@ std::string SortKey(const std::wstring& text) {
         key.assign(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
     return key;
 }
+
+// Asks keepGoing once every so many items of work: a long sort lets the
+// window answer between its slices.
+class TSortSteps {
+public:
+    explicit TSortSteps(const std::function<bool()>& keepGoing) : keepGoing_(keepGoing) {}
+    bool Done(size_t items) {
+        done_ += items;
+        if (done_ < kItemsPerLook || !keepGoing_) return true;
+        done_ = 0;
+        return keepGoing_();
+    }
+
+private:
+    static constexpr size_t kItemsPerLook = 4096;
+    const std::function<bool()>& keepGoing_;
+    size_t done_ = 0;
+};
+
+// A stable sort of row indexes: slices sorted one by one, then merged in
+// pairs, with a look at the window every few thousand items. False when
+// told to stop; the indexes are then in no particular order.
+template <typename Less>
+bool SortInSlices(int* items, size_t n, Less less, TSortSteps& steps, std::vector<int>& scratch) {
+    constexpr size_t kSlice = 2048;
+    for (size_t at = 0; at < n; at += kSlice) {
+        const size_t end = std::min(at + kSlice, n);
+        std::stable_sort(items + at, items + end, less);
+        if (!steps.Done(end - at)) return false;
+    }
+    if (n <= kSlice) return true;
+    scratch.resize(n);
+    int* from = items;
+    int* to = scratch.data();
+    for (size_t width = kSlice; width < n; width *= 2) {
+        for (size_t lo = 0; lo < n; lo += 2 * width) {
+            const size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            size_t a = lo, b = mid, out = lo;
+            // Among equals the left run's item comes first: the merge is stable.
+            while (a < mid && b < hi) {
+                to[out++] = less(from[b], from[a]) ? from[b++] : from[a++];
+                if ((out & 1023) == 0 && !steps.Done(1024)) return false;
+            }
+            while (a < mid) to[out++] = from[a++];
+            while (b < hi) to[out++] = from[b++];
+        }
+        std::swap(from, to);
+    }
+    if (from != items) std::copy(from, from + n, items);
+    return true;
+}
+
 } // namespace
 
 bool TreeListModel::Sort(int column, bool ascending, const TreeListCompare& compare,
@@ -376,15 +428,31 @@ bool TreeListModel::Sort(int column, bool ascending, const TreeListCompare& comp
     // ties (and comparers that answer 1 for equal rows) keep their order.
     auto less = [&](int a, int b) { return ascending ? cmp(a, b) < 0 : cmp(b, a) < 0; };
 
-    struct Group { int parent; std::vector<int> children; };
-    std::vector<Group> groups;
+    // Sorting works on indexes: a comparer that throws, or a stop, leaves
+    // the list as it was. Top-level rows among themselves (each taking its
+    // children along); the children of a parent follow it in `order`, and
+    // are sorted there among themselves.
+    // ends[p]: the index after parent p's last child.
+    std::vector<int> parents, order(rows_.size()), ends(rows_.size()), scratch;
     for (int i = 0; i < Count(); ++i) {
-        if (rows_[i]->child_ && !groups.empty()) groups.back().children.push_back(i);
-        else groups.push_back({i, {}});
+        order[static_cast<size_t>(i)] = i;
+        if (!rows_[i]->child_ || parents.empty()) {
+            if (!parents.empty()) ends[static_cast<size_t>(parents.back())] = i;
+            parents.push_back(i);
+        }
     }
-    // Sorting works on indexes: a comparer that throws leaves the list as it was.
-    std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) { return less(a.parent, b.parent); });
-    for (Group& g : groups) std::stable_sort(g.children.begin(), g.children.end(), less);
+    if (!parents.empty()) ends[static_cast<size_t>(parents.back())] = Count();
+    TSortSteps steps(keepGoing);
+    if (!SortInSlices(parents.data(), parents.size(), less, steps, scratch)) return false;
+    for (int p : parents) {
+        const int children = ends[static_cast<size_t>(p)] - p - 1;
+        if (children > 1 &&
+            !SortInSlices(&order[static_cast<size_t>(p + 1)], static_cast<size_t>(children), less, steps, scratch))
+            return false;
+    }
+    // Freeing the keys takes a while on a long list: before the last look.
+    keys = {};
+    if (keepGoing && !keepGoing()) return false;
 
     std::vector<RowPtr> sorted;
     sorted.reserve(rows_.size());
@@ -393,9 +461,9 @@ bool TreeListModel::Sort(int column, bool ascending, const TreeListCompare& comp
         if (from == selected_) selected = static_cast<int>(sorted.size());
         sorted.push_back(std::move(rows_[from]));
     };
-    for (Group& g : groups) {
-        take(g.parent);
-        for (int c : g.children) take(c);
+    for (int p : parents) {
+        take(p);
+        for (int c = p + 1; c < ends[static_cast<size_t>(p)]; ++c) take(order[static_cast<size_t>(c)]);
     }
     rows_ = std::move(sorted);
     ++shape_;

@@ -230,14 +230,23 @@ void TreeListView::SelectionChanged() {
 void TreeListView::SyncSelectionState() {
     FlagScope scope(syncing_);
     const int visible = model_.ModelToVisible(model_.Selected());
-    // The list finds its selected row by asking every row: one row at most
-    // is selected, and the focused one is asked first.
+    // The list finds its selected or focused row by asking every row, a
+    // long while on a long list: one row at most is selected, and the
+    // selection mark (set with every selection) is asked first, then the
+    // focused row.
     int shown = -1;
     if (Send(LVM_GETSELECTEDCOUNT) > 0) {
-        const int focused = static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-        shown = focused >= 0 && (Send(LVM_GETITEMSTATE, focused, LVIS_SELECTED) & LVIS_SELECTED)
-                    ? focused
-                    : static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+        const auto selected = [this](int row) {
+            return row >= 0 && (Send(LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED);
+        };
+        const int mark = static_cast<int>(Send(LVM_GETSELECTIONMARK));
+        if (selected(mark)) {
+            shown = mark;
+        } else {
+            const int focused = static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+            shown = selected(focused) ? focused
+                                      : static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+        }
     }
     if (shown == visible) return;
     LVITEMW item{};

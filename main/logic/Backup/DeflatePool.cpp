@@ -10,7 +10,10 @@ namespace {
 constexpr DWORD kReadBlock = 1 << 20;
 constexpr std::size_t kOutputStep = 256u << 10;
 constexpr std::size_t kScratchKept = 4u << 20;
+TDeflateWorkerWatch gWatch;
 } // namespace
+
+void WatchDeflateWorkers(TDeflateWorkerWatch watch) { gWatch = std::move(watch); }
 
 TDeflater::TDeflater(int level) {
     ok_ = deflateInit2(&z_, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
@@ -96,7 +99,12 @@ std::size_t TDeflatePool::Add(const std::wstring& path, std::uint64_t size) {
 
 void TDeflatePool::Start() {
     if (!threads_.empty()) return;
-    for (unsigned i = 0; i < workers_ && i < jobs_.size(); ++i) threads_.emplace_back([this] { Work(); });
+    for (unsigned i = 0; i < workers_ && i < jobs_.size(); ++i)
+        threads_.emplace_back([this] {
+            Work();
+            if (gWatch.left) gWatch.left();
+        });
+    if (gWatch.started) gWatch.started(static_cast<unsigned>(threads_.size()));
 }
 
 void TDeflatePool::Work() {
@@ -121,6 +129,7 @@ void TDeflatePool::Work() {
         job.state = TState::Working;
         pending_ += job.size;
         ::ReleaseSRWLockExclusive(&lock_);
+        if (gWatch.took) gWatch.took(index);
 
         TDeflatedFile out;
         TFileDeflate file(deflater);

@@ -75,6 +75,17 @@ struct TDeflatedFile {
     TDeflateError error;   // zip == 0: data, crc and size hold the file
 };
 
+// What a test sees of the workers, told on a worker's own thread outside
+// the pool's lock: a pool's start (with its number of workers, on the
+// writer's thread), a worker taking a file (before it opens it) and a worker
+// leaving. Set only while no pool runs.
+struct TDeflateWorkerWatch {
+    std::function<void(unsigned workers)> started;
+    std::function<void(std::size_t file)> took;
+    std::function<void()> left;
+};
+void WatchDeflateWorkers(TDeflateWorkerWatch watch);
+
 class TDeflatePool {
 public:
     TDeflatePool(int level, unsigned workers);

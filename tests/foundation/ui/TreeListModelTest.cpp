@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -262,6 +265,74 @@ TEST_F(TreeListModelTest, SortByALaterColumnOrdersByThatColumnsTexts) {
         EXPECT_EQ(first(), L"acdb");
         m.Sort(0, true);
         EXPECT_EQ(first(), L"abcd");
+    }
+}
+
+// A list long enough to be sorted in slices and merged: the order is the
+// stable one both ways (many equal keys), and children stay under their
+// parent, sorted among themselves.
+TEST_F(TreeListModelTest, ALongListSortsStablyInSlices) {
+    constexpr int kRows = 20000;
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        TreeListModel m;
+        std::vector<std::pair<int, int>> expected;   // (key, tag)
+        for (int i = 0; i < kRows; ++i) {
+            const int key = (i * 7919) % 97;
+            wchar_t text[8];
+            swprintf(text, std::size(text), L"%03d", key);
+            const int row = m.AddRow({.texts = {text}, .tag = i});
+            expected.emplace_back(key, i);
+            if (i % 1000 == 0)   // children in the reverse order of theirs
+                for (const wchar_t* c : {L"c", L"b", L"a"}) m.AddChild(row, {.texts = {c}, .tag = -1});
+        }
+        int calls = 0;
+        ASSERT_TRUE(m.Sort(0, ascending, {}, [&] { return ++calls > 0; }));
+        std::stable_sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) {
+            return ascending ? a.first < b.first : b.first < a.first;
+        });
+        int parent = 0;
+        for (int i = 0; i < m.Count(); ++i) {
+            const TreeListRow& row = m.Row(i);
+            if (row.IsChild()) continue;
+            ASSERT_EQ(row.Tag(), expected[static_cast<size_t>(parent)].second) << "row " << i;
+            ++parent;
+            if (row.Tag() % 1000 == 0) {
+                ASSERT_EQ(m.ChildCount(i), 3);
+                EXPECT_EQ(m.Row(i + 1).Text() + m.Row(i + 2).Text() + m.Row(i + 3).Text(), ascending ? L"abc" : L"cba");
+            }
+        }
+        EXPECT_EQ(parent, kRows);
+    }
+}
+
+// A stop at any look at the window during a sort, after the keys are read
+// as well as while they are, leaves the order and the selection as they were.
+TEST_F(TreeListModelTest, AStopAnywhereInALongSortKeepsTheOrder) {
+    constexpr int kRows = 30000;
+    const auto fill = [](TreeListModel& m) {
+        for (int i = 0; i < kRows; ++i) m.AddRow({.texts = {std::to_wstring((i * 7919) % kRows)}, .tag = i});
+        m.Select(kRows / 3);
+    };
+    int looks = 0;
+    {
+        TreeListModel m;
+        fill(m);
+        ASSERT_TRUE(m.Sort(0, true, {}, [&] { return ++looks > 0; }));
+    }
+    // Reading the keys looks every 256 rows; the sort itself must look as well.
+    const int keyLooks = (kRows + 255) / 256;
+    ASSERT_GT(looks, keyLooks + 4) << "the sort after the keys never looks at the window";
+    for (const int stopAt : {keyLooks / 2, keyLooks + 1, (keyLooks + looks) / 2, looks}) {
+        SCOPED_TRACE(stopAt);
+        TreeListModel m;
+        fill(m);
+        int call = 0;
+        EXPECT_FALSE(m.Sort(0, true, {}, [&] { return ++call < stopAt; }));
+        bool same = true;
+        for (int i = 0; i < kRows; ++i) same = same && m.Row(i).Tag() == i;
+        EXPECT_TRUE(same) << "the order changed";
+        EXPECT_EQ(m.Selected(), kRows / 3);
     }
 }
 

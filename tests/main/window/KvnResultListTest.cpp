@@ -409,9 +409,11 @@ TEST_F(KvnResultListBase, ACutStartupNameShowsWholeAsTheHint) {
 // At the window's own size the columns a user needs end within the list
 // (Modified on the file lists, "Points to" on the broken shortcuts); the
 // empty-folder list brings no horizontal scroll bar. A list the user widened
-// and scrolled right starts at its tick boxes again after the next scan.
+// and scrolled right and down starts at its tick boxes and its first row
+// again after the next scan.
 TEST_F(KvnResultListBase, NeededColumnsAreInViewAndANewScanStartsAtTheLeft) {
     kvtest::WriteFileBytes(tree_ / L"old.tmp", "junk");
+    for (int i = 0; i < 80; ++i) kvtest::WriteFileBytes(tree_ / (L"more" + std::to_wstring(i) + L".tmp"), "junk");
     ASSERT_TRUE(kvn::SetShortcutTarget(tree_ / L"dead.lnk", tree_ / L"gone\\tool.exe", L""));
     ASSERT_TRUE(::CreateDirectoryW((tree_ / L"hollow").c_str(), nullptr));
 
@@ -428,10 +430,13 @@ TEST_F(KvnResultListBase, NeededColumnsAreInViewAndANewScanStartsAtTheLeft) {
     ::SendMessageW(list, LVM_SETCOLUMNWIDTH, 1, 900);
     ::SendMessageW(list, LVM_SCROLL, 400, 0);
     ASSERT_LT(ListViewRowRect(list, 0).left, home) << "the list did not scroll";
+    ::SendMessageW(list, LVM_ENSUREVISIBLE, ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) - 1, FALSE);
+    ASSERT_GT(::SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 0) << "the list did not scroll down";
     BackToMainMenu(kvn);
     ScanJunk(kvn);
     list = ResultList(kvn);
     EXPECT_EQ(ListViewRowRect(list, 0).left, home) << "the new scan's list keeps the old scroll";
+    EXPECT_EQ(::SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 0) << "the new scan's list keeps the old top row";
 
     BackToMainMenu(kvn);
     Enter(kvn, Tile(40, 208));   // broken shortcuts

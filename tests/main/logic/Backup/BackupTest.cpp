@@ -2,8 +2,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "core/Strings.h"
 #include "logic/Backup/BackupArchive.h"
 #include "logic/Backup/BackupList.h"
+#include "logic/Backup/DeflatePool.h"
 #include "logic/Backup/LocalBackups.h"
 #include "logic/UserLists.h"
 #include "support/TestSupport.h"
@@ -557,4 +561,124 @@ TEST(BackupRestore, AWrongPasswordThatPassesTheByteCheckIsToldAsWrong) {
     for (int i = 0; i < 300; ++i) passed += BackupPasswordFits(manyZip, L"guess" + std::to_wstring(i)) ? 1 : 0;
     EXPECT_EQ(passed, 0);
     EXPECT_TRUE(BackupPasswordFits(manyZip, L"right"));
+}
+
+namespace {
+
+// Whether a file beside the archive (libzip's temporary one) ends with the
+// end of a ZIP's central directory: the new archive is whole and about to
+// replace the old one.
+bool NewArchiveIsWhole(const std::wstring& folder, const std::wstring& zip) {
+    WIN32_FIND_DATAW fd;
+    kv::FindHandle find(::FindFirstFileW((folder + L"\\*").c_str(), &fd));
+    if (!find) return false;
+    do {
+        const std::wstring path = folder + L"\\" + fd.cFileName;
+        if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || kv::SameText(path, zip)) continue;
+        kv::UniqueHandle h(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_EXISTING, 0, nullptr));
+        char tail[22] = {};
+        DWORD got = 0;
+        if (h &&
+            ::SetFilePointer(h.get(), -static_cast<LONG>(sizeof tail), nullptr, FILE_END) != INVALID_SET_FILE_POINTER &&
+            ::ReadFile(h.get(), tail, sizeof tail, &got, nullptr) && got == sizeof tail &&
+            std::string_view(tail, 4) == std::string_view("PK\x05\x06", 4))
+            return true;
+    } while (::FindNextFileW(find.get(), &fd));
+    return false;
+}
+
+} // namespace
+
+// The stop comes only as the whole new archive is about to replace the old
+// one: the old one stays byte for byte and the job says it was cancelled.
+TEST(BackupArchive, AStopAsTheNewArchiveIsAboutToReplaceTheOldKeepsTheOld) {
+    Tree t;
+    const std::wstring out = t.dir.mkdir(L"Out");
+    const std::wstring zip = out + L"\\keep.zip";
+    ASSERT_EQ(Write({t.a}, zip).outcome, TOutcome::Done);
+    const std::string before = kvtest::ReadFileBytes(zip);
+    bool stopped = false;
+    const auto keepGoing = [&] {
+        stopped = stopped || NewArchiveIsWhole(out, zip);
+        return !stopped;
+    };
+    TArchiveResult r = WriteBackupArchive(t.List(), zip, {}, keepGoing, {});
+    EXPECT_TRUE(stopped) << "never asked with the new archive whole";
+    EXPECT_EQ(r.outcome, TOutcome::Cancelled);
+    EXPECT_EQ(r.added, 0u);
+    EXPECT_TRUE(kvtest::ReadFileBytes(zip) == before) << "the earlier archive changed";
+    EXPECT_FALSE(NewArchiveIsWhole(out, zip)) << "the unfinished archive stays";
+}
+
+// Every deflate worker is held at its first file until the job has said
+// stop and been asked once more (the stop carried out by then); released,
+// none may take another file: each leaves.
+TEST(BackupArchive, AfterAStopNoDeflateWorkerTakesAnotherFile) {
+    kvtest::ScratchDir dir;
+    std::vector<std::wstring> list;
+    // More than 256 files: libzip frees the entries after the stop, asking
+    // the job again every 256 of them.
+    for (int i = 0; i < 600; ++i)
+        list.push_back(
+            dir.write(L"In\\f" + std::to_wstring(i) + L".txt", std::string(3000, static_cast<char>('a' + i % 26))));
+    const std::wstring zip = dir.mkdir(L"Out") + L"\\stop.zip";
+
+    enum class TPhase { Holding, Stopped, Released };
+    std::mutex m;
+    std::condition_variable changed;
+    TPhase phase = TPhase::Holding;
+    int workers = -1, held = 0, tookAfter = 0, leftAfter = 0;
+    // A deadline against a hang only: the test never waits for time to pass.
+    constexpr auto kDeadline = std::chrono::seconds(60);
+    WatchDeflateWorkers({.started =
+                             [&](unsigned n) {
+                                 std::lock_guard l(m);
+                                 workers = static_cast<int>(n);
+                             },
+                         .took =
+                             [&](std::size_t) {
+                                 std::unique_lock l(m);
+                                 if (phase == TPhase::Released) {
+                                     ++tookAfter;
+                                 } else {
+                                     ++held;
+                                     changed.notify_all();
+                                     changed.wait_for(l, kDeadline, [&] { return phase == TPhase::Released; });
+                                 }
+                                 changed.notify_all();
+                             },
+                         .left =
+                             [&] {
+                                 std::lock_guard l(m);
+                                 if (phase == TPhase::Released) ++leftAfter;
+                                 changed.notify_all();
+                             }});
+    struct TUnwatch {
+        ~TUnwatch() { WatchDeflateWorkers({}); }
+    } unwatch;
+
+    const auto keepGoing = [&] {
+        std::unique_lock l(m);
+        switch (phase) {
+        case TPhase::Holding:
+            if (workers <= 0 || held < workers) return true;
+            phase = TPhase::Stopped;
+            return false;
+        case TPhase::Stopped:
+            phase = TPhase::Released;
+            changed.notify_all();
+            changed.wait_for(l, kDeadline, [&] { return tookAfter + leftAfter >= held; });
+            return false;
+        default: return false;
+        }
+    };
+    TArchiveResult r = WriteBackupArchive(list, zip, {.level = 6}, keepGoing, {});
+    if (workers == 0) GTEST_SKIP() << "one processor: no deflate workers";
+    std::lock_guard l(m);
+    EXPECT_EQ(r.outcome, TOutcome::Cancelled);
+    ASSERT_EQ(phase, TPhase::Released) << "the job was not asked again after the stop";
+    EXPECT_EQ(held, workers);
+    EXPECT_EQ(tookAfter, 0) << "workers went on taking files after the stop";
+    EXPECT_EQ(leftAfter, workers);
 }

@@ -188,3 +188,27 @@ TEST(ResultFilter, HiddenRowsAreUntickedNeverActedOnAndAppliedAfresh) {
     ClearFilter(list);
     for (const TListRow& r : list.rows) EXPECT_FALSE(r.hidden || r.ticked);
 }
+
+// On a long list a stop at any look at the window leaves every row as it
+// was, and says so.
+TEST(ResultFilter, AStopAnywhereLeavesTheListAsItWas) {
+    constexpr size_t kRows = 10000;
+    ListRows list;
+    list.rows.resize(kRows);
+    for (size_t i = 0; i < kRows; ++i) list.rows[i].file.Name = i % 3 ? L"keep.log" : L"hide.txt";
+    const std::vector<TListRow> before = list.rows;
+    const TResultFilter filter(Names(L"*.log"));
+    int looks = 0;
+    ASSERT_EQ(ApplyFilter(list, filter, [&] { return ++looks > 0; }), (kRows + 2) / 3);
+    ASSERT_GT(looks, 1);
+    for (int stopAt = 1; stopAt <= looks; ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        list.rows = before;
+        int call = 0;
+        EXPECT_FALSE(ApplyFilter(list, filter, [&] { return ++call < stopAt; }));
+        bool same = true;
+        for (size_t i = 0; i < kRows; ++i)
+            same = same && list.rows[i].hidden == before[i].hidden && list.rows[i].ticked == before[i].ticked;
+        EXPECT_TRUE(same) << "a row changed, yet the filter says it stopped";
+    }
+}
