@@ -180,8 +180,8 @@ struct TCollected {
 };
 
 // Looks at every listed path: the archive never packs itself, a path the
-// restore would refuse refuses the archive (all such paths are named), a file that cannot be read
-// fails it or is left out. With probe each file is opened once, so a locked
+// restore would refuse refuses the archive (every such path is named), a
+// file that cannot be read fails it or is left out. With probe each file is opened once, so a locked
 // one is found before the archive is written; without, it turns up while
 // the archive is written. False: result says why nothing is written.
 bool Collect(const std::vector<std::wstring>& paths, const std::wstring& self, const TArchiveOptions& options,
