@@ -13,6 +13,11 @@
 #                             DIR/unprivileged.dir, with its own prefix and
 #                             virtual display; its D: drive is a copy of what
 #                             the user runs from BUILD (sandbox.sh refresh)
+#   sandbox.sh input DIR BUILD
+#                             once per "up": a second world in DIR/input, as
+#                             "up" makes it but always with a virtual display
+#                             of its own, for the tests that move the pointer
+#                             and press keys (nothing else shows windows there)
 #   sandbox.sh refresh DIR BUILD FILE
 #                             brings that copy of bin/ and of FILE (below
 #                             BUILD) up to date
@@ -103,6 +108,7 @@ down)
     rm -rf "$u"
   fi
   rm -f "$dir/unprivileged.dir"
+  if [ -f "$dir/input/env.sh" ]; then "$0" down "$dir/input"; fi
   # Ends the server of the sandbox's prefix and every Wine process in it.
   if [ -f "$dir/env.sh" ]; then
     (source "$dir/env.sh" && timeout 10 "$WINESERVER_BIN" -k) >/dev/null 2>&1 || true
@@ -146,6 +152,23 @@ unprivileged)
   as_user "$u" "$WINE_LOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >"$u/wineboot.log" 2>&1
   as_user "$u" bash -c "$(declare -f seal_prefix); seal_prefix \"\$WINEPREFIX\" '$u/build'"
   touch "$u/ready"
+  ;;
+input)
+  # Real input goes to whatever window lies under the pointer or holds the
+  # focus: on the display the other tests share, their windows would take it.
+  build=$(cd "${3:?build folder}" && pwd)
+  [ -f "$dir/env.sh" ] || { echo "no sandbox at $dir" >&2; exit 1; }
+  dir=$(cd "$dir" && pwd)
+  exec 9> "$dir/input.lock"
+  flock 9
+  [ -f "$dir/input/ready" ] && exit 0
+  # What it starts lives on: it must hold neither the lock nor the output
+  # pipe of the test that made it.
+  if ! (close_fds; exec env -u DISPLAY "$0" up "$dir/input" "$build") >"$dir/input.log" 2>&1; then
+    cat "$dir/input.log" >&2
+    exit 1
+  fi
+  touch "$dir/input/ready"
   ;;
 refresh)
   build=$(cd "${3:?build folder}" && pwd)
@@ -219,5 +242,5 @@ up|keep)
   wait_for_line "$dir/keeper.log" '>' || { echo "the desktop keeper did not start" >&2; exit 1; }
   "$WINE_LOADER" rundll32.exe user32.dll,GetDesktopWindow >>"$dir/wineboot.log" 2>&1
   ;;
-*) echo "usage: $0 up DIR BUILD | keep DIR | unprivileged DIR BUILD | refresh DIR BUILD FILE | down DIR" >&2; exit 2;;
+*) echo "usage: $0 up DIR BUILD | keep DIR | unprivileged DIR BUILD | input DIR BUILD | refresh DIR BUILD FILE | down DIR" >&2; exit 2;;
 esac

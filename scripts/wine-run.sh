@@ -2,12 +2,19 @@
 # Runs a Windows program inside the build's test sandbox (ctest's emulator).
 # A program that fails before printing anything gets one line naming the
 # Wine loader's exit status, so a start-up failure says why.
+# KVN_WORLD=input runs it in the sandbox's world for real input instead,
+# made at its first use.
 build=$1; shift
-env_file=${KVN_SANDBOX:-$build/sandbox}/env.sh
-if [ ! -f "$env_file" ]; then
-  echo "no sandbox at ${env_file%/env.sh}: run ./test.sh (or scripts/sandbox.sh up)" >&2
+sandbox=${KVN_SANDBOX:-$build/sandbox}
+if [ ! -f "$sandbox/env.sh" ]; then
+  echo "no sandbox at $sandbox: run ./test.sh (or scripts/sandbox.sh up)" >&2
   exit 125
 fi
+if [ "${KVN_WORLD:-}" = input ]; then
+  "$(dirname "$0")/sandbox.sh" input "$sandbox" "$build" || exit 125
+  sandbox=$sandbox/input
+fi
+env_file=$sandbox/env.sh
 # shellcheck disable=SC1090
 source "$env_file"
 printed=$(mktemp "${TMPDIR:-/tmp}/kvn-run.XXXXXX") || exit 125

@@ -194,6 +194,10 @@ void TForm::SetVisible(bool visible) {
         DoShow();
         if (!Visible() || !HandleAllocated()) return;   // the show handler hid or freed the window
         h = HandleIfAllocated();
+        // A window that comes up while a press in another window of this
+        // thread holds the mouse (its handler showed it) gets the user's next
+        // click: the capture would take it.
+        if (HWND held = ::GetCapture(); held && held != h && !::IsChild(h, held)) ::ReleaseCapture();
         ::ShowWindow(h, SW_SHOW);
         ::SetForegroundWindow(h);
         if (activeControl_ && activeControl_->CanFocus()) ::SetFocus(activeControl_->Handle());

@@ -11,6 +11,11 @@
 
 namespace kv::ui {
 
+namespace {
+// The window whose capture HandleMouse ends for a click: not a lost press.
+HWND releasingForClick = nullptr;
+}   // namespace
+
 LRESULT DispatchToControl(TWinControl* obj, HWND, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCDESTROY) {
         LRESULT r = obj->DefaultHandler(msg, wp, lp);
@@ -84,7 +89,7 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     }
     case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lp) != hwnd_) {
+        if (reinterpret_cast<HWND>(lp) != hwnd_ && releasingForClick != hwnd_) {
             if (TControl* c = std::exchange(captureControl_, nullptr)) c->MouseCaptureLost();
             MouseCaptureLost();
         }
@@ -250,6 +255,18 @@ void TWinControl::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
     bool up = msg == WM_LBUTTONUP || msg == WM_RBUTTONUP || msg == WM_MBUTTONUP;
     bool dbl = msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK;
     POINT q = local(target);
+    if (up && !(wp & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) {
+        captureControl_ = nullptr;
+        // The press's capture ends before the click is told, as the system's
+        // buttons do: a click may run a job or open a window, and a capture
+        // held through it would take the user's next click anywhere, only to
+        // end. The press is not lost: this release is ours.
+        if (own && ::GetCapture() == hwnd) {
+            releasingForClick = hwnd;
+            ::ReleaseCapture();
+            releasingForClick = nullptr;
+        }
+    }
     // Posted input can reach a disabled window; it must not press anything.
     if (!target->EnabledInTree()) return;
     if (!up) {
@@ -268,10 +285,7 @@ void TWinControl::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
         }
         return;
     }
-    bool anyHeld = (wp & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0;
-    if (!anyHeld) captureControl_ = nullptr;
     target->MouseUp(button, shift, q.x, q.y);
-    if (!anyHeld && own && ::GetCapture() == hwnd) ::ReleaseCapture();
 }
 
 bool TWinControl::HandleSetCursor(WPARAM wp, LPARAM lp) {

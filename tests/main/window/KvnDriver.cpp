@@ -11,6 +11,7 @@
 #include "core/Strings.h"
 #include "logic/Navigation.h"
 #include "support/ProgramWindows.h"
+#include "support/UserInput.h"
 #include "support/WindowAt.h"
 
 namespace kvntest {
@@ -553,6 +554,34 @@ void ClickWindow(HWND window, bool wait) {
     RECT r{};
     ::GetClientRect(window, &r);
     ClickWindowAt(window, {r.right / 2, r.bottom / 2}, wait);
+}
+
+void UserClick(HWND window, POINT client) {
+    ASSERT_TRUE(window && ::IsWindowVisible(window)) << "no window to click";
+    POINT screen = client;
+    ::ClientToScreen(window, &screen);
+    // Where a user's pointer lands: the window must be the one seen there.
+    const HWND root = ::GetAncestor(window, GA_ROOT);
+    const HWND there = ::WindowFromPoint(screen);
+    ASSERT_EQ(there ? ::GetAncestor(there, GA_ROOT) : nullptr, root)
+        << "\"" << kv::WideToAnsi(WindowText(there)) << "\" lies over the point " << screen.x << "," << screen.y
+        << " of \"" << kv::WideToAnsi(WindowText(root)) << "\"";
+    kvtest::UserClickAtScreen(screen);
+}
+
+void UserClickControl(HWND control) {
+    ASSERT_TRUE(control) << "no control to click";
+    RECT r{};
+    ::GetClientRect(control, &r);
+    UserClick(control, POINT{r.right / 2, r.bottom / 2});
+}
+
+void UserKey(WORD vk) { kvtest::UserKeyPress(vk); }
+
+void UserPress(const KvnProcess& kvn, const std::wstring& caption) {
+    HWND control = kvn.WaitForControl(caption.c_str());
+    ASSERT_TRUE(control) << "no control \"" << kv::WideToAnsi(caption) << "\"";
+    UserClickControl(control);
 }
 
 namespace {

@@ -168,6 +168,21 @@ HWND ButtonOf(HWND window, const std::wstring& caption);
 void ClickWindowAt(HWND window, POINT client, bool wait = true);
 void ClickWindow(HWND window, bool wait = true);
 
+// Input through the system, as a user gives it (SendInput at screen
+// coordinates: capture, hit-testing, activation and focus decide where it
+// goes). Each returns once the system has the input; the test waits for its
+// outcome. Tests that use them are named "*ByUser*" and run one at a time in
+// a Wine world of their own (tests/CMakeLists.txt).
+// The pointer moved to a point of a window's client area (negative for its
+// title bar) and clicked there; a failure when another window lies there.
+void UserClick(HWND window, POINT client);
+// The same in the middle of a control.
+void UserClickControl(HWND control);
+// A key pressed and let go, to whatever window has the keyboard focus.
+void UserKey(WORD vk);
+// The control with that caption (in any visible window of the program), clicked.
+void UserPress(const KvnProcess& kvn, const std::wstring& caption);
+
 // A list view of another process: the texts of one column, and where a
 // row lies (client coordinates), read through memory lent in that process.
 std::vector<std::wstring> ListViewTexts(HWND list, int column = 0);
