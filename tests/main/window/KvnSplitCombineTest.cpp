@@ -79,8 +79,9 @@ TEST_F(KvnSplitCombine, SplitIntoAFolderThatIsNotThereMakesIt) {
 }
 
 // A split destination that cannot be the volumes' folder is refused with a
-// warning that says what is wrong with it, and nothing is split.
-TEST_F(KvnSplitCombine, ASplitDestinationThatIsNoFolderSaysWhy) {
+// warning that says what is wrong with it, and nothing is split. Split is
+// clicked and the notice answered with Enter through the system's input.
+TEST_F(KvnSplitCombine, ASplitDestinationThatIsNoFolderSaysWhyByUser) {
     const std::wstring source = data_.write(L"movie.avi", std::string(3000, 'x'));
     const std::wstring file = data_.write(L"notes.txt", "a file, not a folder");
     struct Case {
@@ -105,13 +106,18 @@ TEST_F(KvnSplitCombine, ASplitDestinationThatIsNoFolderSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(kv::WideToUtf8(c.destination));
         Type(On(16, 136, 420, 21), c.destination);
-        Click(On(429, 383, 110, 22), false);   // split
+        UserClick(kvn_.MainWindow(), On(429, 383, 110, 22));   // split
         const HWND notice = kvn_.WaitWindowTitled(kTitle);
         ASSERT_TRUE(notice) << "no notice came";
         EXPECT_EQ(squeezed(kvn_.MessageText()), squeezed(c.text));
         EXPECT_EQ(kvn_.MessageSign(), 3) << "a warning";
-        ::PostMessageW(notice, WM_CLOSE, 0, 0);
-        ASSERT_TRUE(WaitUntil([&] { return kvn_.MessageSign() == 0; }, 10000));
+        ASSERT_TRUE(WaitUntil([&] {
+            GUITHREADINFO info{.cbSize = sizeof(GUITHREADINFO)};
+            return ::GetGUIThreadInfo(::GetWindowThreadProcessId(notice, nullptr), &info) && info.hwndFocus &&
+                   ::IsChild(notice, info.hwndFocus);
+        })) << "the notice has no focus";
+        UserKey(VK_RETURN);
+        ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(notice); }, 10000)) << "Enter did not answer the notice";
     }
     std::vector<std::wstring> volumes;
     kv::ListFilesByMask(kv::ExcludeTrailingBackslash(data_.path()), L"movie.*", volumes);
