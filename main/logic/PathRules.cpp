@@ -34,26 +34,34 @@ std::wstring Say(const kv::TLanguage& language, std::wstring_view key, std::init
 
 } // namespace
 
-bool IsDeviceName(std::wstring_view part) {
+std::wstring DeviceName(std::wstring_view part) {
     std::wstring base(part.substr(0, part.find(L'.')));
     while (!base.empty() && base.back() == L' ') base.pop_back();
     base = kv::UpperCase(base);
     static const wchar_t* const kNames[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
     for (const wchar_t* n : kNames)
-        if (base == n) return true;
-    return base.size() == 4 && (base.starts_with(L"COM") || base.starts_with(L"LPT")) && base[3] >= L'0' &&
-           base[3] <= L'9';
+        if (base == n) return base;
+    if (base.size() == 4 && (base.starts_with(L"COM") || base.starts_with(L"LPT")) && base[3] >= L'0' &&
+        base[3] <= L'9')
+        return base;
+    return {};
 }
+
+bool IsDeviceName(std::wstring_view part) { return !DeviceName(part).empty(); }
 
 bool ForbiddenInName(wchar_t c) { return c < 32 || std::wstring_view(L"<>\"|?*/").find(c) != std::wstring_view::npos; }
 
-TPathCheck CheckPath(std::wstring_view path, const TPathForm& form) {
+namespace {
+
+TPathCheck FirstBrokenRule(std::wstring_view path, const TPathForm& form) {
     // A device answers whatever folder it is put in, so it is named first.
     for (std::size_t start = 0; start < path.size();) {
         std::size_t end = start;
         while (end < path.size() && !IsSeparator(path[end])) ++end;
-        if (end > start && IsDeviceName(path.substr(start, end - start)))
-            return {TPathRule::Device, std::wstring(path.substr(start, end - start))};
+        if (end > start) {
+            std::wstring device = DeviceName(path.substr(start, end - start));
+            if (!device.empty()) return {TPathRule::Device, std::move(device)};
+        }
         start = end + 1;
     }
     const std::size_t root = RootLength(path, form);
@@ -78,11 +86,19 @@ TPathCheck CheckPath(std::wstring_view path, const TPathForm& form) {
     return {};
 }
 
+} // namespace
+
+TPathCheck CheckPath(std::wstring_view path, const TPathForm& form) {
+    TPathCheck check = FirstBrokenRule(path, form);
+    check.folder = !form.file;
+    return check;
+}
+
 std::wstring PathRuleText(const TPathCheck& check, const std::wstring& path, std::size_t maxLength,
                           const kv::TLanguage& language) {
     switch (check.rule) {
     case TPathRule::Fine: return {};
-    case TPathRule::NotFull: return Say(language, L"sPathNotFull", {path});
+    case TPathRule::NotFull: return Say(language, check.folder ? L"sPathNotFullFolder" : L"sPathNotFull", {path});
     case TPathRule::Device: return Say(language, L"sPathDevice", {path, check.part});
     case TPathRule::Stream: return Say(language, L"sPathStream", {path});
     case TPathRule::BadCharacter: return Say(language, L"sPathBadCharacter", {path, check.part});

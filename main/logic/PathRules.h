@@ -29,7 +29,8 @@ enum class TPathRule {
 
 struct TPathCheck {
     TPathRule rule = TPathRule::Fine;
-    std::wstring part;   // the part or character that breaks the rule
+    std::wstring part;     // the part or character that breaks the rule (a device: its name)
+    bool folder = false;   // checked as a folder's path (TPathForm::file false)
     bool Fine() const { return rule == TPathRule::Fine; }
 };
 
@@ -51,6 +52,8 @@ TPathCheck CheckPath(std::wstring_view path, const TPathForm& form);
 
 // "CON", "nul.txt", "COM1 " all name the device.
 bool IsDeviceName(std::wstring_view part);
+// The device a part names ("NUL" for "nul.txt"), empty when it names none.
+std::wstring DeviceName(std::wstring_view part);
 // A character no file or folder name may hold (the colon and the backslash
 // aside, which a path holds in their places).
 bool ForbiddenInName(wchar_t c);

@@ -180,8 +180,8 @@ struct TCollected {
 };
 
 // Looks at every listed path: the archive never packs itself, a path the
-// restore would refuse refuses the archive, a file that cannot be read
-// fails it or is left out. With probe each file is opened once, so a locked
+// restore would refuse refuses the archive (every such path is named), a
+// file that cannot be read fails it or is left out. With probe each file is opened once, so a locked
 // one is found before the archive is written; without, it turns up while
 // the archive is written. False: result says why nothing is written.
 bool Collect(const std::vector<std::wstring>& paths, const std::wstring& self, const TArchiveOptions& options,
@@ -200,12 +200,12 @@ bool Collect(const std::vector<std::wstring>& paths, const std::wstring& self, c
         }
         if (options.withPathList) {
             if (std::wstring why = CheckRestoreTarget(path); !why.empty()) {
-                result.refusedPath = path;
-                result.refusedReason = why;
-                result.error = path + L": " + why;
-                return false;
+                result.refused.push_back({path, std::move(why)});
+                continue;
             }
         }
+        // Refused already: only the names are looked at, so the user learns of all of them at once.
+        if (!result.refused.empty()) continue;
         WIN32_FILE_ATTRIBUTE_DATA fa{};
         std::wstring why;
         if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &fa))
@@ -238,6 +238,12 @@ bool Collect(const std::vector<std::wstring>& paths, const std::wstring& self, c
         }
         if (!item.folder) out.total += FileSize(fa);
         out.items.push_back(std::move(item));
+    }
+    if (!result.refused.empty()) {
+        result.refusedPath = result.refused.front().path;
+        result.refusedReason = result.refused.front().why;
+        result.error = result.refusedPath + L": " + result.refusedReason;
+        return false;
     }
     if (out.items.empty()) {
         result.error = L"There is nothing to put into the archive.";

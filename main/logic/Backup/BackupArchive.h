@@ -41,6 +41,7 @@ struct TArchiveResult {
     std::vector<TLeftOut> leftOut;         // unlisted folders, then unreadable files left out (leaveOutUnreadable)
     std::wstring refusedPath;              // a listed path the restore would refuse: nothing written
     std::wstring refusedReason;
+    std::vector<TLeftOut> refused;         // every such path, in list order, with why
     bool diskFull = false;                 // the archive's disk has no room left: nothing written
 };
 
@@ -111,7 +112,8 @@ struct TRestoreResult {
     bool needsPassword = false;            // an entry is encrypted and the password is missing or wrong
                                            // (also: every encrypted file failed its checksum)
     std::wstring error;                    // the first failure
-    unsigned restored = 0;                 // files written and folders made
+    unsigned restored = 0;                 // files written (a folder is no restored file)
+    unsigned foldersMade = 0;              // listed folders that were missing and were made
     unsigned kept = 0;                     // existing files the user kept
     std::vector<std::wstring> failed;      // listed paths not restored (missing from the archive, unwritable)
 };

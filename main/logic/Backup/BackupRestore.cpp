@@ -143,7 +143,8 @@ std::wstring CheckRestoreTarget(std::wstring_view path) {
         } else {
             if (part == L"." || part == L"..") return L"climbs folders with \".\" or \"..\"";
             if (part.back() == L'.' || part.back() == L' ') return L"a name ends with a dot or a blank";
-            if (IsDeviceName(part)) return L"names a device (" + part + L")";
+            if (const std::wstring device = DeviceName(part); !device.empty())
+                return L"names a device (" + device + L")";
         }
         start = end + 1;
     }
@@ -213,8 +214,9 @@ TRestoreResult RestoreBackup(const std::wstring& zipPath, const std::wstring& pa
         if (it == index.byName.end()) {
             // A folder: its own entry, or only entries below it (older archives).
             if (index.byName.count(name + L"/") || index.HasBelow(name)) {
-                if (MakeFolders(target)) ++result.restored;
-                else fail(target, L"the folder could not be made");
+                const bool there = kv::DirectoryExists(target);
+                if (!MakeFolders(target)) fail(target, L"the folder could not be made");
+                else if (!there) ++result.foldersMade;
             } else {
                 fail(target, L"not in the archive");
             }
@@ -324,10 +326,11 @@ TRestoreResult RestoreBackup(const std::wstring& zipPath, const std::wstring& pa
         result.outcome = TOutcome::Failed;
         return result;
     }
+    const bool madeSome = result.restored > 0 || result.foldersMade > 0;
     if (stopped)
-        result.outcome = result.restored > 0 ? TOutcome::Partial : TOutcome::Cancelled;
+        result.outcome = madeSome ? TOutcome::Partial : TOutcome::Cancelled;
     else if (!result.failed.empty())
-        result.outcome = result.restored > 0 ? TOutcome::Partial : TOutcome::Failed;
+        result.outcome = madeSome ? TOutcome::Partial : TOutcome::Failed;
     else
         result.outcome = TOutcome::Done;
     return result;

@@ -1,7 +1,9 @@
 #pragma once
-// The LocalBackup table: one row per local backup (the day and time, the
-// archive path as typed), listed on the restore page and forgotten by its
-// texts.
+// The LocalBackup table: the archives of local backups (the day and time of
+// the last backup into each, the archive path as typed), listed on the
+// restore page. One archive is one row: a backup into an archive already
+// listed updates its row. Paths are compared without regard to letter case,
+// as Windows compares them.
 #include <string>
 #include <vector>
 
@@ -16,11 +18,12 @@ struct TRecordedBackup {
     std::wstring fileName;   // the archive path
 };
 
+// Dates the archive's row now (any other rows of it go), or adds one.
 bool RecordLocalBackup(db::Table& table, const std::wstring& zipPath);
+// One entry per archive, in stored order: its newest row (older databases
+// may hold several rows of one archive).
 std::vector<TRecordedBackup> LoadLocalBackups(const db::Table& table);
-// Deletes the first row whose date text and file name equal the two texts
-// exactly, and no other: rows of one archive differ by their time, and of
-// rows that look alike one goes; true when a row went.
-bool DeleteLocalBackupRow(db::Table& table, const std::wstring& date, const std::wstring& fileName);
+// Deletes every row of the archive; true when one went.
+bool ForgetLocalBackup(db::Table& table, const std::wstring& fileName);
 
 } // namespace kvn::backup

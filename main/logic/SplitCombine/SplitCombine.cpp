@@ -29,6 +29,16 @@ bool IsFullPath(const std::wstring& path) {
     return path.starts_with(L"\\\\") && path.size() > 2;
 }
 
+// The file that stands where the folder or one above it belongs; empty when none.
+std::wstring FileInTheWay(const std::wstring& folder) {
+    for (std::wstring path = kv::ExcludeTrailingBackslash(folder); path.size() > 3;
+         path = kv::ExcludeTrailingBackslash(kv::ExtractFilePath(path))) {
+        if (kv::FileExists(path)) return path;
+        if (kv::DirectoryExists(path)) break;
+    }
+    return {};
+}
+
 bool DestinationReady(const std::wstring& folder) {
     if (kv::DirectoryExists(folder)) return true;
     return IsFullPath(folder) && ForceDirectories(folder);
@@ -82,7 +92,8 @@ TSplitResult SplitFile(const TSplitOptions& options, const TSplitCallbacks& call
     }
     // A missing source is the splitter's to report; no folder is made for it.
     if (kv::FileExists(options.source) && !DestinationReady(result.folder)) {
-        result.folderMissing = true;
+        result.fileInTheWay = FileInTheWay(result.folder);
+        result.folderMissing = result.fileInTheWay.empty();
         return result;
     }
 
@@ -91,10 +102,14 @@ TSplitResult SplitFile(const TSplitOptions& options, const TSplitCallbacks& call
     splitter.SetSplitFileName(result.firstVolume);
     splitter.SetSize(options.volumeSize);
     splitter.SetBufferSize(options.volumeSize);
+    // The first volume has the page's size; each later one the size answered
+    // before it. The splitter caps later volumes at Size, so both are set.
     splitter.OnNeedDisk = [&](uint16_t volume, uint16_t, bool&) {
-        if (!options.variableSize || !callbacks.askSize) return;
-        if (std::optional<std::int64_t> size = callbacks.askSize(volume, splitter.Size()))
+        if (volume < 2 || !options.variableSize || !callbacks.askSize) return;
+        if (std::optional<std::int64_t> size = callbacks.askSize(volume, splitter.BufferSize())) {
+            splitter.SetSize(*size);
             splitter.SetBufferSize(*size);
+        }
     };
     splitter.OnProgress = [&](uint16_t percent) {
         if (callbacks.progress && !callbacks.progress(percent)) throw Stopped{};
@@ -151,6 +166,7 @@ TNotice SplitNotice(const TSplitResult& r, const kv::TLanguage& language) {
     }
     if (!r.destinationRule.Fine())
         return {PathRuleText(r.destinationRule, r.destination, kMaxFolderPath, language), TSign::Warning};
+    if (!r.fileInTheWay.empty()) return {Say(language, L"sSplitFolderIsFile", {r.fileInTheWay}), TSign::Warning};
     if (r.folderMissing) return {Say(language, L"sSplitFolderMissing", {r.folder}), TSign::Error};
     if (!r.diskFull.empty()) return {Say(language, L"sSplitDiskFull") + L"\n" + r.diskFull, TSign::Error};
     return {Say(language, L"sSplitFailed") + L"\n" + r.error, TSign::Error};
@@ -181,6 +197,10 @@ TCombineResult CombineFile(const std::wstring& firstVolume, const std::wstring& 
                            const std::function<bool(int percent)>& progress) {
     TCombineResult result;
     result.target = target;
+    if (kv::DirectoryExists(firstVolume)) {
+        result.firstVolumeIsFolder = firstVolume;
+        return result;
+    }
     // A missing set is the splitter's to report; no folder is made for it.
     if (kv::FileExists(firstVolume) && !DestinationReady(FolderOf(target))) {
         result.folderMissing = true;
@@ -226,6 +246,8 @@ TNotice CombineNotice(const TCombineResult& r, const kv::TLanguage& language) {
     case TOutcome::Cancelled: return {Say(language, L"sCombineCancelled"), TSign::Information};
     case TOutcome::Failed: break;
     }
+    if (!r.firstVolumeIsFolder.empty())
+        return {Say(language, L"sCombineFirstVolumeIsFolder", {r.firstVolumeIsFolder}), TSign::Warning};
     if (r.folderMissing)
         return {Say(language, L"sCombineFolderMissing", {kv::ExtractFilePath(r.target)}), TSign::Error};
     if (r.diskFull) return {Say(language, L"sCombineDiskFull") + L"\n" + r.target, TSign::Error};

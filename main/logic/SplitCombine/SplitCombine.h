@@ -48,8 +48,10 @@ struct TSplitOptions {
 };
 
 struct TSplitCallbacks {
-    // Variable size: asked before every volume (1-based) with the size in
-    // use; nothing keeps it. Must answer a size within the limits.
+    // Variable size: asked before every volume after the first (which has
+    // the volume size) with the size in use, the last one answered; the
+    // answer is that volume's size, nothing keeps the size in use. Must
+    // answer a size within the limits.
     std::function<std::optional<std::int64_t>(unsigned volume, std::int64_t current)> askSize;
     // Per cent of the current volume; false stops the job.
     std::function<bool(int percent)> progress;
@@ -60,6 +62,7 @@ struct TSplitResult {
     std::wstring error;        // why it failed
     std::wstring diskFull;     // the file the full disk had no room for
     bool folderMissing = false;   // the destination folder was not there and could not be made
+    std::wstring fileInTheWay;    // a file stands where the destination folder (or one above it) belongs
     TPathCheck destinationRule;   // the rule a typed destination breaks: nothing done
     std::wstring destination;     // the destination as typed
     std::wstring folder;          // the destination folder the volumes go to
@@ -103,6 +106,7 @@ struct TCombineResult {
     std::wstring strayVolume;   // a file after the set's last volume, left out
     bool diskFull = false;      // the target's disk had no room for the file
     bool folderMissing = false;   // the target's folder was not there and could not be made
+    std::wstring firstVolumeIsFolder;   // the set's first volume names a folder: nothing done
 };
 // Joins the set into target, making its missing folder (a full path only)
 // as a split makes its destination. An existing target is replaced only when

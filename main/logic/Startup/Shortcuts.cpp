@@ -39,7 +39,10 @@ TShortcutCommand SplitShortcutCommand(const std::wstring& commandLine) {
         const size_t rest = close + 2;
         return {commandLine.substr(1, close - 1), rest < commandLine.size() ? commandLine.substr(rest) : L""};
     }
-    return {commandLine.substr(0, quote - 1), commandLine.substr(quote)};
+    // The blanks that part the target from a quoted argument are no part of
+    // the target; a quote right after the name ends it as it is.
+    const size_t end = commandLine.find_last_not_of(L' ', quote - 1);
+    return {commandLine.substr(0, end == std::wstring::npos ? 0 : end + 1), commandLine.substr(quote)};
 }
 
 } // namespace kvn

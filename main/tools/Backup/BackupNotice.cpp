@@ -30,7 +30,8 @@ TNotice RestoreNotice(const backup::TRestoreResult& r) {
                                                         kv::IntToStr(static_cast<long long>(r.kept))});
     switch (r.outcome) {
     case backup::TOutcome::Done:
-        return {(r.restored > 0 ? Msg(L"sBackupRestoreOK") : Msg(L"sRestoreNothingRestored")) + L"\n" + counts,
+        return {(r.restored > 0 || r.foldersMade > 0 ? Msg(L"sBackupRestoreOK") : Msg(L"sRestoreNothingRestored")) +
+                    L"\n" + counts,
                 TSign::Information};
     case backup::TOutcome::Partial:
         return {Msg(L"sRestorePartial") + (r.error.empty() ? L"" : L"\n" + r.error) + L"\n" + counts, TSign::Warning};
@@ -42,6 +43,10 @@ TNotice RestoreNotice(const backup::TRestoreResult& r) {
 TNotice ArchiveProblem(const backup::TArchiveResult& r, const std::wstring& zipPath,
                               const wchar_t* cancelledKey) {
     if (r.outcome == backup::TOutcome::Cancelled) return {Msg(cancelledKey), TSign::Information};
+    if (r.refused.size() > 1)
+        return {Msg(L"sBackupRefusedPaths", {kv::IntToStr(static_cast<long long>(r.refused.size()))}) +
+                    LeftOutLines(r.refused),
+                TSign::Error};
     if (!r.refusedPath.empty())
         return {Msg(L"sBackupRefused") + L"\n" + r.refusedPath + L"\n" + r.refusedReason, TSign::Error};
     if (r.diskFull) {

@@ -16,8 +16,9 @@ std::wstring LeftOutLines(const std::vector<backup::TLeftOut>& leftOut);
 // (a warning naming them), with the archive's path.
 TNotice BackupMadeNotice(const backup::TArchiveResult& r, const std::wstring& zipPath);
 
-// Why no archive was made: stopped (cancelledKey's message), a path the
-// restore would refuse, a full disk, or the failure's own words.
+// Why no archive was made: stopped (cancelledKey's message), the paths the
+// restore would refuse (all of them, or the first few and how many more), a
+// full disk, or the failure's own words.
 TNotice ArchiveProblem(const backup::TArchiveResult& r, const std::wstring& zipPath,
                               const wchar_t* cancelledKey);
 

@@ -359,7 +359,7 @@ private:
             Notice(host_.Window(), Msg(L"sChooseInListFirst"), TSign::Warning);
             return;
         }
-        if (bk::DeleteLocalBackupRow(host_.Lists().LocalBackup, b->date, b->fileName)) FillBackups();
+        if (bk::ForgetLocalBackup(host_.Lists().LocalBackup, b->fileName)) FillBackups();
     }
 
     TToolHost& host_;

@@ -50,6 +50,39 @@ TEST_F(BackupNotice, ARefusedPathIsNamedAsAnError) {
     EXPECT_FALSE(kvtest::PathExists(zip));
 }
 
+// Every listed name the restore could not make is named at once, not one
+// backup at a time: all of a few, the first ten of many and how many more.
+TEST_F(BackupNotice, EveryRefusedNameIsNamed) {
+    const std::wstring good = dir_.write(L"a.txt", "alpha");
+    const std::wstring device = dir_.path() + L"con.txt";
+    auto bad = [&](int i) { return dir_.path() + L"bad" + std::to_wstring(i) + L"."; };
+    auto line = [&](const std::wstring& path) {
+        return L"\n" + path + (path == device ? L" (names a device (CON))" : L" (a name ends with a dot or a blank)");
+    };
+    const std::wstring head = L"The backup was not made. Its restore would refuse these ";
+    struct Case {
+        int refused;   // besides the device name
+        std::wstring text;
+    } cases[] = {
+        {2, head + L"3 paths:" + line(bad(0)) + line(device) + line(bad(1))},
+        {9, head + L"10 paths:" + line(bad(0)) + line(device) + line(bad(1)) + line(bad(2)) + line(bad(3)) +
+                line(bad(4)) + line(bad(5)) + line(bad(6)) + line(bad(7)) + line(bad(8))},
+        {12, head + L"13 paths:" + line(bad(0)) + line(device) + line(bad(1)) + line(bad(2)) + line(bad(3)) +
+                 line(bad(4)) + line(bad(5)) + line(bad(6)) + line(bad(7)) + line(bad(8)) + L"\n... and 3 more"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::wstring> paths{good, bad(0), device};
+        for (int i = 1; i < c.refused; ++i) paths.push_back(bad(i));
+        const std::wstring zip = dir_.path() + L"refused.zip";
+        const bk::TArchiveResult r = Write(paths, zip);
+        ASSERT_EQ(r.outcome, bk::TOutcome::Failed) << c.refused;
+        const TNotice n = ArchiveProblem(r, zip, L"sBackupCancelled");
+        EXPECT_EQ(n.text, c.text) << c.refused;
+        EXPECT_EQ(n.sign, TSign::Error);
+        EXPECT_FALSE(kvtest::PathExists(zip));
+    }
+}
+
 TEST_F(BackupNotice, FilesLeftOutAreNamedUnderAWarning) {
     const std::wstring a = dir_.write(L"Docs\\a.txt", "alpha");
     const std::wstring locked = dir_.write(L"Docs\\locked.bin", "locked");
@@ -107,9 +140,11 @@ TEST_F(BackupNotice, ARestoreCountsWhatItRestoredAndWhatWasKept) {
         int deleted;
         std::wstring text;
     } cases[] = {
-        {2, L"The backup was restored.\nRestored: 2. Files that were there already and were kept as they were: 4."},
-        {0, L"Nothing was restored.\nRestored: 0. Files that were there already and were kept as they were: 6."},
-        {6, L"The backup was restored.\nRestored: 6. Files that were there already and were kept as they were: 0."},
+        {2,
+         L"The backup was restored.\nFiles restored: 2. Files that were there already and were kept as they were: 4."},
+        {0, L"Nothing was restored.\nFiles restored: 0. Files that were there already and were kept as they were: 6."},
+        {6,
+         L"The backup was restored.\nFiles restored: 6. Files that were there already and were kept as they were: 0."},
     };
     for (const Case& c : cases) {
         for (int i = 0; i < c.deleted; ++i) ::DeleteFileW(files[static_cast<size_t>(i)].c_str());
@@ -118,5 +153,39 @@ TEST_F(BackupNotice, ARestoreCountsWhatItRestoredAndWhatWasKept) {
         const TNotice n = RestoreNotice(r);
         EXPECT_EQ(n.text, c.text) << c.deleted;
         EXPECT_EQ(n.sign, TSign::Information) << c.deleted;
+    }
+}
+
+// A backed-up folder is no restored file, whether it was still there or had
+// to be made again: only the files written are counted.
+TEST_F(BackupNotice, ARestoreCountsFilesNotFolders) {
+    const std::wstring sub = dir_.mkdir(L"Docs\\sub");
+    const std::wstring empty = dir_.mkdir(L"Docs\\empty");
+    const std::wstring a = dir_.write(L"Docs\\sub\\a.txt", "alpha");
+    const std::wstring zip = dir_.path() + L"folders.zip";
+    ASSERT_EQ(Write({sub, a, empty}, zip).outcome, bk::TOutcome::Done);
+    const bk::TPathListResult list = bk::ReadBackupPathList(zip, L"");
+    ASSERT_TRUE(list.ok);
+    const bk::TRestorePlan plan = bk::PlanRestore(list.paths);
+
+    const std::wstring kept = L". Files that were there already and were kept as they were: ";
+    struct Case {
+        std::vector<std::wstring> removed;   // files, then folders
+        std::wstring text;
+    } cases[] = {
+        {{a}, L"The backup was restored.\nFiles restored: 1" + kept + L"0."},               // both folders there
+        {{a, sub, empty}, L"The backup was restored.\nFiles restored: 1" + kept + L"0."},   // both folders made
+        {{empty}, L"The backup was restored.\nFiles restored: 0" + kept + L"1."},           // only a folder made
+        {{}, L"Nothing was restored.\nFiles restored: 0" + kept + L"1."},
+    };
+    for (const Case& c : cases) {
+        for (const std::wstring& p : c.removed)
+            if (!::DeleteFileW(p.c_str())) ASSERT_TRUE(::RemoveDirectoryW(p.c_str())) << kv::WideToUtf8(p);
+        const bk::TRestoreResult r =
+            bk::RestoreBackup(zip, L"", plan, {.askOverwrite = [](const std::wstring&) { return bk::TOverwrite::No; }});
+        const TNotice n = RestoreNotice(r);
+        EXPECT_EQ(n.text, c.text) << c.removed.size();
+        EXPECT_EQ(n.sign, TSign::Information) << c.removed.size();
+        EXPECT_TRUE(kvtest::PathExists(a) && kvtest::PathExists(empty));
     }
 }

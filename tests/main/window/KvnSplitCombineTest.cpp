@@ -7,6 +7,7 @@
 
 #include "KvnDriver.h"
 #include "core/Functions.h"
+#include "core/Strings.h"
 #include "logic/Navigation.h"
 #include "support/TestSupport.h"
 
@@ -75,4 +76,51 @@ TEST_F(KvnSplitCombine, SplitIntoAFolderThatIsNotThereMakesIt) {
     std::vector<std::wstring> volumes;
     ASSERT_TRUE(kv::ListFilesByMask(out, L"movie.*", volumes));
     EXPECT_EQ(volumes.size(), 4u) << "three volumes and their checksum file";
+}
+
+// A split destination that cannot be the volumes' folder is refused with a
+// warning that says what is wrong with it, and nothing is split. Split is
+// clicked and the notice answered with Enter through the system's input.
+TEST_F(KvnSplitCombine, ASplitDestinationThatIsNoFolderSaysWhyByUser) {
+    const std::wstring source = data_.write(L"movie.avi", std::string(3000, 'x'));
+    const std::wstring file = data_.write(L"notes.txt", "a file, not a folder");
+    struct Case {
+        std::wstring destination, text;
+    } cases[] = {
+        {L"kv-relative\\out", L"kv-relative\\out is not a full path. Type the folder with its drive, for example "
+                              L"C:\\Volumes, or as \\\\server\\share\\Volumes."},
+        {file, L"The file was not split: " + file +
+                   L" is a file, not a folder, so the volumes cannot go there. Choose a folder."},
+    };
+    // The box breaks a long line where it likes: compared without blanks and breaks.
+    auto squeezed = [](std::wstring text) {
+        std::erase_if(text, [](wchar_t c) { return c == L' ' || c == L'\r' || c == L'\n'; });
+        return text;
+    };
+    Start();
+    OpenSplitCombine();
+    Click(Tile(40, 40));   // split a file
+    ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::SplitFiles));
+    Type(On(16, 32, 420, 21), source);
+    Type(On(16, 84, 150, 21), L"1100");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::WideToUtf8(c.destination));
+        Type(On(16, 136, 420, 21), c.destination);
+        UserClick(kvn_.MainWindow(), On(429, 383, 110, 22));   // split
+        const HWND notice = kvn_.WaitWindowTitled(kTitle);
+        ASSERT_TRUE(notice) << "no notice came";
+        EXPECT_EQ(squeezed(kvn_.MessageText()), squeezed(c.text));
+        EXPECT_EQ(kvn_.MessageSign(), 3) << "a warning";
+        ASSERT_TRUE(WaitUntil([&] {
+            GUITHREADINFO info{.cbSize = sizeof(GUITHREADINFO)};
+            return ::GetGUIThreadInfo(::GetWindowThreadProcessId(notice, nullptr), &info) && info.hwndFocus &&
+                   ::IsChild(notice, info.hwndFocus);
+        })) << "the notice has no focus";
+        UserKey(VK_RETURN);
+        ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(notice); }, 10000)) << "Enter did not answer the notice";
+    }
+    std::vector<std::wstring> volumes;
+    kv::ListFilesByMask(kv::ExcludeTrailingBackslash(data_.path()), L"movie.*", volumes);
+    EXPECT_EQ(volumes.size(), 1u) << "only the source: nothing was split";
+    EXPECT_EQ(kvtest::ReadFileBytes(file), "a file, not a folder");
 }

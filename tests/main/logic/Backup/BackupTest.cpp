@@ -324,34 +324,59 @@ TEST(BackupRestore, PathListCodePages) {
     EXPECT_EQ(DecodePathList(EncodePathList(wide)), wide);
 }
 
-// Two backups of one archive on one day: the list tells them apart by their
-// time, and Forget removes the chosen one only; rows that look alike (kept
-// with their day only) go one at a time.
-TEST(LocalBackups, ForgetRemovesTheChosenRowOnly) {
+// Backups into one archive (its name typed in any letter case) keep one row,
+// dated by the last of them and named as typed then: every row restores the
+// archive's present content, so a second row would only mislead.
+TEST(LocalBackups, OneRowPerArchive) {
+    kvtest::ScratchDir dir;
+    kvn::UserLists lists;
+    ASSERT_TRUE(lists.Open(dir.mkdir(L"Data"), dir.mkdir(L"Recycled") + L"\\").lists.opened);
+    for (const wchar_t* zip : {L"C:\\bk\\cancel.zip", L"C:\\bk\\other.zip", L"C:\\bk\\cancel.zip",
+                               L"c:\\BK\\Cancel.ZIP", L"C:\\bk\\cancel.zip"})
+        ASSERT_TRUE(RecordLocalBackup(lists.LocalBackup, zip));
+    EXPECT_EQ(lists.LocalBackup.Rows().size(), 2u);
+    const auto rows = LoadLocalBackups(lists.LocalBackup);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].fileName, L"C:\\bk\\cancel.zip");
+    EXPECT_EQ(rows[1].fileName, L"C:\\bk\\other.zip");
+}
+
+// A database an older version filled with several rows of one archive: the
+// list shows the archive once, by its newest row; a new backup into it keeps
+// one row; Forget removes every row of the archive and no other.
+TEST(LocalBackups, RowsOfOneArchiveFromBeforeShowOnceAndGoTogether) {
     using kvn::db::EncodeDateTime;
     using kvn::db::Value;
     kvtest::ScratchDir dir;
     kvn::UserLists lists;
     ASSERT_TRUE(lists.Open(dir.mkdir(L"Data"), dir.mkdir(L"Recycled") + L"\\").lists.opened);
-    const auto day = EncodeDateTime(2026, 3, 14, 0, 0, 0, 0);
+    const auto day = EncodeDateTime(2020, 3, 14, 0, 0, 0, 0);
+    const auto at = [&](int hour) { return day + EncodeDateTime(1899, 12, 30, hour, 0, 0, 0); };
     const auto add = [&](double when, const wchar_t* zip) {
         ASSERT_TRUE(lists.LocalBackup.Append({{"Date", Value::Date(when)}, {"FileName", zip}}).has_value());
     };
-    add(day + EncodeDateTime(1899, 12, 30, 9, 15, 0, 0), L"C:\\x.zip");
-    add(day + EncodeDateTime(1899, 12, 30, 17, 40, 0, 0), L"C:\\x.zip");
-    add(day, L"C:\\y.zip");
-    add(day, L"C:\\y.zip");
-    auto rows = LoadLocalBackups(lists.LocalBackup);
-    ASSERT_EQ(rows.size(), 4u);
-    EXPECT_NE(rows[0].date, rows[1].date) << "two backups of one day look alike";
-    EXPECT_FALSE(DeleteLocalBackupRow(lists.LocalBackup, rows[1].date, L"C:\\X.zip"));
-    EXPECT_TRUE(DeleteLocalBackupRow(lists.LocalBackup, rows[1].date, L"C:\\x.zip"));
-    EXPECT_TRUE(DeleteLocalBackupRow(lists.LocalBackup, rows[2].date, L"C:\\y.zip"));
+    add(at(9), L"C:\\x.zip");
+    add(at(17), L"C:\\X.ZIP");
+    add(at(8), L"C:\\y.zip");
+    add(at(12), L"C:\\x.zip");
+    add(at(10), L"C:\\z.zip");
+    add(at(11), L"C:\\z.zip");
+    const auto rows = LoadLocalBackups(lists.LocalBackup);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].fileName, L"C:\\X.ZIP");
+    EXPECT_EQ(rows[0].date, kvn::db::DateDisplayText(at(17)));
+    EXPECT_EQ(rows[1].fileName, L"C:\\y.zip");
+    EXPECT_EQ(rows[2].date, kvn::db::DateDisplayText(at(11)));
+
+    ASSERT_TRUE(RecordLocalBackup(lists.LocalBackup, L"C:\\Z.zip"));
+    EXPECT_EQ(lists.LocalBackup.Rows().size(), 5u);
+    EXPECT_TRUE(ForgetLocalBackup(lists.LocalBackup, L"c:\\x.zip"));
+    EXPECT_FALSE(ForgetLocalBackup(lists.LocalBackup, L"C:\\x.zip"));
     const auto left = LoadLocalBackups(lists.LocalBackup);
     ASSERT_EQ(left.size(), 2u);
-    EXPECT_EQ(left[0].date, rows[0].date);
-    EXPECT_EQ(left[0].fileName, L"C:\\x.zip");
-    EXPECT_EQ(left[1].fileName, L"C:\\y.zip");
+    EXPECT_EQ(left[0].fileName, L"C:\\y.zip");
+    EXPECT_EQ(left[1].fileName, L"C:\\Z.zip");
+    EXPECT_EQ(lists.LocalBackup.Rows().size(), 2u);
 }
 
 // A backup is recorded with its time of day, so the list shows it.

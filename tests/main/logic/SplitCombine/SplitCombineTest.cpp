@@ -112,23 +112,49 @@ TEST_F(SplitFixture, RoundTripRecordsTheSplitAndCombinesByteIdentical) {
     EXPECT_EQ(kvtest::ReadFileBytes(target), bytes);
 }
 
-TEST_F(SplitFixture, VariableSizeIsAskedBeforeEveryVolume) {
-    const std::wstring source = dir.write(L"data.bin", Pattern(1000 - 32 + 100 + 100 + 50));
-    std::vector<unsigned> asked;
-    // Volume 1 keeps the volume size; later ones take the typed size; a cancelled question keeps the last.
-    auto ask = [&](unsigned volume, std::int64_t current) -> std::optional<std::int64_t> {
-        asked.push_back(volume);
-        EXPECT_EQ(current, 1000);
-        if (volume == 3) return std::nullopt;
-        return volume == 1 ? 500 : 100;
+// "Ask the size of every volume": the first volume has the page's size and
+// is not asked for; every later volume is asked for, offered the size in use,
+// and has exactly the size answered; a cancelled question keeps the size in use.
+TEST_F(SplitFixture, VariableSizeIsAskedBeforeEveryLaterVolume) {
+    struct Case {
+        const wchar_t* label;
+        size_t fileSize;
+        std::vector<std::optional<std::int64_t>> answers;   // for volume 2, 3, ...
+        std::vector<std::int64_t> offered;                  // the size in use each question shows
+        std::vector<size_t> volumes;
+    } cases[] = {
+        {L"smaller, then cancelled", 968 + 250, {100, std::nullopt, 100}, {1000, 100, 100}, {1000, 100, 100, 50}},
+        {L"larger than the volume size", 968 + 1500, {1500}, {1000}, {1000, 1500}},
+        {L"larger, then smaller", 968 + 2100, {2000, 50}, {1000, 2000, 50}, {1000, 2000, 50, 50}},
+        {L"fits the first volume", 900, {}, {}, {932}},
     };
-    TSplitResult r = Split(source, L"", 1000, {.askSize = ask}, true);
-    ASSERT_EQ(r.outcome, TOutcome::Done) << r.error;
-    EXPECT_EQ(asked, (std::vector<unsigned>{1, 2, 3, 4}));
-    EXPECT_EQ(kvtest::ReadFileBytes(dir / L"data.spl").size(), 1000u);
-    EXPECT_EQ(kvtest::ReadFileBytes(dir / L"data.001").size(), 100u);
-    EXPECT_EQ(kvtest::ReadFileBytes(dir / L"data.002").size(), 100u);
-    EXPECT_EQ(kvtest::ReadFileBytes(dir / L"data.003").size(), 50u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kv::WideToUtf8(c.label));
+        const std::wstring folder = dir.mkdir(c.label);
+        const std::string bytes = Pattern(c.fileSize);
+        const std::wstring source = dir.write(std::wstring(c.label) + L"\\data.bin", bytes);
+        std::vector<unsigned> asked;
+        std::vector<std::int64_t> offered;
+        auto ask = [&](unsigned volume, std::int64_t current) -> std::optional<std::int64_t> {
+            asked.push_back(volume);
+            offered.push_back(current);
+            const size_t i = volume - 2;
+            return i < c.answers.size() ? c.answers[i] : std::nullopt;
+        };
+        TSplitResult r = Split(source, L"", 1000, {.askSize = ask}, true);
+        ASSERT_EQ(r.outcome, TOutcome::Done) << kv::WideToUtf8(r.error);
+        std::vector<unsigned> expectedAsks;
+        for (unsigned v = 2; v <= c.volumes.size(); ++v) expectedAsks.push_back(v);
+        EXPECT_EQ(asked, expectedAsks);
+        EXPECT_EQ(offered, c.offered);
+        std::vector<size_t> sizes;
+        for (unsigned v = 1; v <= r.volumes; ++v)
+            sizes.push_back(kvtest::ReadFileBytes(kv::split::VolumeName(r.firstVolume, v)).size());
+        EXPECT_EQ(sizes, c.volumes);
+        TCombineResult back = CombineFile(r.firstVolume, folder + L"\\back.bin", nullptr, nullptr);
+        ASSERT_EQ(back.outcome, TOutcome::Done) << kv::WideToUtf8(back.error);
+        EXPECT_EQ(kvtest::ReadFileBytes(folder + L"\\back.bin"), bytes);
+    }
 }
 
 TEST_F(SplitFixture, RefusedSizeOrStoppedSplitLeavesTheSourceAndNothingElse) {
@@ -245,23 +271,28 @@ TEST_F(SplitFixture, ADestinationFolderThatIsNotThereIsMadeOrNamed) {
     } cases[] = {
         {"two levels made", dir / L"new\\deeper", L"", "information"},
         {"relative path", L"kv-relative\\out",
-         L"kv-relative\\out is not a full path. Type it with its drive and folders, for example C:\\Backups\\docs.zip, "
-         L"or as \\\\server\\share\\docs.zip.",
+         L"kv-relative\\out is not a full path. Type the folder with its drive, for example C:\\Volumes, or as "
+         L"\\\\server\\share\\Volumes.",
          "warning"},
         {"a stream", dir / L"out:x",
          dir / L"out:x" + L" holds a colon after the drive: Windows would write a hidden stream of another file, not a "
                           L"file of its own. Remove the colon.",
          "warning"},
         {"a device", dir / L"aux",
-         dir / L"aux" + L" names the Windows device aux, not a file on disk. Choose another name.", "warning"},
+         dir / L"aux" + L" names the Windows device AUX, not a file on disk. Choose another name.", "warning"},
         {"a trailing dot", dir / L"out.",
          L"In " + dir / L"out." +
              L" the name \"out.\" ends with a dot or a blank, which Windows drops: the file would "
              L"not have the name shown. Remove it.",
          "warning"},
         {"a file in the way", dir / L"blocker\\out",
-         L"The file was not split: the folder " + dir / L"blocker\\out\\" + L" does not exist and could not be made.",
-         "error"},
+         L"The file was not split: " + dir / L"blocker" +
+             L" is a file, not a folder, so the volumes cannot go there. Choose a folder.",
+         "warning"},
+        {"an existing file", dir / L"blocker",
+         L"The file was not split: " + dir / L"blocker" +
+             L" is a file, not a folder, so the volumes cannot go there. Choose a folder.",
+         "warning"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -276,7 +307,7 @@ TEST_F(SplitFixture, ADestinationFolderThatIsNotThereIsMadeOrNamed) {
         EXPECT_EQ(r.outcome, TOutcome::Failed);
         EXPECT_EQ(notice.text, c.text);
         // A device answers to every folder; the others were not made.
-        if (c.label != std::string("a device")) {
+        if (c.label != std::string("a device") && c.label != std::string("an existing file")) {
             EXPECT_FALSE(kvtest::PathExists(c.destination));
         }
     }
@@ -392,6 +423,16 @@ TEST_F(SplitFixture, CombineNoticesTable) {
              return L"The file was combined and checked against the checksums of its set:\n" + target +
                     L"\nThis file follows the last volume of the set but is not part of it, and was left out:\n" + set +
                     L"movie.004";
+         }},
+        {"first volume a folder",
+         [](const std::wstring& set) {
+             ::DeleteFileW((set + L"movie.spl").c_str());
+             ::CreateDirectoryW((set + L"movie.spl").c_str(), nullptr);
+         },
+         false, "warning",
+         [](const std::wstring& set, const std::wstring&) {
+             return L"The file was not combined: " + set +
+                    L"movie.spl is a folder, not the first volume of a split file.";
          }},
         {"disk full", [](const std::wstring&) {}, true, "error",
          [](const std::wstring&, const std::wstring& target) {

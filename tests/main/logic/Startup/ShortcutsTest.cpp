@@ -20,6 +20,9 @@ TEST(SplitShortcutCommand, Table) {
         {L"\"C:\\My App\\a.exe\"", L"C:\\My App\\a.exe", L""},
         {L"\"C:\\App\\a.exe\" \"-min -x\"", L"C:\\App\\a.exe", L"\"-min -x\""},
         {L"C:\\App\\a.exe \"x y\"", L"C:\\App\\a.exe", L"\"x y\""},
+        {L"C:\\App\\a.exe  \"x\"", L"C:\\App\\a.exe", L"\"x\""},
+        // A quote right after the name, no blank before it: the name is whole.
+        {L"C:\\windows\\notepad.exe\" \"/x\"", L"C:\\windows\\notepad.exe", L"\" \"/x\""},
         {L"\"C:\\App\\a.exe", L"C:\\App\\a.exe", L""},   // never closed
     };
     for (const Case& c : cases) {
