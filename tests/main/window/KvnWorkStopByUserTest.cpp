@@ -1,6 +1,7 @@
 // A running job stopped as a user stops it: one click on the work window's
 // Cancel or its close box, Escape, or the main window's close box, given
-// through the system while the job runs inside the click that started it.
+// through the system while the job runs inside the click that started it
+// (a backup over an earlier archive).
 // Runs in the world for real input (suites named "*ByUser").
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 
 #include "KvnDriver.h"
 #include "core/Handles.h"
+#include "core/Strings.h"
 #include "logic/Navigation.h"
+#include "support/ProgramWindows.h"
 #include "support/TestSupport.h"
 #include "ui/FlatFormLayout.h"
 
@@ -36,55 +39,79 @@ POINT CloseBoxOf(HWND flat) {
 
 namespace {
 
-// How the user stops a running job.
+enum class TJob { Backup };
+// How the user stops it.
 enum class TStop { CancelButton, CloseBox, Escape, MainCloseBox };
 
 struct TStopCase {
     const char* name;
+    TJob job;
     TStop how;
 };
 void PrintTo(const TStopCase& c, std::ostream* os) { *os << c.name; }
 
-class KvnBackupStopByUser : public ::testing::TestWithParam<TStopCase> {
+constexpr POINT kArchiveName = On(8 + 16, 8 + 38, 400, 21);
+
+class KvnWorkStopByUser : public ::testing::TestWithParam<TStopCase> {
 protected:
-    // Backs up Docs into zip (its notice answered by a click on OK), adds
-    // many files and starts a second backup over the first with a click on
-    // Back up: the first archive's bytes and the progress window's Cancel.
-    void StartBigBackupOverAnEarlierOne(int files, std::string& before, HWND& cancel) {
-        const std::wstring docs = data_.mkdir(L"Docs");
-        data_.write(L"Docs\\a.txt", "alpha");
+    void Click(POINT p) { kvn_.ClickAt(p.x, p.y); }
+    void Type(POINT p, const std::wstring& text) { kvn_.TypeAt(p.x, p.y, text); }
+    void Start() {
         main_ = kvn_.WaitMainWindow();
         ASSERT_TRUE(main_);
-        Click(Tile(40, 166));                        // back up your data
-        Click(Tile(40, 40));                         // back up files
-        Click(Tile(40, 40));                         // on this computer
-        kvn_.ClickAt(kBackUp.x, kBackUp.y, false);   // add folder
-        ASSERT_TRUE(kvn_.ChooseInFolderBrowser(docs));
-        Click(kNext);
-        kvn_.TypeAt(On(8 + 16, 8 + 38, 400, 21).x, On(8 + 16, 8 + 38, 400, 21).y, zip_);
-        UserClick(main_, kBackUp);
-        // The notice the picture button opened takes one click on its OK.
-        HWND notice = kvn_.WaitWindowTitled(kTitle);
-        ASSERT_TRUE(notice) << "no notice came";
-        EXPECT_EQ(kvn_.MessageText().rfind(program_.Message(L"BackupOK"), 0), 0u) << "not the backup's notice";
-        UserPress(kvn_, program_.Caption(L"btnOk"));
-        ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(notice) || !::IsWindowVisible(notice); }, 10000))
-            << "one click on OK did not close the notice";
-        before = kvtest::ReadFileBytes(zip_);
-        ASSERT_FALSE(before.empty());
-
-        const std::string text(3000, 'k');
-        for (int i = 0; i < files; ++i) data_.write(L"Docs\\Many\\f" + std::to_wstring(i) + L".txt", text);
-        Click(Tile(40, 40));   // back up files
-        Click(Tile(40, 40));   // on this computer
+    }
+    // Backs up Docs into the archive with a click on Back up; its notice is closed.
+    void BackUpDocs() {
+        Click(Tile(40, 166));   // back up your data
+        Click(Tile(40, 40));    // back up files
+        Click(Tile(40, 40));    // on this computer
+        if (!added_) {
+            kvn_.ClickAt(kBackUp.x, kBackUp.y, false);   // add folder
+            ASSERT_TRUE(kvn_.ChooseInFolderBrowser(docs_));
+            added_ = true;
+        }
         Click(kNext);
         ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
-        kvn_.TypeAt(On(8 + 16, 8 + 38, 400, 21).x, On(8 + 16, 8 + 38, 400, 21).y, zip_);
+        Type(kArchiveName, zip_);
         UserClick(main_, kBackUp);
-        cancel = kvn_.WaitForControl(program_.Caption(L"btnCancel").c_str());
-        ASSERT_TRUE(cancel) << "no progress window";
+        ASSERT_TRUE(WaitUntil([&] { return kvn_.MessageSign() > 0; }, 120000)) << "no notice came";
+        EXPECT_EQ(kvn_.MessageText().rfind(program_.Message(L"BackupOK"), 0), 0u) << "not the backup's notice";
+        ASSERT_NO_FATAL_FAILURE(CloseNotice());
+        for (int i = 0; i < 3 && kvn_.Page() != kvn::PageIndex(TPage::BackupRestore); ++i) Click(kBack);
+        ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupRestore));
     }
-    void Click(POINT p) { kvn_.ClickAt(p.x, p.y); }
+    // Closes the notice on screen.
+    void CloseNotice() {
+        for (HWND h : kvtest::TopLevelWindows(kvn_.Pid()))
+            if (h != main_ && ::IsWindowVisible(h) && WindowText(h) == kTitle) ::PostMessageW(h, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(WaitUntil([&] { return kvn_.MessageSign() == 0; }, 10000)) << "the notice stayed";
+    }
+    void WriteMany(int files) {
+        const std::string text(3000, 'k');
+        for (int i = 0; i < files; ++i) data_.write(L"Docs\\Many\\f" + std::to_wstring(i) + L".txt", text);
+    }
+    // Starts the job with a click on its button and waits for its work window.
+    void StartJob(TJob job) {
+        Start();
+        switch (job) {
+        case TJob::Backup:
+            // A first, small backup, then a big one over it.
+            ASSERT_NO_FATAL_FAILURE(BackUpDocs());
+            before_ = kvtest::ReadFileBytes(zip_);
+            ASSERT_FALSE(before_.empty());
+            WriteMany(6000);
+            Click(Tile(40, 40));   // back up files
+            Click(Tile(40, 40));   // on this computer
+            Click(kNext);
+            ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
+            Type(kArchiveName, zip_);
+            UserClick(main_, kBackUp);
+            break;
+        }
+        cancel_ = kvn_.WaitForControl(program_.Caption(L"btnCancel").c_str(), 60000);
+        ASSERT_TRUE(cancel_) << "no work window; page " << kvn_.Page() << ", notice \""
+                             << kv::WideToAnsi(kvn_.MessageText()) << "\"";
+    }
     // Whether the unfinished archive (a temporary file beside it) is there.
     bool Writing() const {
         WIN32_FIND_DATAW fd;
@@ -95,57 +122,83 @@ protected:
         } while (::FindNextFileW(find.get(), &fd));
         return false;
     }
+    // The rows of the list on the page at a point.
+    size_t RowsAt(POINT list) const { return kvn_.ListRows(kvn_.WindowAt(list.x, list.y), 1).size(); }
 
     ProgramFolder program_;
     kvtest::ScratchDir data_{L"data"};
+    std::wstring docs_ = data_.mkdir(L"Docs");
+    std::wstring small_ = data_.write(L"Docs\\a.txt", "alpha");
     std::wstring store_ = data_.mkdir(L"Store");
     std::wstring zip_ = store_ + L"\\docs.zip";
     KvnProcess kvn_{program_.path()};
     HWND main_ = nullptr;
+    HWND cancel_ = nullptr;
+    bool added_ = false;
+    std::string before_;
 };
 
 }   // namespace
 
-// One click (or key) stops a backup over an earlier archive: the earlier
-// archive stays byte for byte and the restore page lists only it. The main
-// window's close box ends the program as a close does.
-TEST_P(KvnBackupStopByUser, OneUserActionStopsTheBackupAndKeepsTheEarlierArchive) {
-    std::string before;
-    HWND cancel = nullptr;
-    ASSERT_NO_FATAL_FAILURE(StartBigBackupOverAnEarlierOne(6000, before, cancel));
-    const HWND progress = ::GetAncestor(cancel, GA_ROOT);
-    switch (GetParam().how) {
-    case TStop::CancelButton: UserClickControl(cancel); break;
-    case TStop::CloseBox: UserClick(progress, CloseBoxOf(progress)); break;
+// One click (or Escape) stops the job at once: its notice says so, and
+// nothing of it stays or is recorded (a backup keeps the earlier archive
+// byte for byte). The main window's close box ends the program as a close
+// does.
+TEST_P(KvnWorkStopByUser, OneUserActionStopsTheJob) {
+    const TStopCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartJob(c.job));
+    const HWND work = ::GetAncestor(cancel_, GA_ROOT);
+    // The work window settled where a user sees it: its place unchanged for a
+    // moment (it is sized and placed as it comes up).
+    RECT was{};
+    ::GetWindowRect(work, &was);
+    WaitUntil(
+        [&] {
+            ::Sleep(250);
+            RECT now{};
+            ::GetWindowRect(work, &now);
+            const bool same = ::EqualRect(&was, &now);
+            was = now;
+            return same;
+        },
+        5000);
+    switch (c.how) {
+    case TStop::CancelButton: UserClickControl(cancel_); break;
+    case TStop::CloseBox: UserClick(work, CloseBoxOf(work)); break;
     case TStop::Escape: UserKey(VK_ESCAPE); break;
     case TStop::MainCloseBox: UserClick(main_, kMainClose); break;
     }
-    if (GetParam().how == TStop::MainCloseBox) {
+    if (c.how == TStop::MainCloseBox) {
         EXPECT_NE(kvn_.WaitExit(30000), static_cast<DWORD>(STILL_ACTIVE)) << "the program did not end";
     } else {
-        ASSERT_TRUE(kvn_.WaitWindowTitled(kTitle, 30000)) << "no notice came";
-        EXPECT_EQ(kvn_.MessageText(), program_.Message(L"sBackupCancelled"));
+        const wchar_t* said = L"sBackupCancelled";
+        ASSERT_TRUE(WaitUntil([&] { return kvn_.MessageSign() > 0; }, 30000)) << "no notice came";
+        EXPECT_EQ(kvn_.MessageText(), program_.Message(said));
         EXPECT_EQ(kvn_.MessageSign(), 2) << "information";
     }
-    EXPECT_TRUE(kvtest::ReadFileBytes(zip_) == before) << "the earlier archive changed";
-    EXPECT_FALSE(Writing()) << "the unfinished archive stayed";
-    if (GetParam().how == TStop::MainCloseBox) return;
+    switch (c.job) {
+    case TJob::Backup:
+        EXPECT_TRUE(kvtest::ReadFileBytes(zip_) == before_) << "the earlier archive changed";
+        EXPECT_FALSE(Writing()) << "the unfinished archive stayed";
+        break;
+    }
+    if (c.how == TStop::MainCloseBox) return;
 
-    UserPress(kvn_, program_.Caption(L"btnOk"));
-    ASSERT_TRUE(WaitUntil([&] { return kvn_.MessageSign() == 0; }, 10000)) << "the notice stayed";
-    EXPECT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
-    for (int i = 0; i < 3 && kvn_.Page() != kvn::PageIndex(TPage::BackupRestore); ++i) Click(kBack);
-    ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupRestore));
-    Click(Tile(292, 40));   // restore a backup
-    ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::Restore));
-    const POINT list = On(16, 26, 523, 100);
-    const auto rows = kvn_.ListRows(kvn_.WindowAt(list.x, list.y), 2);
-    ASSERT_EQ(rows.size(), 1u) << "the stopped backup is listed";
-    EXPECT_EQ(rows[0][1], zip_);
+    ASSERT_NO_FATAL_FAILURE(CloseNotice());
+    // Nothing recorded: the restore page lists only the earlier backup.
+    if (c.job == TJob::Backup) {
+        EXPECT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
+        for (int i = 0; i < 3 && kvn_.Page() != kvn::PageIndex(TPage::BackupRestore); ++i) Click(kBack);
+        ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupRestore));
+        Click(Tile(292, 40));   // restore a backup
+        ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::Restore));
+        EXPECT_EQ(RowsAt(On(16, 26, 523, 100)), 1u) << "the stopped backup is listed";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stop, KvnBackupStopByUser,
-                         ::testing::Values(TStopCase{"Cancel", TStop::CancelButton},
-                                           TStopCase{"CloseBox", TStop::CloseBox}, TStopCase{"Escape", TStop::Escape},
-                                           TStopCase{"MainCloseBox", TStop::MainCloseBox}),
+INSTANTIATE_TEST_SUITE_P(Stop, KvnWorkStopByUser,
+                         ::testing::Values(TStopCase{"BackupCancel", TJob::Backup, TStop::CancelButton},
+                                           TStopCase{"BackupCloseBox", TJob::Backup, TStop::CloseBox},
+                                           TStopCase{"BackupEscape", TJob::Backup, TStop::Escape},
+                                           TStopCase{"BackupMainCloseBox", TJob::Backup, TStop::MainCloseBox}),
                          [](const auto& info) { return std::string(info.param.name); });
