@@ -183,6 +183,8 @@ protected:
     // for the later scans. The scan runs inside the last click, which is
     // posted when a notice is to follow (it would hold the click).
     void Scan(KvnProcess& kvn, const TScanTool& tool, bool onlyTheTree = false, bool notice = false) {
+        // A notice closed a moment ago may still hold the window.
+        ASSERT_TRUE(WaitFor([&] { return ::IsWindowEnabled(kvn.MainWindow()) != FALSE; })) << "the window is held";
         if (kvn.Shown() & kvn::sfQuickNav) {
             const POINT area = tool.advanced ? kAdvancedIcon : kCleanIcon;
             kvn.ClickAt(area.x, area.y);
