@@ -93,8 +93,8 @@ class RowView {
 public:
     long long Id() const;
     // The stored text (dates in their stored form); NULL gives an empty text.
-    std::wstring_view Text(int column) const;
-    std::optional<TDateTime> Date(int column) const { return DateFromStored(Text(column)); }
+    std::wstring_view Field(int column) const;
+    std::optional<TDateTime> Date(int column) const { return DateFromStored(Field(column)); }
 
 private:
     friend class Table;

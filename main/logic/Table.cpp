@@ -120,7 +120,7 @@ std::vector<Row> Table::Rows(const std::function<bool()>& keepGoing) const {
 
 long long RowView::Id() const { return sqlite3_column_int64(s_, 0); }
 
-std::wstring_view RowView::Text(int column) const {
+std::wstring_view RowView::Field(int column) const {
     const int col = column + 1;
     const void* text = sqlite3_column_text16(s_, col);
     if (!text) return {};

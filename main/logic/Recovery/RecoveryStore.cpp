@@ -249,8 +249,8 @@ std::vector<TRecoveryFile> TRecoveryStore::Files(const std::function<bool()>& ke
         TRecoveryFile file;
         file.Id = row.Id();
         file.Date = row.Date(kDate).value_or(0);
-        file.OriginalFileName = row.Text(kOriginal);
-        const std::wstring_view location = row.Text(kLocation);
+        file.OriginalFileName = row.Field(kOriginal);
+        const std::wstring_view location = row.Field(kLocation);
         if (judged && location == lastLocation) {
             file.NewLocation = lastLocation;
         } else {
@@ -259,9 +259,9 @@ std::vector<TRecoveryFile> TRecoveryStore::Files(const std::function<bool()>& ke
             lastInStore = StoreLocation(lastLocation);
             judged = true;
         }
-        file.NewFileName = row.Text(kName);
+        file.NewFileName = row.Field(kName);
         file.Damaged = !(lastInStore && IsStoredName(file.NewFileName));
-        if (row.Text(kPending) == L"1" && !IsFile(file.StoredPath())) return true;
+        if (row.Field(kPending) == L"1" && !IsFile(file.StoredPath())) return true;
         if (checkEntries) CheckEntry(file);
         files.push_back(std::move(file));
         return true;

@@ -161,7 +161,7 @@ TEST_F(DbFixture, WalkHandsOnTheAskedFieldsByPlaceUntilToldToStop) {
     std::vector<Seen> seen;
     constexpr std::string_view kFields[] = {"Count", "Name", "When"};
     const auto keep = [&seen](const RowView& row) {
-        seen.push_back({row.Id(), std::wstring(row.Text(0)), std::wstring(row.Text(1)), row.Date(2)});
+        seen.push_back({row.Id(), std::wstring(row.Field(0)), std::wstring(row.Field(1)), row.Date(2)});
         return seen.size() < 2;
     };
     ASSERT_TRUE(items.Walk(kFields, keep)) << items.LastError();
