@@ -3,8 +3,9 @@
 // real program started and its "RecoveryFiles" page opened with a click on
 // its tile on the main menu. Prints the time from the click to every row in
 // the list and the rows on screen painted, beside a bare FindFirstFileExW walk
-// of the 100,000 stored files, and the longest time the window did not answer
-// a probe message sent from here meanwhile.
+// of 100,000 files of the walk benchmark's tree (half of it, as that benchmark
+// walks), and the longest time the window did not answer a probe message sent
+// from here meanwhile.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "BenchTree.h"
 #include "MainQuery.h"
 #include "core/DateTime.h"
 #include "core/Handles.h"
@@ -101,13 +103,31 @@ bool WriteRows(const std::wstring& store) {
     kvn::recovery::TRecoveryStore recoveryStore(lists.RecoveryFiles);
     start = Now();
     const size_t listed = recoveryStore.Files({}, false).size();
-    std::printf("the store's %zu rows read in %.0f ms, %zu listed in %.0f ms\n", read, rowsRead * 1000, listed,
-                (Now() - start) * 1000);
+    std::printf("the store's %zu rows read as table rows in %.0f ms, %zu listed as the page reads them in %.0f ms\n",
+                read, rowsRead * 1000, listed, (Now() - start) * 1000);
     return true;
 }
 
-// The bare walk: every entry of the store folder listed once.
-double BareWalk(const std::wstring& store, int& count) {
+// The measure of the goal: a bare walk of 100,000 files of the walk
+// benchmark's tree (its first ten groups), warmed once, best of three.
+double TreeWalk(long& files) {
+    constexpr int kGroups = kFiles / (bench::kPerTop * bench::kFilesPerFolder);
+    auto walk = [&files] {
+        files = 0;
+        wchar_t group[32];
+        for (int g = 0; g < kGroups; ++g) {
+            std::swprintf(group, 32, L"group%02d\\", g);
+            bench::BareWalk(bench::kTree + group, files);
+        }
+    };
+    walk();
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) best = std::min(best, bench::Seconds(walk));
+    return best;
+}
+
+// Every entry of the store folder listed once: the stored files are there.
+double ListStore(const std::wstring& store, int& count) {
     const double start = Now();
     count = 0;
     WIN32_FIND_DATAW fd;
@@ -183,9 +203,16 @@ void PostClick(HWND main, POINT client) {
 int wmain() {
     const std::wstring store = kvn::RecoveryDatabaseFolder() + L"\\";
     int stored = 0;
-    const double walk = BareWalk(store, stored);
+    const double listing = ListStore(store, stored);
     if (stored < kFiles) {
         std::fprintf(stderr, "the store folder holds %d files, not %d (scripts/bench.sh makes them)\n", stored, kFiles);
+        return 2;
+    }
+    if (!bench::BuildTree()) return 2;
+    long walked = 0;
+    const double walk = TreeWalk(walked);
+    if (walked != kFiles) {
+        std::fprintf(stderr, "the walk met %ld files, not %d\n", walked, kFiles);
         return 2;
     }
     const std::wstring bin = BenchDir() + L"..\\bin\\";
@@ -257,10 +284,12 @@ int wmain() {
         return 1;
     }
     const double ofWalk = done / walk;
-    std::printf("recovery page: %ld rows shown in %.0f ms, longest pause %.2f s\n", static_cast<long>(shown),
-                done * 1000, longest);
-    std::printf("bare walk of the %d stored files: %.0f ms; rows shown in %.2f of the walk (goal at most %.2f): %s\n",
-                stored, walk * 1000, ofWalk, kGoalOfWalk, ofWalk <= kGoalOfWalk ? "met" : "NOT met");
+    std::printf("recovery page: %ld rows shown in %.0f ms (%.2f of a walk of %d files), longest pause %.2f s\n",
+                static_cast<long>(shown), done * 1000, ofWalk, kFiles, longest);
+    std::printf("bare walk of %d files of the tree: %.0f ms; bare listing of the %d stored files: %.0f ms\n", kFiles,
+                walk * 1000, stored, listing * 1000);
+    std::printf("rows shown in %.2f of the walk (goal at most %.2f): %s\n", ofWalk, kGoalOfWalk,
+                ofWalk <= kGoalOfWalk ? "met" : "NOT met");
     std::printf("longest pause %.2f s (goal under %.2f s): %s\n", longest, kGoalPause,
                 longest < kGoalPause ? "met" : "NOT met");
     return ofWalk <= kGoalOfWalk && longest < kGoalPause ? 0 : 1;

@@ -15,6 +15,7 @@
 #include "logic/DbDate.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace kvn::db {
 
@@ -85,6 +86,22 @@ private:
     std::vector<std::wstring> values_;
 };
 
+// One row as Table::Walk meets it: the fields asked for, by their place in
+// that list, read straight from the engine without copies. Valid only during
+// the call it is given to.
+class RowView {
+public:
+    long long Id() const;
+    // The stored text (dates in their stored form); NULL gives an empty text.
+    std::wstring_view Field(int column) const;
+    std::optional<TDateTime> Date(int column) const { return DateFromStored(Field(column)); }
+
+private:
+    friend class Table;
+    explicit RowView(sqlite3_stmt* s) : s_(s) {}
+    sqlite3_stmt* s_;
+};
+
 struct OpenReport {
     bool opened = false;             // the tables can be used
     bool readOnly = false;           // opened, but nothing can be saved (error says so)
@@ -137,6 +154,12 @@ public:
     // LastError() tells what went wrong. `keepGoing` is asked every few rows;
     // when it says no, the rows read so far are given (LastError empty).
     std::vector<Row> Rows(const std::function<bool()>& keepGoing = {}) const;
+    // The given fields of every row in stored order, read with one statement
+    // and handed to `each` one row at a time, nothing kept: for long tables.
+    // Stops when `each` says no (LastError empty). False, with LastError, on
+    // an unknown or sealed field or a read failure (the rows before it were
+    // handed on).
+    bool Walk(std::span<const std::string_view> fields, const std::function<bool(const RowView&)>& each) const;
     // Exact, case-sensitive comparison of Row::Text(field) with text.
     std::optional<Row> FindFirst(std::string_view field, std::wstring_view text) const;
     std::vector<Row> FindAll(std::string_view field, std::wstring_view text) const;

@@ -118,6 +118,38 @@ std::vector<Row> Table::Rows(const std::function<bool()>& keepGoing) const {
     return rows;
 }
 
+long long RowView::Id() const { return sqlite3_column_int64(s_, 0); }
+
+std::wstring_view RowView::Field(int column) const {
+    const int col = column + 1;
+    const void* text = sqlite3_column_text16(s_, col);
+    if (!text) return {};
+    return {static_cast<const wchar_t*>(text), sqlite3_column_bytes16(s_, col) / sizeof(wchar_t)};
+}
+
+bool Table::Walk(std::span<const std::string_view> fields, const std::function<bool(const RowView&)>& each) const {
+    error_.clear();
+    if (!db_->IsOpen()) return Fail(L"the database is not open");
+    std::string sql = "SELECT rowid";
+    for (std::string_view field : fields) {
+        const int f = def_->FieldIndex(field);
+        if (f < 0) return Fail(L"no field \"" + WideName(field) + L"\"");
+        // A sealed text is opened only by Rows().
+        if (def_->fields[static_cast<size_t>(f)].kind == FieldKind::Secret)
+            return Fail(L"field \"" + WideName(field) + L"\" cannot be read as it is stored");
+        sql += ", " + Quoted(field);
+    }
+    sql += " FROM " + Quoted(def_->name) + " ORDER BY rowid";
+    sqlite3* db = db_->db_.get();
+    detail::Statement s = Prepare(db, sql);
+    if (!s) return Fail(ErrorText(db));
+    const RowView row(s.get());
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
+        if (!each(row)) return true;
+    return rc == SQLITE_DONE || Fail(ErrorText(db));
+}
+
 std::optional<Row> Table::FindFirst(std::string_view field, std::wstring_view text) const {
     std::vector<Row> found = FindAll(field, text);
     if (found.empty()) return std::nullopt;

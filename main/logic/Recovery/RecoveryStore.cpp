@@ -123,9 +123,12 @@ std::wstring TRecoveryStore::FreeName(const std::wstring& folder, const std::wst
     return name;
 }
 
+bool TRecoveryStore::StoreLocation(const std::wstring& folder) const {
+    return !folder.empty() && PlainFolder(folder) && kv::SameText(options_.StoreFolder(folder), folder);
+}
+
 bool TRecoveryStore::InStore(const TRecoveryFile& file) const {
-    return IsStoredName(file.NewFileName) && !file.NewLocation.empty() && PlainFolder(file.NewLocation) &&
-           kv::SameText(options_.StoreFolder(file.NewLocation), file.NewLocation);
+    return IsStoredName(file.NewFileName) && StoreLocation(file.NewLocation);
 }
 
 bool TRecoveryStore::EnsureFolder(const std::wstring& folder, DWORD& error) {
@@ -229,22 +232,41 @@ bool TRecoveryStore::ConfirmMoves() {
     return true;
 }
 
+// The rows are read straight into their records, one statement for all: a
+// store of many files is listed while the page waits.
 std::vector<TRecoveryFile> TRecoveryStore::Files(const std::function<bool()>& keepGoing, bool checkEntries) {
     ConfirmMoves();
-    std::vector<TRecoveryFile> files;
-    std::vector<db::Row> rows = table_.Rows(keepGoing);
-    if (!table_.LastError().empty()) error_ = table_.LastError();
-    files.reserve(rows.size());
+    static constexpr std::string_view kFields[] = {"Date", "OriginalFileName", "NewLocation", "NewFileName", "Pending"};
+    enum { kDate, kOriginal, kLocation, kName, kPending };
     constexpr size_t kRowsPerLook = 256;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (keepGoing && i % kRowsPerLook == kRowsPerLook - 1 && !keepGoing()) break;
-        const db::Row& row = rows[i];
-        TRecoveryFile file = FromRow(row);
-        file.Damaged = !InStore(file);
-        if (IsPending(row) && !IsFile(file.StoredPath())) continue;
+    std::vector<TRecoveryFile> files;
+    size_t seen = 0;
+    // The rows of a store share a few folders: each is judged once in a run.
+    std::wstring lastLocation;
+    bool lastInStore = false, judged = false;
+    const bool read = table_.Walk(kFields, [&](const db::RowView& row) {
+        if (keepGoing && ++seen % kRowsPerLook == 0 && !keepGoing()) return false;
+        TRecoveryFile file;
+        file.Id = row.Id();
+        file.Date = row.Date(kDate).value_or(0);
+        file.OriginalFileName = row.Field(kOriginal);
+        const std::wstring_view location = row.Field(kLocation);
+        if (judged && location == lastLocation) {
+            file.NewLocation = lastLocation;
+        } else {
+            file.NewLocation = location;
+            lastLocation = file.NewLocation;
+            lastInStore = StoreLocation(lastLocation);
+            judged = true;
+        }
+        file.NewFileName = row.Field(kName);
+        file.Damaged = !(lastInStore && IsStoredName(file.NewFileName));
+        if (row.Field(kPending) == L"1" && !IsFile(file.StoredPath())) return true;
         if (checkEntries) CheckEntry(file);
         files.push_back(std::move(file));
-    }
+        return true;
+    });
+    if (!read) error_ = table_.LastError();
     return files;
 }
 

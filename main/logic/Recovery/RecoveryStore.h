@@ -138,6 +138,8 @@ public:
     const std::wstring& DatabaseFile() const { return table_.Owner().File(); }
 
 private:
+    // The folder is the store folder of that very folder, named as the store names it.
+    bool StoreLocation(const std::wstring& folder) const;
     bool LoadTakenNames();
     std::wstring FreeName(const std::wstring& folder, const std::wstring& stamp);
     bool EnsureFolder(const std::wstring& folder, DWORD& error);

@@ -195,8 +195,10 @@ void TRecoveryPage::Fill() {
     files_.clear();
     if (!store_) return;
     files_ = store_->Files(job.KeepGoing(), false);
+    const std::vector<recovery::TRecoveryDay> days = recovery::GroupByDay(files_);
+    rows.Reserve(static_cast<int>(files_.size() + days.size()));
     int added = 0;
-    for (const recovery::TRecoveryDay& day : recovery::GroupByDay(files_)) {
+    for (const recovery::TRecoveryDay& day : days) {
         const int parent =
             rows.AddRow({.texts = {db::DateDisplayText(day.Day)}, .image = folderIcon_, .checkBox = false});
         for (size_t index : day.Files) {

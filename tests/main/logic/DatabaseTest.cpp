@@ -143,6 +143,53 @@ TEST_F(DbFixture, DatesHaveOneStoredFormAndOneDisplayText) {
     EXPECT_FALSE(items.Rows()[1].Date("Name"));
 }
 
+// A long table is walked without copies: the fields come by their place in
+// the list asked for, texts whole (a NUL inside too), NULL as empty.
+TEST_F(DbFixture, WalkHandsOnTheAskedFieldsByPlaceUntilToldToStop) {
+    Open();
+    const TDateTime when = EncodeDateTime(2024, 3, 5, 14, 7, 9);
+    const std::wstring inner(L"nul\0inside", 10);
+    const long long a =
+        items.Append({{"Name", inner}, {"When", Value::Date(when)}, {"Count", Value::Int(7)}}).value_or(0);
+    const long long b = Add(L"second");
+    Add(L"third");
+    struct Seen {
+        long long id;
+        std::wstring count, name;
+        std::optional<TDateTime> date;
+    };
+    std::vector<Seen> seen;
+    constexpr std::string_view kFields[] = {"Count", "Name", "When"};
+    const auto keep = [&seen](const RowView& row) {
+        seen.push_back({row.Id(), std::wstring(row.Field(0)), std::wstring(row.Field(1)), row.Date(2)});
+        return seen.size() < 2;
+    };
+    ASSERT_TRUE(items.Walk(kFields, keep)) << items.LastError();
+    EXPECT_EQ(items.LastError(), L"");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].id, a);
+    EXPECT_EQ(seen[0].count, L"7");
+    EXPECT_EQ(seen[0].name, inner);
+    EXPECT_EQ(seen[0].date, when);
+    EXPECT_EQ(seen[1].id, b);
+    EXPECT_EQ(seen[1].count, L"");
+    EXPECT_EQ(seen[1].name, L"second");
+    EXPECT_FALSE(seen[1].date);
+
+    Database closed;
+    Table orphan(closed, kItems);
+    const struct {
+        const Table& table;
+        std::vector<std::string_view> fields;
+    } refused[] = {{items, {"Name", "Nope"}}, {items, {"Code"}}, {orphan, {"Name"}}};
+    for (const auto& c : refused) {
+        seen.clear();
+        EXPECT_FALSE(c.table.Walk(c.fields, keep)) << c.fields.back();
+        EXPECT_NE(c.table.LastError(), L"");
+        EXPECT_TRUE(seen.empty());
+    }
+}
+
 TEST_F(DbFixture, MissingTablesAreCreatedSeededAndExistingOnesCompleted) {
     // An older file: Items lacks fields, Notes is missing, another table is the user's own.
     ASSERT_EQ(dbtest::Raw(file, "CREATE TABLE Items (Name TEXT); INSERT INTO Items VALUES ('kept');"
