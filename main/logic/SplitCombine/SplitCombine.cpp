@@ -203,7 +203,8 @@ TCombineResult CombineFile(const std::wstring& firstVolume, const std::wstring& 
     }
     // A missing set is the splitter's to report; no folder is made for it.
     if (kv::FileExists(firstVolume) && !DestinationReady(FolderOf(target))) {
-        result.folderMissing = true;
+        result.fileInTheWay = FileInTheWay(FolderOf(target));
+        result.folderMissing = result.fileInTheWay.empty();
         return result;
     }
     if (kv::FileExists(target) && !(confirmReplace && confirmReplace(target))) {
@@ -248,6 +249,7 @@ TNotice CombineNotice(const TCombineResult& r, const kv::TLanguage& language) {
     }
     if (!r.firstVolumeIsFolder.empty())
         return {Say(language, L"sCombineFirstVolumeIsFolder", {r.firstVolumeIsFolder}), TSign::Warning};
+    if (!r.fileInTheWay.empty()) return {Say(language, L"sCombineFolderIsFile", {r.fileInTheWay}), TSign::Warning};
     if (r.folderMissing)
         return {Say(language, L"sCombineFolderMissing", {kv::ExtractFilePath(r.target)}), TSign::Error};
     if (r.diskFull) return {Say(language, L"sCombineDiskFull") + L"\n" + r.target, TSign::Error};
