@@ -60,6 +60,7 @@ struct TSplitCallbacks {
 struct TSplitResult {
     TOutcome outcome = TOutcome::Failed;
     std::wstring error;        // why it failed
+    std::wstring sourceIsFolder;   // the source names a folder: nothing done
     std::wstring diskFull;     // the file the full disk had no room for
     bool folderMissing = false;   // the destination folder was not there and could not be made
     std::wstring fileInTheWay;    // a file stands where the destination folder (or one above it) belongs

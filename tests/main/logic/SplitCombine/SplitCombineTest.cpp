@@ -173,6 +173,14 @@ TEST_F(SplitFixture, RefusedSizeOrStoppedSplitLeavesTheSourceAndNothingElse) {
     TSplitResult missing = Split(dir / L"absent.dat", L"", 1000);
     EXPECT_EQ(missing.outcome, TOutcome::Failed);
     EXPECT_NE(missing.error, L"");
+
+    const std::wstring folder = dir.mkdir(L"a folder");
+    TSplitResult notAFile = Split(folder, dir / L"out", 1000);
+    EXPECT_EQ(notAFile.outcome, TOutcome::Failed);
+    const TNotice notice = SplitNotice(notAFile, English());
+    EXPECT_EQ(notice.text, L"The file was not split: " + folder + L" is a folder, not a file. Choose a file to split.");
+    EXPECT_STREQ(SignName(notice.sign), "warning");
+    EXPECT_FALSE(kvtest::PathExists(dir / L"out"));
     EXPECT_TRUE(LoadSplitSets(lists.Split).empty());
 }
 
