@@ -180,6 +180,7 @@ INDIRECT = {
     ("main/logic/SplitCombine/SplitCombine.cpp", "GetMessage", "key"): [Calls("Say", 1)],
     ("main/logic/PathRules.cpp", "GetMessage", "key"): [Calls("Say", 1)],
     ("main/logic/Backup/ZipHandle.cpp", "GetMessage", "key"): [Calls("Say")],
+    ("main/logic/Backup/BackupRestore.cpp", "GetMessage", "key"): [Calls("Say")],
     ("main/logic/Registry/RemovalNotice.cpp", "GetMessage", "key"): [Calls("msg")],
     ("main/logic/Registry/RemovalNotice.cpp", "GetMessage", "KeptReasonKey(outcome,findings[i])"): [
         Returns("KeptReasonKey")],

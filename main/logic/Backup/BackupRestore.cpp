@@ -10,6 +10,7 @@
 
 #include "core/Functions.h"
 #include "core/Handles.h"
+#include "core/Language.h"
 #include "core/Strings.h"
 #include "logic/Backup/BackupArchive.h"
 #include "logic/Backup/ZipHandle.h"
@@ -66,6 +67,14 @@ FILETIME ToFileTime(time_t t) {
     return ft;
 }
 
+// A reason in the language's words; never empty, for an empty reason would
+// let a refused path pass.
+std::wstring Say(std::wstring_view key, std::initializer_list<std::wstring_view> args = {}) {
+    std::wstring text = kv::CurrentLanguage().GetMessage(key);
+    if (args.size() > 0) text = kv::FormatMsg(text, args);
+    return text.empty() ? std::wstring(key) : text;
+}
+
 } // namespace
 
 TPathListResult ReadBackupPathList(const std::wstring& zipPath, const std::wstring& password) {
@@ -75,11 +84,11 @@ TPathListResult ReadBackupPathList(const std::wstring& zipPath, const std::wstri
     const zip_int64_t idx = zip_name_locate(za.get(), kPathListName, 0);
     zip_stat_t st;
     if (idx < 0 || zip_stat_index(za.get(), static_cast<zip_uint64_t>(idx), 0, &st) != 0) {
-        result.error = zipPath + L" holds no list of backed-up paths: it is not a backup archive of this program.";
+        result.error = Say(L"sRestoreNoPathList", {zipPath});
         return result;
     }
     if (st.size > kMaxPathListBytes) {
-        result.error = zipPath + L": the list of backed-up paths is too large to be real.";
+        result.error = Say(L"sRestorePathListTooLarge", {zipPath});
         return result;
     }
     const std::string pw = kv::WideToAnsi(password);
@@ -128,10 +137,10 @@ bool BackupPasswordFits(const std::wstring& zipPath, const std::wstring& passwor
 
 std::wstring CheckRestoreTarget(std::wstring_view path) {
     if (path.size() < 4 || !std::iswalpha(path[0]) || path[1] != L':' || path[2] != L'\\')
-        return L"not a full local path (a drive letter, a colon and a backslash first)";
+        return Say(L"sRestoreNotFullPath");
     for (wchar_t c : path.substr(3)) {
-        if (ForbiddenInName(c)) return L"holds a character no file name may hold";
-        if (c == L':') return L"names an alternate data stream";
+        if (ForbiddenInName(c)) return Say(L"sRestoreBadCharacter");
+        if (c == L':') return Say(L"sRestoreStream");
     }
     size_t start = 3;
     while (start <= path.size()) {
@@ -139,12 +148,11 @@ std::wstring CheckRestoreTarget(std::wstring_view path) {
         if (end == std::wstring_view::npos) end = path.size();
         const std::wstring part(path.substr(start, end - start));
         if (part.empty()) {
-            if (end != path.size()) return L"holds an empty folder name";
+            if (end != path.size()) return Say(L"sRestoreEmptyPart");
         } else {
-            if (part == L"." || part == L"..") return L"climbs folders with \".\" or \"..\"";
-            if (part.back() == L'.' || part.back() == L' ') return L"a name ends with a dot or a blank";
-            if (const std::wstring device = DeviceName(part); !device.empty())
-                return L"names a device (" + device + L")";
+            if (part == L"." || part == L"..") return Say(L"sRestoreDotPart");
+            if (part.back() == L'.' || part.back() == L' ') return Say(L"sRestoreEndsWithDot");
+            if (const std::wstring device = DeviceName(part); !device.empty()) return Say(L"sRestoreDevice", {device});
         }
         start = end + 1;
     }
@@ -153,7 +161,7 @@ std::wstring CheckRestoreTarget(std::wstring_view path) {
     const std::wstring windows = kv::UpperCase(kv::AddBackslash(kv::GetWindowsDirectoryPath()));
     if ((windows.size() > 3 && upper.starts_with(windows)) || upper.substr(1).starts_with(L":\\WINDOWS\\") ||
         upper.substr(1).starts_with(L":\\WINNT\\"))
-        return L"lies in a Windows folder";
+        return Say(L"sRestoreWindowsFolder");
     return {};
 }
 
@@ -170,7 +178,7 @@ TRestorePlan PlanRestore(const std::vector<std::wstring>& paths) {
         plan.targets.push_back(p);
     }
     if (plan.targets.empty()) {
-        plan.refusedReason = L"the list of backed-up paths is empty";
+        plan.refusedReason = Say(L"sRestoreListEmpty");
     }
     return plan;
 }
@@ -215,10 +223,10 @@ TRestoreResult RestoreBackup(const std::wstring& zipPath, const std::wstring& pa
             // A folder: its own entry, or only entries below it (older archives).
             if (index.byName.count(name + L"/") || index.HasBelow(name)) {
                 const bool there = kv::DirectoryExists(target);
-                if (!MakeFolders(target)) fail(target, L"the folder could not be made");
+                if (!MakeFolders(target)) fail(target, Say(L"sRestoreFolderNotMade"));
                 else if (!there) ++result.foldersMade;
             } else {
-                fail(target, L"not in the archive");
+                fail(target, Say(L"sRestoreNotInArchive"));
             }
             continue;
         }
@@ -229,7 +237,7 @@ TRestoreResult RestoreBackup(const std::wstring& zipPath, const std::wstring& pa
         }
 
         if (kv::DirectoryExists(target)) {
-            fail(target, L"a folder of that name is in the way");
+            fail(target, Say(L"sRestoreFolderInTheWay"));
             continue;
         }
         if (kv::FileExists(target)) {
@@ -250,7 +258,7 @@ TRestoreResult RestoreBackup(const std::wstring& zipPath, const std::wstring& pa
 
         const std::wstring folder = kv::ExtractFilePath(target);
         if (!MakeFolders(kv::ExcludeTrailingBackslash(folder))) {
-            fail(target, L"its folder could not be made");
+            fail(target, Say(L"sRestoreParentNotMade"));
             continue;
         }
         zip_file_t* f = zip_fopen_index_encrypted(za.get(), it->second, 0, PasswordOrNull(pw));

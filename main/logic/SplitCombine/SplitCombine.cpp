@@ -90,6 +90,10 @@ TSplitResult SplitFile(const TSplitOptions& options, const TSplitCallbacks& call
             CheckPath(result.destination, {.share = true, .file = false, .maxLength = kMaxFolderPath});
         if (!result.destinationRule.Fine()) return result;
     }
+    if (kv::DirectoryExists(options.source)) {
+        result.sourceIsFolder = options.source;
+        return result;
+    }
     // A missing source is the splitter's to report; no folder is made for it.
     if (kv::FileExists(options.source) && !DestinationReady(result.folder)) {
         result.fileInTheWay = FileInTheWay(result.folder);
@@ -166,6 +170,7 @@ TNotice SplitNotice(const TSplitResult& r, const kv::TLanguage& language) {
     }
     if (!r.destinationRule.Fine())
         return {PathRuleText(r.destinationRule, r.destination, kMaxFolderPath, language), TSign::Warning};
+    if (!r.sourceIsFolder.empty()) return {Say(language, L"sSplitSourceIsFolder", {r.sourceIsFolder}), TSign::Warning};
     if (!r.fileInTheWay.empty()) return {Say(language, L"sSplitFolderIsFile", {r.fileInTheWay}), TSign::Warning};
     if (r.folderMissing) return {Say(language, L"sSplitFolderMissing", {r.folder}), TSign::Error};
     if (!r.diskFull.empty()) return {Say(language, L"sSplitDiskFull") + L"\n" + r.diskFull, TSign::Error};
@@ -203,7 +208,8 @@ TCombineResult CombineFile(const std::wstring& firstVolume, const std::wstring& 
     }
     // A missing set is the splitter's to report; no folder is made for it.
     if (kv::FileExists(firstVolume) && !DestinationReady(FolderOf(target))) {
-        result.folderMissing = true;
+        result.fileInTheWay = FileInTheWay(FolderOf(target));
+        result.folderMissing = result.fileInTheWay.empty();
         return result;
     }
     if (kv::FileExists(target) && !(confirmReplace && confirmReplace(target))) {
@@ -248,6 +254,7 @@ TNotice CombineNotice(const TCombineResult& r, const kv::TLanguage& language) {
     }
     if (!r.firstVolumeIsFolder.empty())
         return {Say(language, L"sCombineFirstVolumeIsFolder", {r.firstVolumeIsFolder}), TSign::Warning};
+    if (!r.fileInTheWay.empty()) return {Say(language, L"sCombineFolderIsFile", {r.fileInTheWay}), TSign::Warning};
     if (r.folderMissing)
         return {Say(language, L"sCombineFolderMissing", {kv::ExtractFilePath(r.target)}), TSign::Error};
     if (r.diskFull) return {Say(language, L"sCombineDiskFull") + L"\n" + r.target, TSign::Error};

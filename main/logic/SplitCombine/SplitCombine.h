@@ -60,6 +60,7 @@ struct TSplitCallbacks {
 struct TSplitResult {
     TOutcome outcome = TOutcome::Failed;
     std::wstring error;        // why it failed
+    std::wstring sourceIsFolder;   // the source names a folder: nothing done
     std::wstring diskFull;     // the file the full disk had no room for
     bool folderMissing = false;   // the destination folder was not there and could not be made
     std::wstring fileInTheWay;    // a file stands where the destination folder (or one above it) belongs
@@ -106,6 +107,7 @@ struct TCombineResult {
     std::wstring strayVolume;   // a file after the set's last volume, left out
     bool diskFull = false;      // the target's disk had no room for the file
     bool folderMissing = false;   // the target's folder was not there and could not be made
+    std::wstring fileInTheWay;    // a file stands where the target's folder (or one above it) belongs
     std::wstring firstVolumeIsFolder;   // the set's first volume names a folder: nothing done
 };
 // Joins the set into target, making its missing folder (a full path only)

@@ -189,3 +189,40 @@ TEST_F(BackupNotice, ARestoreCountsFilesNotFolders) {
         EXPECT_TRUE(kvtest::PathExists(a) && kvtest::PathExists(empty));
     }
 }
+
+// Why a restore refuses a path or leaves a file out, in the language file's
+// words: the English ones, and those of another language when it is loaded.
+TEST_F(BackupNotice, RestoreReasonsComeFromTheLanguageFile) {
+    const std::wstring d = dir_.path();
+    struct Case {
+        std::wstring path;
+        std::wstring reason;
+    } cases[] = {
+        {L"kv-relative\\a.txt", L"not a full local path (a drive letter, a colon and a backslash first)"},
+        {d + L"a|b.txt", L"holds a character no file name may hold"},
+        {d + L"a.txt:x", L"names an alternate data stream"},
+        {d + L"a\\\\b.txt", L"holds an empty folder name"},
+        {d + L"a\\..\\b.txt", L"climbs folders with \".\" or \"..\""},
+        {d + L"a.", L"a name ends with a dot or a blank"},
+        {d + L"aux.txt", L"names a device (AUX)"},
+        {L"C:\\WINDOWS\\kv-nothing.txt", L"lies in a Windows folder"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(bk::CheckRestoreTarget(c.path), c.reason) << kv::WideToUtf8(c.path);
+    EXPECT_EQ(bk::PlanRestore({}).refusedReason, L"the list of backed-up paths is empty");
+
+    const std::wstring a = dir_.write(L"a.txt", "alpha");
+    const std::wstring never = d + L"never.txt";
+    const std::wstring zip = d + L"m.zip";
+    ASSERT_EQ(Write({a}, zip).outcome, bk::TOutcome::Done);
+    ::DeleteFileW(a.c_str());
+    const bk::TRestorePlan plan = bk::PlanRestore({a, never});
+    EXPECT_EQ(RestoreNotice(bk::RestoreBackup(zip, L"", plan, {})).text,
+              L"The backup was restored only in part:\n" + never +
+                  L": not in the archive\nFiles restored: 1. Files that were there already and were kept as they "
+                  L"were: 0.");
+
+    kv::CurrentLanguage().LoadLanguageText("[Messages]\nsRestoreNotInArchive=fehlt im Archiv\n"
+                                           "sRestoreDevice=Geraetename %s\n");
+    EXPECT_EQ(bk::CheckRestoreTarget(d + L"aux.txt"), L"Geraetename AUX");
+    EXPECT_EQ(bk::RestoreBackup(zip, L"", plan, {}).error, never + L": fehlt im Archiv");
+}

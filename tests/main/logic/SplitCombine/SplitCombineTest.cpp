@@ -173,6 +173,14 @@ TEST_F(SplitFixture, RefusedSizeOrStoppedSplitLeavesTheSourceAndNothingElse) {
     TSplitResult missing = Split(dir / L"absent.dat", L"", 1000);
     EXPECT_EQ(missing.outcome, TOutcome::Failed);
     EXPECT_NE(missing.error, L"");
+
+    const std::wstring folder = dir.mkdir(L"a folder");
+    TSplitResult notAFile = Split(folder, dir / L"out", 1000);
+    EXPECT_EQ(notAFile.outcome, TOutcome::Failed);
+    const TNotice notice = SplitNotice(notAFile, English());
+    EXPECT_EQ(notice.text, L"The file was not split: " + folder + L" is a folder, not a file. Choose a file to split.");
+    EXPECT_STREQ(SignName(notice.sign), "warning");
+    EXPECT_FALSE(kvtest::PathExists(dir / L"out"));
     EXPECT_TRUE(LoadSplitSets(lists.Split).empty());
 }
 
@@ -331,9 +339,9 @@ TEST_F(SplitFixture, CombineIntoAMissingFolderMakesIt) {
     TCombineResult blocked = CombineFile(split.firstVolume, dir / L"blocker\\out\\movie.avi", nullptr, nullptr);
     EXPECT_EQ(blocked.outcome, TOutcome::Failed);
     const TNotice notice = CombineNotice(blocked, English());
-    EXPECT_EQ(notice.text, L"The file was not combined: the folder " + dir / L"blocker\\out\\" +
-                               L" does not exist and could not be made.");
-    EXPECT_STREQ(SignName(notice.sign), "error");
+    EXPECT_EQ(notice.text, L"The file was not combined: " + dir / L"blocker" +
+                               L" is a file, not a folder, so the combined file cannot go there. Choose a folder.");
+    EXPECT_STREQ(SignName(notice.sign), "warning");
 
     TCombineResult noSet = CombineFile(dir / L"gone.spl", dir / L"other\\movie.avi", nullptr, nullptr);
     EXPECT_EQ(noSet.outcome, TOutcome::Failed);
@@ -379,6 +387,7 @@ TEST_F(SplitFixture, CombineNoticesTable) {
         bool full;                                  // the target's disk is full
         const char* sign;
         std::wstring (*text)(const std::wstring& set, const std::wstring& target);
+        bool blocked = false;   // a file stands where the target's folder goes
     };
     const Case cases[] = {
         {"verified", [](const std::wstring&) {}, false, "information",
@@ -438,6 +447,12 @@ TEST_F(SplitFixture, CombineNoticesTable) {
          [](const std::wstring&, const std::wstring& target) {
              return L"The file was not combined: the disk is full. There was no room for:\n" + target;
          }},
+        {"target folder a file", [](const std::wstring&) {}, false, "warning",
+         [](const std::wstring&, const std::wstring& target) {
+             return L"The file was not combined: " + target.substr(0, target.rfind(L'\\')) +
+                    L" is a file, not a folder, so the combined file cannot go there. Choose a folder.";
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -447,7 +462,8 @@ TEST_F(SplitFixture, CombineNoticesTable) {
         ASSERT_EQ(split.outcome, TOutcome::Done) << split.error;
         const std::wstring set = folder + L"\\set\\";
         c.prepare(set);
-        const std::wstring target = dir.mkdir(kv::Utf8ToWide(c.label) + L"\\joined") + L"\\movie.avi";
+        const std::wstring joined = kv::Utf8ToWide(c.label) + L"\\joined";
+        const std::wstring target = (c.blocked ? dir.write(joined, "in the way") : dir.mkdir(joined)) + L"\\movie.avi";
         TCombineResult r;
         if (c.full) {
             kvtest::DiskFull full(folder + L"\\joined", 100);
@@ -463,6 +479,7 @@ TEST_F(SplitFixture, CombineNoticesTable) {
         } else {
             EXPECT_FALSE(kvtest::PathExists(target)) << "a damaged set never passes as whole";
             EXPECT_EQ(splittest::Listing(folder + L"\\joined\\"), std::vector<std::wstring>{}) << "no partial output";
+            if (c.blocked) EXPECT_EQ(kvtest::ReadFileBytes(dir / joined), "in the way");
         }
     }
 }
