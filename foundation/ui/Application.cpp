@@ -345,10 +345,22 @@ void TApplication::HintChanged(TControl* control) {
     UpdateHint(control);
 }
 
+namespace {
+// A window a modal box disabled gives no hints: the hint is topmost and would
+// lie over the box, taking the click meant for it.
+bool HintsAllowed(const TControl& control) {
+    const TControl* top = &control;
+    while (top->Parent()) top = top->Parent();
+    const auto* window = dynamic_cast<const TWinControl*>(top);
+    const HWND h = window ? window->HandleIfAllocated() : nullptr;
+    return h && ::IsWindowEnabled(h);
+}
+} // namespace
+
 void TApplication::UpdateHint(TControl* control) {
     TControl* hinted = control;
     while (hinted && (!hinted->ShowHint() || hinted->CurrentHint().empty())) hinted = hinted->Parent();
-    if (!showHints_ || !hinted) {
+    if (!showHints_ || !hinted || !HintsAllowed(*hinted)) {
         CancelHint();
         return;
     }
@@ -360,7 +372,7 @@ void TApplication::UpdateHint(TControl* control) {
 }
 
 void TApplication::HintTimer() {
-    if (!hintControl_ || !hintControl_->Showing()) return;
+    if (!hintControl_ || !hintControl_->Showing() || !HintsAllowed(*hintControl_)) return;
     if (!hintWindow_) hintWindow_ = hintFactory_ ? hintFactory_() : std::make_unique<THintWindow>();
     if (!hintWindow_) return;
     POINT p;

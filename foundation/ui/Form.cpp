@@ -251,6 +251,8 @@ int TForm::ShowModal() {
     modal_ = true;
     HWND self = Handle();
     std::vector<HWND> disabled = DisableOtherWindows(self);
+    // A hint already up in a window just disabled would stay over the box.
+    Application().CancelHint();
     auto enableOthers = [&] {
         for (HWND h : disabled)
             if (::IsWindow(h)) ::EnableWindow(h, TRUE);

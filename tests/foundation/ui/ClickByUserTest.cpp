@@ -7,13 +7,16 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 #include "UiTestSupport.h"
 #include "support/UserInput.h"
+#include "ui/Application.h"
 #include "ui/Buttons.h"
 #include "ui/Form.h"
 #include "ui/ImageExpandButton.h"
 #include "ui/RoundedFlatButton.h"
+#include "ui/Timer.h"
 
 using namespace kv::ui;
 using uitest::Owned;
@@ -93,4 +96,60 @@ TEST(WindowByUser, OneClickReachesTheJobWindowOpenedByAClick) {
         EXPECT_EQ(jobs, 1);
         EXPECT_EQ(stops, 1);
     }
+}
+
+namespace {
+// A visible window of this thread showing the text (a hint shows its text).
+bool ShownWithText(const std::wstring& text) {
+    struct TFind {
+        const std::wstring* text;
+        bool found = false;
+    } find{&text};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto& f = *reinterpret_cast<TFind*>(lp);
+            wchar_t buffer[128]{};
+            ::GetWindowTextW(h, buffer, 128);
+            if (::IsWindowVisible(h) && *f.text == buffer) f.found = true;
+            return !f.found;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+}   // namespace
+
+// A job stopped by a click: its window goes and a modal box comes, the
+// pointer left where Stop was, over a control with a hint in the window the
+// box disables. No hint comes up there: it would lie over the box, and the
+// user's click on the box would hit the hint.
+TEST(WindowByUser, NoHintOverAModalBox) {
+    Owned<TForm> form(NewForm(100, 100, 500, 300));
+    auto* hinted = Add<TFlatButton>(form.get(), 150, 100, 200, 100);
+    const std::wstring hint = L"Hint under the pointer";
+    hinted->SetHint(hint);
+    hinted->SetShowHint(true);
+    Owned<TForm> progress(NewForm(200, 150, 300, 200));
+    auto* stop = Add<TqeImageExpandButton>(progress.get(), 100, 50, 100, 30);
+    Owned<TForm> box(NewForm(300, 240, 200, 60));   // just below the pointer, where a hint comes
+    form->Show();
+    progress->Show();
+    PumpFor(100);
+
+    bool hintOverBox = false;
+    TTimer look(nullptr);
+    look.SetInterval(static_cast<UINT>(Application().HintPause + 500));
+    look.OnTimer = [&](TComponent*) {
+        look.SetEnabled(false);
+        hintOverBox = ShownWithText(hint);
+        box->Close();
+    };
+    stop->OnClick = [&](TComponent*) {
+        progress->Hide();
+        look.SetEnabled(true);
+        box->ShowModal();
+    };
+    ASSERT_TRUE(kvtest::UserClickAtScreen(Middle(stop)));
+    ASSERT_TRUE(PumpUntil([&] { return !look.Enabled() && !box->Modal(); }, 10000)) << "the box did not come and go";
+    EXPECT_FALSE(hintOverBox) << "a hint came up over the modal box";
 }

@@ -1,7 +1,7 @@
 // A running job stopped as a user stops it: one click on the work window's
 // Cancel or its close box, Escape, or the main window's close box, given
 // through the system while the job runs inside the click that started it
-// (a backup over an earlier archive).
+// (a backup over an earlier archive, a split, a restore).
 // Runs in the world for real input (suites named "*ByUser").
 #include <gtest/gtest.h>
 
@@ -9,8 +9,10 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "KvnDriver.h"
+#include "core/Functions.h"
 #include "core/Handles.h"
 #include "core/Strings.h"
 #include "logic/Navigation.h"
@@ -39,7 +41,7 @@ POINT CloseBoxOf(HWND flat) {
 
 namespace {
 
-enum class TJob { Backup };
+enum class TJob { Backup, Split, Restore };
 // How the user stops it.
 enum class TStop { CancelButton, CloseBox, Escape, MainCloseBox };
 
@@ -107,6 +109,26 @@ protected:
             Type(kArchiveName, zip_);
             UserClick(main_, kBackUp);
             break;
+        case TJob::Split:
+            kvtest::MakeSizedFile(source_, kSourceSize);
+            Click(Tile(292, 166));   // advanced features
+            Click(Tile(40, 150));    // split and combine
+            Click(Tile(40, 40));     // split a file
+            ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::SplitFiles));
+            Type(On(16, 32, 420, 21), source_);
+            Type(On(16, 84, 150, 21), L"10000000");
+            Type(On(16, 136, 420, 21), out_);
+            UserClick(main_, kBackUp);   // split
+            break;
+        case TJob::Restore:
+            WriteMany(6000);
+            ASSERT_NO_FATAL_FAILURE(BackUpDocs());
+            kvtest::RemoveTree(docs_ + L"\\");
+            Click(Tile(292, 40));   // restore a backup
+            ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::Restore));
+            Click(On(16, 26 + 24, 200, 16));   // the backup just made
+            UserClick(main_, On(429, 131, 110, 22));
+            break;
         }
         cancel_ = kvn_.WaitForControl(program_.Caption(L"btnCancel").c_str(), 60000);
         ASSERT_TRUE(cancel_) << "no work window; page " << kvn_.Page() << ", notice \""
@@ -128,9 +150,12 @@ protected:
     ProgramFolder program_;
     kvtest::ScratchDir data_{L"data"};
     std::wstring docs_ = data_.mkdir(L"Docs");
-    std::wstring small_ = data_.write(L"Docs\\a.txt", "alpha");
+    std::wstring kept_ = data_.write(L"Docs\\a.txt", "alpha");
     std::wstring store_ = data_.mkdir(L"Store");
     std::wstring zip_ = store_ + L"\\docs.zip";
+    static constexpr int64_t kSourceSize = int64_t(1) << 30;
+    std::wstring source_ = data_.path() + L"movie.avi";
+    std::wstring out_ = data_.mkdir(L"Out");
     KvnProcess kvn_{program_.path()};
     HWND main_ = nullptr;
     HWND cancel_ = nullptr;
@@ -142,8 +167,9 @@ protected:
 
 // One click (or Escape) stops the job at once: its notice says so, and
 // nothing of it stays or is recorded (a backup keeps the earlier archive
-// byte for byte). The main window's close box ends the program as a close
-// does.
+// byte for byte, a split keeps no volume). A restore may have written some
+// files before the stop: its notice tells what happened, no more. The main
+// window's close box ends the program as a close does.
 TEST_P(KvnWorkStopByUser, OneUserActionStopsTheJob) {
     const TStopCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(StartJob(c.job));
@@ -171,21 +197,51 @@ TEST_P(KvnWorkStopByUser, OneUserActionStopsTheJob) {
     if (c.how == TStop::MainCloseBox) {
         EXPECT_NE(kvn_.WaitExit(30000), static_cast<DWORD>(STILL_ACTIVE)) << "the program did not end";
     } else {
-        const wchar_t* said = L"sBackupCancelled";
         ASSERT_TRUE(WaitUntil([&] { return kvn_.MessageSign() > 0; }, 30000)) << "no notice came";
-        EXPECT_EQ(kvn_.MessageText(), program_.Message(said));
-        EXPECT_EQ(kvn_.MessageSign(), 2) << "information";
     }
     switch (c.job) {
     case TJob::Backup:
+        if (c.how != TStop::MainCloseBox) {
+            EXPECT_EQ(kvn_.MessageText(), program_.Message(L"sBackupCancelled"));
+            EXPECT_EQ(kvn_.MessageSign(), 2) << "information";
+        }
         EXPECT_TRUE(kvtest::ReadFileBytes(zip_) == before_) << "the earlier archive changed";
         EXPECT_FALSE(Writing()) << "the unfinished archive stayed";
         break;
+    case TJob::Split: {
+        EXPECT_EQ(kvn_.MessageText(), program_.Message(L"sSplitCancelled"));
+        EXPECT_EQ(kvn_.MessageSign(), 2) << "information";
+        std::vector<std::wstring> volumes;
+        kv::ListFilesByMask(out_, L"movie.*", volumes);
+        EXPECT_TRUE(volumes.empty()) << volumes.size() << " volumes stayed";
+        break;
+    }
+    case TJob::Restore: {
+        std::vector<std::wstring> restored;
+        kv::ListFilesByMask(docs_ + L"\\Many", L"*.txt", restored);
+        if (kvtest::PathExists(kept_)) restored.push_back(kept_);
+        const std::wstring text = kvn_.MessageText();
+        if (restored.empty()) {
+            EXPECT_EQ(text, program_.Message(L"sRestoreCancelled"));
+            EXPECT_EQ(kvn_.MessageSign(), 2) << "information";
+        } else {
+            // Stopped after some files: "restored only in part", with the
+            // number that is on disk.
+            EXPECT_EQ(text.rfind(program_.Message(L"sRestorePartial"), 0), 0u) << kv::WideToAnsi(text);
+            std::wstring counts = program_.Message(L"sRestoreCounts");
+            counts.replace(counts.find(L"%s"), 2, std::to_wstring(restored.size()));
+            counts.replace(counts.find(L"%s"), 2, L"0");   // nothing was there before
+            EXPECT_NE(text.find(counts), std::wstring::npos) << kv::WideToAnsi(text);
+            EXPECT_EQ(kvn_.MessageSign(), 3) << "warning";
+        }
+        break;
+    }
     }
     if (c.how == TStop::MainCloseBox) return;
 
     ASSERT_NO_FATAL_FAILURE(CloseNotice());
-    // Nothing recorded: the restore page lists only the earlier backup.
+    // Nothing recorded: the restore page lists only the earlier backup, the
+    // combine page no set.
     if (c.job == TJob::Backup) {
         EXPECT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
         for (int i = 0; i < 3 && kvn_.Page() != kvn::PageIndex(TPage::BackupRestore); ++i) Click(kBack);
@@ -193,6 +249,11 @@ TEST_P(KvnWorkStopByUser, OneUserActionStopsTheJob) {
         Click(Tile(292, 40));   // restore a backup
         ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::Restore));
         EXPECT_EQ(RowsAt(On(16, 26, 523, 100)), 1u) << "the stopped backup is listed";
+    } else if (c.job == TJob::Split) {
+        Click(kBack);
+        Click(Tile(292, 40));   // combine
+        ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::UnsplitFiles));
+        EXPECT_EQ(RowsAt(On(16, 30, 200, 100)), 0u) << "the stopped split is listed";
     }
 }
 
@@ -200,5 +261,11 @@ INSTANTIATE_TEST_SUITE_P(Stop, KvnWorkStopByUser,
                          ::testing::Values(TStopCase{"BackupCancel", TJob::Backup, TStop::CancelButton},
                                            TStopCase{"BackupCloseBox", TJob::Backup, TStop::CloseBox},
                                            TStopCase{"BackupEscape", TJob::Backup, TStop::Escape},
-                                           TStopCase{"BackupMainCloseBox", TJob::Backup, TStop::MainCloseBox}),
+                                           TStopCase{"BackupMainCloseBox", TJob::Backup, TStop::MainCloseBox},
+                                           TStopCase{"SplitCancel", TJob::Split, TStop::CancelButton},
+                                           TStopCase{"SplitCloseBox", TJob::Split, TStop::CloseBox},
+                                           TStopCase{"SplitEscape", TJob::Split, TStop::Escape},
+                                           TStopCase{"RestoreCancel", TJob::Restore, TStop::CancelButton},
+                                           TStopCase{"RestoreCloseBox", TJob::Restore, TStop::CloseBox},
+                                           TStopCase{"RestoreEscape", TJob::Restore, TStop::Escape}),
                          [](const auto& info) { return std::string(info.param.name); });
