@@ -18,6 +18,7 @@
 
 #include "BenchTree.h"
 #include "MainQuery.h"
+#include "ProgramCopy.h"
 #include "core/DateTime.h"
 #include "core/Handles.h"
 #include "core/Strings.h"
@@ -29,37 +30,15 @@
 
 namespace {
 
+using kvbench::BenchDir;
+using kvbench::CopyTree;
+
 const std::wstring kProgram = L"C:\\kvbench\\recovery-program\\";
 constexpr int kFiles = 100000;
 constexpr int kDays = 10;
 constexpr double kGoalPause = 0.25;
 constexpr double kGoalOfWalk = 0.25;
 constexpr POINT kRestoreDeletedTile{174 + 40 + 32, 89 + 276 + 32};   // the main menu's tile (main/MainLayout.cpp)
-
-std::wstring BenchDir() {
-    wchar_t buf[MAX_PATH];
-    DWORD n = ::GetModuleFileNameW(nullptr, buf, MAX_PATH);
-    std::wstring dir(buf, n);
-    dir.resize(dir.find_last_of(L'\\') + 1);
-    if (dir.size() < 3 || dir[1] != L':') dir = L"D:\\bench-bin\\";   // started by a Unix path
-    return dir;
-}
-
-bool CopyTree(const std::wstring& from, const std::wstring& to) {
-    ::CreateDirectoryW(to.c_str(), nullptr);
-    WIN32_FIND_DATAW fd;
-    kv::FindHandle find(::FindFirstFileW((from + L"*").c_str(), &fd));
-    if (!find) return false;
-    do {
-        std::wstring name = fd.cFileName;
-        if (name == L"." || name == L"..") continue;
-        bool ok = (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                      ? CopyTree(from + name + L"\\", to + name + L"\\")
-                      : ::CopyFileW((from + name).c_str(), (to + name).c_str(), FALSE) != FALSE;
-        if (!ok) return false;
-    } while (::FindNextFileW(find.get(), &fd));
-    return true;
-}
 
 double Now() {
     LARGE_INTEGER f, c;

@@ -17,11 +17,15 @@
 #include <vector>
 
 #include "MainQuery.h"
+#include "ProgramCopy.h"
 #include "core/Handles.h"
 #include "logic/Navigation.h"
 #include "support/WindowAt.h"
 
 namespace {
+
+using kvbench::BenchDir;
+using kvbench::CopyTree;
 
 const std::wstring kProgram = L"C:\\kvbench\\startup\\";
 constexpr int kRuns = 10;
@@ -32,31 +36,6 @@ constexpr double kGoalEntrySeconds = 0.1;
 constexpr POINT Tile(int left, int top) { return {174 + left + 32, 89 + top + 32}; }
 constexpr POINT kCleanMyComputer = Tile(40, 56);   // on the main menu
 constexpr POINT kJunkFiles = Tile(40, 20);         // on the clean-my-computer page
-
-std::wstring BenchDir() {
-    wchar_t buf[MAX_PATH];
-    DWORD n = ::GetModuleFileNameW(nullptr, buf, MAX_PATH);
-    std::wstring dir(buf, n);
-    dir.resize(dir.find_last_of(L'\\') + 1);
-    if (dir.size() < 3 || dir[1] != L':') dir = L"D:\\bench-bin\\";   // started by a Unix path
-    return dir;
-}
-
-bool CopyTree(const std::wstring& from, const std::wstring& to) {
-    ::CreateDirectoryW(to.c_str(), nullptr);
-    WIN32_FIND_DATAW fd;
-    kv::FindHandle find(::FindFirstFileW((from + L"*").c_str(), &fd));
-    if (!find) return false;
-    do {
-        std::wstring name = fd.cFileName;
-        if (name == L"." || name == L"..") continue;
-        bool ok = (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                      ? CopyTree(from + name + L"\\", to + name + L"\\")
-                      : ::CopyFileW((from + name).c_str(), (to + name).c_str(), FALSE) != FALSE;
-        if (!ok) return false;
-    } while (::FindNextFileW(find.get(), &fd));
-    return true;
-}
 
 // A visible top-level window of the process (with the main window's mark
 // when asked).
