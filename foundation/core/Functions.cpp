@@ -2,6 +2,9 @@
 
 #include <shlobj.h>
 
+#include <cwchar>
+#include <iterator>
+
 #include "core/Handles.h"
 #include "core/Strings.h"
 
@@ -109,7 +112,12 @@ std::wstring StrToWideBuffer(std::wstring_view text) {
 }
 
 std::wstring SystemErrorText(DWORD error) {
-    const std::wstring number = L"system error " + IntToStr(static_cast<long long>(error));
+    // Codes with the high bit set are HRESULTs, known to people and search
+    // engines in hex; plain Win32 codes are known by their decimal number.
+    wchar_t hex[16];
+    if (error & 0x80000000u) ::swprintf(hex, std::size(hex), L"0x%08X", static_cast<unsigned>(error));
+    const std::wstring number =
+        L"system error " + ((error & 0x80000000u) ? std::wstring(hex) : IntToStr(static_cast<long long>(error)));
     LocalMemory text;
     const DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                          FORMAT_MESSAGE_IGNORE_INSERTS,

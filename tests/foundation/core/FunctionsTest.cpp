@@ -142,6 +142,29 @@ TEST(Functions, StrToWideBufferRefusesWhatDoesNotFit) {
     EXPECT_EQ(StrToWideBuffer(std::wstring(L"ab\0cd", 5)), L"");
 }
 
+TEST(Functions, SystemErrorTextWritesHresultsInHex) {
+    // Codes the system has no words for show their number alone; a system's
+    // words, where it has some, come before it.
+    const struct {
+        DWORD code;
+        const wchar_t* ending;
+        bool numberOnly;
+    } kCases[] = {
+        {0xA0001234u, L"system error 0xA0001234", true},  {0xC00DFFFFu, L"system error 0xC00DFFFF", true},
+        {0x80000000u, L"system error 0x80000000", false}, {0x0000ABCDu, L"system error 43981", true},
+        {0x7FFFFFFFu, L"system error 2147483647", true},  {ERROR_ACCESS_DENIED, L", system error 5", false},
+    };
+    for (const auto& c : kCases) {
+        const std::wstring text = SystemErrorText(c.code);
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(text.ends_with(c.ending));
+        if (c.numberOnly) {
+            EXPECT_EQ(text, c.ending);
+        }
+    }
+    EXPECT_GT(SystemErrorText(ERROR_ACCESS_DENIED).size(), std::wstring(L", system error 5").size());
+}
+
 TEST(DiskInfo, TotalSizeOfExistingAndMissingDrives) {
     EXPECT_GT(GetDiskTotalSize(L"C:\\"), 0);
     EXPECT_GT(DiskTotalBytes(L"C:\\"), 0);
