@@ -181,6 +181,7 @@ INDIRECT = {
         Calls("FailWith", anywhere=True), Calls("FailOn", anywhere=True),
         Keys("sSplitSizeOutOfRange", "sUnexpectedError", "RegistryUndoFolderNotMade", "RegistryUndoNotCreated",
              "RegistryUndoNotWritten", "RegistryUndoNoFreeName", "RegistryUndoNoFolder")],
+    ("foundation/core/Functions.cpp", "GetMessage", "key"): [Calls("ErrorWording")],
     ("main/logic/SplitCombine/SplitCombine.cpp", "GetMessage", "key"): [Calls("Say", 1)],
     ("main/logic/PathRules.cpp", "GetMessage", "key"): [Calls("Say", 1)],
     ("main/logic/Backup/ZipHandle.cpp", "GetMessage", "key"): [Calls("Say")],
