@@ -17,6 +17,13 @@
 
 namespace sc = kvn::splitcombine;
 
+// The failure's message key and texts: the bench loads no language file.
+std::wstring Told(const kv::TMessageText& error) {
+    std::wstring text = error.key;
+    for (const std::wstring& arg : error.args) text += L" " + arg;
+    return text;
+}
+
 int wmain(int argc, wchar_t** argv) {
     if (argc != 5) {
         std::fprintf(stderr, "usage: split_bench <file> <volume folder> <joined file> <volume bytes>\n");
@@ -32,7 +39,7 @@ int wmain(int argc, wchar_t** argv) {
     sc::TSplitResult split;
     const double splitSeconds = Seconds([&] { split = sc::SplitFile({source, folder, size, false, false}, {}, lists.Split); });
     if (split.outcome != sc::TOutcome::Done) {
-        std::fprintf(stderr, "split failed: %ls\n", split.error.c_str());
+        std::fprintf(stderr, "split failed: %ls\n", Told(split.error).c_str());
         return 1;
     }
     ::DeleteFileW(joined.c_str());
@@ -40,7 +47,7 @@ int wmain(int argc, wchar_t** argv) {
     const double combineSeconds =
         Seconds([&] { combine = sc::CombineFile(split.firstVolume, joined, [](const std::wstring&) { return true; }, {}); });
     if (combine.outcome != sc::TOutcome::Done) {
-        std::fprintf(stderr, "combine failed: %ls\n", combine.error.c_str());
+        std::fprintf(stderr, "combine failed: %ls\n", Told(combine.error).c_str());
         return 1;
     }
     std::printf("split %.1f ms (%u volumes), combine %.1f ms\n", splitSeconds * 1000, split.volumes,

@@ -53,7 +53,7 @@ int RunProgram() {
     kvn::frmSplash->ShowFlat();
     kvn::ShowSplashStatus(kv::CurrentLanguage().GetMessage(L"sLoading"));
     app.Initialize();
-    kvn::ShowSplashStatus(L"Loading Main Window...");
+    kvn::ShowSplashStatus(kv::CurrentLanguage().GetMessage(L"sLoadingMainWindow"));
     app.CreateForm<kvn::TfrmMain>();
     kvn::ShowSplashStatus(kv::CurrentLanguage().GetMessage(L"sLoading"));
     // The long-lived work windows, made once the main window shows (no job

@@ -17,12 +17,16 @@ namespace {
 constexpr int64_t kMaxSize = 0x7FFFFFFF;
 constexpr int64_t kMaxBlock = 1 << 20;   // the copy buffer never grows beyond this
 
-std::wstring VolumeText(unsigned volume, unsigned count, const std::wstring& name) {
-    return L"Volume " + IntToStr(volume) + L" of " + IntToStr(count) + L", '" + name + L"',";
+// The first three texts of the messages about one volume of a set.
+std::vector<std::wstring> VolumeArgs(unsigned volume, unsigned count, const std::wstring& name,
+                                     std::vector<std::wstring> more = {}) {
+    std::vector<std::wstring> args{IntToStr(volume), IntToStr(count), name};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
 }
 
 void CheckInputExists(const std::wstring& path) {
-    if (!FileExists(path)) Fail(L"Input file '" + path + L"' does not exist.");
+    if (!FileExists(path)) FailWith(L"sSplitInputMissing", {path});
 }
 
 uint16_t Percent(uint64_t done, uint64_t total) { return static_cast<uint16_t>(done * 100 / total); }
@@ -44,7 +48,7 @@ std::optional<uint16_t> EarlierSet(const std::wstring& firstVolume) {
 void DeleteIfThere(const std::wstring& path) {
     if (!::DeleteFileW(path.c_str())) {
         const DWORD e = ::GetLastError();
-        if (e != ERROR_FILE_NOT_FOUND && e != ERROR_PATH_NOT_FOUND) FailOn(L"Cannot replace", path, e);
+        if (e != ERROR_FILE_NOT_FOUND && e != ERROR_PATH_NOT_FOUND) FailOn(L"sSplitCannotReplace", path, e);
     }
 }
 
@@ -61,8 +65,17 @@ std::string FirstVolumeDigest(const std::wstring& name, uint16_t count, std::vec
 }
 } // namespace
 
-EFileError::EFileError(const std::wstring& message, unsigned long systemError, const std::wstring& path)
-    : std::runtime_error(WideToUtf8(message)), detail_(std::make_shared<const Detail>(Detail{message, path})),
+namespace {
+// For logs and debuggers only: the key and its texts.
+std::string Described(const TMessageText& message) {
+    std::wstring text = message.key;
+    for (const std::wstring& arg : message.args) text += L" | " + arg;
+    return WideToUtf8(text);
+}
+}   // namespace
+
+EFileError::EFileError(TMessageText message, unsigned long systemError, const std::wstring& path)
+    : std::runtime_error(Described(message)), detail_(std::make_shared<const Detail>(Detail{std::move(message), path})),
       systemError_(systemError) {}
 
 bool EFileError::DiskFull() const noexcept {
@@ -86,12 +99,10 @@ void TFileSplitter::SetReduceFirstSizeBy(int64_t value) noexcept {
 }
 
 void TFileSplitter::CheckSettings() const {
-    if (size_ < 33 || size_ > kMaxSize)
-        Fail(L"The volume size must be 33 to 2147483647 bytes, not " + IntToStr(size_) + L".");
-    if (bufferSize_ < 33 || bufferSize_ > kMaxSize)
-        Fail(L"The copy buffer size must be 33 to 2147483647 bytes, not " + IntToStr(bufferSize_) + L".");
+    if (size_ < 33 || size_ > kMaxSize) FailWith(L"sSplitVolumeSizeWrong", {IntToStr(size_)});
+    if (bufferSize_ < 33 || bufferSize_ > kMaxSize) FailWith(L"sSplitBufferSizeWrong", {L"33", IntToStr(bufferSize_)});
     if (reduceFirstSizeBy_ < 0 || size_ - reduceFirstSizeBy_ < 33)
-        Fail(L"Reducing the first volume by " + IntToStr(reduceFirstSizeBy_) + L" bytes leaves it no room for data.");
+        FailWith(L"sSplitFirstVolumeNoRoom", {IntToStr(reduceFirstSizeBy_)});
 }
 
 // Volumes needed with the current settings: the first holds Size minus the
@@ -100,9 +111,7 @@ uint16_t TFileSplitter::PlanVolumes(uint64_t fileSize) const {
     const uint64_t firstData = static_cast<uint64_t>(size_ - reduceFirstSizeBy_) - kHeaderSize;
     const uint64_t later = static_cast<uint64_t>(std::min(bufferSize_, size_));
     const uint64_t count = fileSize <= firstData ? 1 : 1 + (fileSize - firstData + later - 1) / later;
-    if (count > kMaxVolumes)
-        Fail(L"Splitting needs " + IntToStr(static_cast<long long>(count)) +
-             L" volumes of this size; a set holds at most 65535.");
+    if (count > kMaxVolumes) FailWith(L"sSplitTooManyVolumes", {IntToStr(static_cast<long long>(count))});
     return static_cast<uint16_t>(count);
 }
 
@@ -115,8 +124,7 @@ void TFileSplitter::Split() {
     const uint16_t planned = PlanVolumes(fileSize);
     const std::wstring source = FullPath(fileName_);
     auto refuseSource = [&](const std::wstring& volumeName) {
-        if (SamePath(FullPath(volumeName), source))
-            Fail(L"The volume '" + volumeName + L"' would overwrite the file being split.");
+        if (SamePath(FullPath(volumeName), source)) FailWith(L"sSplitVolumeIsSource", {volumeName});
     };
     for (unsigned v = 1; v <= planned; ++v) refuseSource(VolumeName(splitFileName_, v));
     const std::wstring sumsFile = ChecksumFileName(splitFileName_);
@@ -133,14 +141,13 @@ void TFileSplitter::Split() {
     TChecksums sums;
     std::vector<std::wstring> names;
     do {
-        if (volume > kMaxVolumes) Fail(L"Splitting needs more than 65535 volumes; a set holds at most 65535.");
+        if (volume > kMaxVolumes) FailWith(L"sSplitOverVolumeLimit");
         do {
             if (OnNeedDisk) OnNeedDisk(static_cast<uint16_t>(volume), planned, goOn);
         } while (!goOn);
         // The handler may have changed BufferSize: it sets this volume's length.
         if (bufferSize_ < (volume == 1 ? 33 : 1))
-            Fail(L"The copy buffer size for volume " + IntToStr(volume) + L" is too small: " +
-                 IntToStr(bufferSize_) + L".");
+            FailWith(L"sSplitVolumeBufferTooSmall", {IntToStr(volume), IntToStr(bufferSize_)});
         const std::wstring name = VolumeName(splitFileName_, volume);
         refuseSource(name);
 
@@ -160,7 +167,7 @@ void TFileSplitter::Split() {
         while (done < limit && copied < fileSize) {
             char* buffer = hashes.Buffer();
             const uint32_t got = input.Read(buffer, static_cast<uint32_t>(std::min(block, limit - done)));
-            if (got == 0) Fail(L"'" + fileName_ + L"' got shorter while it was split.");
+            if (got == 0) FailWith(L"sSplitSourceShrank", {fileName_});
             out.Write(buffer, got);
             hashes.Add(buffer, got);
             done += got;
@@ -202,12 +209,10 @@ void TFileSplitter::Split() {
 TJoinCheck TFileSplitter::Join() {
     CheckInputExists(splitFileName_);
     if (fileName_.empty()) fileName_ = ChangeFileExt(splitFileName_, L".XXX");
-    if (bufferSize_ < 1 || bufferSize_ > kMaxSize)
-        Fail(L"The copy buffer size must be 1 to 2147483647 bytes, not " + IntToStr(bufferSize_) + L".");
+    if (bufferSize_ < 1 || bufferSize_ > kMaxSize) FailWith(L"sSplitBufferSizeWrong", {L"1", IntToStr(bufferSize_)});
     const std::wstring target = FullPath(fileName_);
     const std::wstring sumsFile = ChecksumFileName(splitFileName_);
-    if (SamePath(FullPath(sumsFile), target))
-        Fail(L"The joined file '" + fileName_ + L"' would overwrite the checksum file of its set.");
+    if (SamePath(FullPath(sumsFile), target)) FailWith(L"sJoinTargetIsChecksums", {fileName_});
     const std::optional<TChecksums> sums = ReadChecksums(sumsFile);
 
     count_ = 0;
@@ -217,39 +222,37 @@ TJoinCheck TFileSplitter::Join() {
     bool goOn = true;
     for (unsigned volume = 1; volume <= std::max<unsigned>(1, count_); ++volume) {
         if (OnNeedDisk) OnNeedDisk(static_cast<uint16_t>(volume), count_, goOn);
-        if (!goOn) Fail(L"The join was cancelled before volume " + IntToStr(volume) + L".");
+        if (!goOn) FailWith(L"sJoinCancelledBefore", {IntToStr(volume)});
         const std::wstring name = VolumeName(splitFileName_, volume);
-        if (!FileExists(name)) Fail(VolumeText(volume, count_, name) + L" is missing.");
+        if (!FileExists(name)) FailWith(L"sJoinVolumeMissing", VolumeArgs(volume, count_, name));
         File in = File::OpenRead(name);
         const uint64_t total = in.Size();
         uint64_t done = 0;
         if (volume == 1) {
             Header header{};
             if (total < kHeaderSize || in.Read(header.data(), kHeaderSize) != kHeaderSize || !ReadHeader(header, count_))
-                Fail(L"'" + name + L"' is not the first volume of a split set.");
-            if (count_ == 0) Fail(L"'" + name + L"' belongs to a split that did not finish.");
+                FailWith(L"sJoinNotFirstVolume", {name});
+            if (count_ == 0) FailWith(L"sJoinUnfinished", {name});
             // A split removes the volumes of earlier sets, so one more volume
             // means the stored count or the set is wrong; only the checksum
             // file can tell which, and then the volumes are checked anyway.
             if (count_ < kMaxVolumes && FileExists(VolumeName(splitFileName_, count_ + 1u))) {
                 const std::wstring next = VolumeName(splitFileName_, count_ + 1u);
-                if (!sums)
-                    Fail(L"'" + next + L"' follows the last of the " + IntToStr(count_) + L" volumes that '" + name +
-                         L"' counts: the count or the set is wrong.");
+                if (!sums) FailWith(L"sJoinStrayVolume", {next, IntToStr(count_), name});
                 stray_ = next;
             }
             if (sums && sums->volumes.size() != count_)
-                Fail(VolumeText(volume, count_, name) + L" is damaged: its header counts " + IntToStr(count_) +
-                     L" volumes, the checksum file '" + sumsFile + L"' lists " +
-                     IntToStr(static_cast<long long>(sums->volumes.size())) + L".");
+                FailWith(L"sJoinCountMismatch", VolumeArgs(volume, count_, name,
+                                                           {IntToStr(count_), sumsFile,
+                                                            IntToStr(static_cast<long long>(sums->volumes.size()))}));
             for (unsigned v = 1; v <= count_; ++v)
                 if (SamePath(FullPath(VolumeName(splitFileName_, v)), target))
-                    Fail(L"The joined file '" + fileName_ + L"' would overwrite a volume of its own set.");
+                    FailWith(L"sJoinTargetIsVolume", {fileName_});
             out.emplace(fileName_);
             hashes.AddToVolume(header);
             done = kHeaderSize;
         } else if (total == 0) {
-            Fail(VolumeText(volume, count_, name) + L" is empty.");
+            FailWith(L"sJoinVolumeEmpty", VolumeArgs(volume, count_, name));
         }
         for (;;) {
             char* buffer = hashes.Buffer();
@@ -260,13 +263,11 @@ TJoinCheck TFileSplitter::Join() {
             done += got;
             if (OnProgress) OnProgress(Percent(done, total));
         }
-        if (done != total) Fail(VolumeText(volume, count_, name) + L" changed while it was read.");
+        if (done != total) FailWith(L"sJoinVolumeChanged", VolumeArgs(volume, count_, name));
         if (sums && hashes.VolumeDigest() != sums->volumes[volume - 1])
-            Fail(VolumeText(volume, count_, name) + L" is damaged: it does not match its checksum in '" + sumsFile +
-                 L"'.");
+            FailWith(L"sJoinVolumeDamaged", VolumeArgs(volume, count_, name, {sumsFile}));
     }
-    if (sums && hashes.WholeDigest() != sums->whole)
-        Fail(L"The joined file does not match its checksum in '" + sumsFile + L"'.");
+    if (sums && hashes.WholeDigest() != sums->whole) FailWith(L"sJoinWholeDamaged", {sumsFile});
     out->Commit();
     return sums ? TJoinCheck::Verified : TJoinCheck::Unverified;
 }

@@ -20,14 +20,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/Language.h"
+
 namespace kv {
 
 class EFileError : public std::runtime_error {
 public:
+    // message: what went wrong, told in the language of whoever shows it;
     // systemError: the system's error code behind the failure (0: none);
     // path: the file it was about, when there is one.
-    explicit EFileError(const std::wstring& message, unsigned long systemError = 0, const std::wstring& path = {});
-    const std::wstring& Message() const noexcept { return detail_->message; }
+    explicit EFileError(TMessageText message, unsigned long systemError = 0, const std::wstring& path = {});
+    const TMessageText& Message() const noexcept { return detail_->message; }
+    std::wstring Message(const TLanguage& language) const { return detail_->message.In(language); }
     unsigned long SystemError() const noexcept { return systemError_; }
     const std::wstring& Path() const noexcept { return detail_->path; }
     // The disk (or the user's quota on it) had no room for what was written.
@@ -35,7 +39,8 @@ public:
 
 private:
     struct Detail {
-        std::wstring message, path;
+        TMessageText message;
+        std::wstring path;
     };
     std::shared_ptr<const Detail> detail_;   // shared: copying an exception must not throw
     unsigned long systemError_ = 0;

@@ -2,7 +2,11 @@
 
 #include <shlobj.h>
 
+#include <cwchar>
+#include <iterator>
+
 #include "core/Handles.h"
+#include "core/Language.h"
 #include "core/Strings.h"
 
 namespace kv {
@@ -108,16 +112,29 @@ std::wstring StrToWideBuffer(std::wstring_view text) {
     return std::wstring(text);
 }
 
+namespace {
+// The language file's text, or the English one where no file gives it (no
+// file loaded): a system error is told even then.
+std::wstring ErrorWording(const wchar_t* key, const wchar_t* english) {
+    const std::wstring text = CurrentLanguage().GetMessage(key);
+    return text == key ? english : text;
+}
+} // namespace
+
 std::wstring SystemErrorText(DWORD error) {
-    const std::wstring number = L"system error " + IntToStr(static_cast<long long>(error));
+    // Codes with the high bit set are HRESULTs, known to people and search
+    // engines in hex; plain Win32 codes are known by their decimal number.
+    wchar_t hex[16];
+    if (error & 0x80000000u) ::swprintf(hex, std::size(hex), L"0x%08X", static_cast<unsigned>(error));
+    const std::wstring code = (error & 0x80000000u) ? std::wstring(hex) : IntToStr(static_cast<long long>(error));
     LocalMemory text;
     const DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                          FORMAT_MESSAGE_IGNORE_INSERTS,
                                      nullptr, error, 0, reinterpret_cast<wchar_t*>(text.put()), 0, nullptr);
-    if (!n || !text) return number;
-    std::wstring words = Trim(std::wstring(static_cast<const wchar_t*>(text.get()), n));
+    std::wstring words = n && text ? Trim(std::wstring(static_cast<const wchar_t*>(text.get()), n)) : L"";
     while (!words.empty() && words.back() == L'.') words.pop_back();
-    return words.empty() ? number : words + L", " + number;
+    if (words.empty()) return FormatMsg(ErrorWording(L"sSystemErrorCode", L"system error %s"), {code});
+    return FormatMsg(ErrorWording(L"sSystemErrorWords", L"%s, system error %s"), {words, code});
 }
 
 } // namespace kv

@@ -150,6 +150,7 @@ DirItemInfo MakeDirItem(int32_t id, const std::wstring& path, const std::wstring
 
 // The system's words for an error code followed by its number ("Access is
 // denied, system error 5"); the number alone where the system has no words.
+// An HRESULT (high bit set) is written in hex: "system error 0x80004001".
 std::wstring SystemErrorText(DWORD error);
 
 } // namespace kv

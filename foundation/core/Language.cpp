@@ -164,19 +164,29 @@ std::wstring RebasePicturePath(std::wstring_view path) {
     return AppDir() + std::wstring(path.size() > 7 ? path.substr(7) : std::wstring_view());
 }
 
-std::wstring FormatMsg(std::wstring_view text, std::initializer_list<std::wstring_view> args) {
+namespace {
+template <typename Arg>
+std::wstring Fill(std::wstring_view text, const Arg* next, const Arg* end) {
     std::wstring out;
     out.reserve(text.size());
-    auto next = args.begin();
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == L'%' && i + 1 < text.size() && text[i + 1] == L's') {
-            if (next != args.end()) out += *next++;
+            if (next != end) out += *next++;
             ++i;
         } else {
             out += text[i];
         }
     }
     return out;
+}
+}   // namespace
+
+std::wstring FormatMsg(std::wstring_view text, std::initializer_list<std::wstring_view> args) {
+    return Fill(text, args.begin(), args.end());
+}
+
+std::wstring TMessageText::In(const TLanguage& language) const {
+    return Fill<std::wstring>(language.GetMessage(key), args.data(), args.data() + args.size());
 }
 
 } // namespace kv

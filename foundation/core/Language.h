@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kv {
 
@@ -74,5 +75,14 @@ std::wstring RebasePicturePath(std::wstring_view path);
 // give empty text, extra ones are ignored). Every other "%" stays as it is:
 // language texts are outside input and never reach a printf-style format.
 std::wstring FormatMsg(std::wstring_view text, std::initializer_list<std::wstring_view> args);
+
+// A message of the language file and the texts for its "%s", kept by code
+// that knows what went wrong but not the language it is told in.
+struct TMessageText {
+    std::wstring key;
+    std::vector<std::wstring> args;
+    bool empty() const { return key.empty(); }
+    std::wstring In(const TLanguage& language) const;
+};
 
 } // namespace kv

@@ -14,8 +14,7 @@ constexpr uint64_t kMaxChecksumFileBytes = 16u << 20;   // 65535 volumes with lo
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 [[noreturn]] void Damaged(const std::wstring& path, size_t line) {
-    Fail(L"The checksum file '" + path + L"' is damaged (line " + IntToStr(static_cast<long long>(line)) +
-         L"), so the volumes cannot be checked against it.");
+    FailWith(L"sSplitChecksumsDamaged", {path, IntToStr(static_cast<long long>(line))});
 }
 } // namespace
 
@@ -39,7 +38,7 @@ std::optional<TChecksums> ReadChecksums(const std::wstring& path) {
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD e = ::GetLastError();
         if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return std::nullopt;
-        FailOn(L"Cannot open", path, e);
+        FailOn(L"sSplitCannotOpen", path, e);
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) Damaged(path, 1);
     File in = File::OpenRead(path);

@@ -55,43 +55,43 @@ bool SamePath(const std::wstring& fullA, const std::wstring& fullB) {
                                   static_cast<int>(fullB.size()), TRUE) == CSTR_EQUAL;
 }
 
-void Fail(const std::wstring& message) { throw EFileError(message); }
+void FailWith(const wchar_t* key, std::vector<std::wstring> args) { throw EFileError({key, std::move(args)}); }
 
-void FailOn(const wchar_t* action, const std::wstring& path, DWORD error) {
-    throw EFileError(std::wstring(action) + L" '" + path + L"': " + SystemErrorText(error), error, path);
+void FailOn(const wchar_t* key, const std::wstring& path, DWORD error) {
+    throw EFileError({key, {path, SystemErrorText(error)}}, error, path);
 }
 
 File File::OpenRead(const std::wstring& path) {
     UniqueHandle h = OpenHandle(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN);
-    if (!h) FailOn(L"Cannot open", path);
+    if (!h) FailOn(L"sSplitCannotOpen", path);
     return File(std::move(h), path);
 }
 
 File File::OpenWrite(const std::wstring& path) {
     UniqueHandle h = OpenHandle(path, GENERIC_WRITE, 0, OPEN_EXISTING, 0);
-    if (!h) FailOn(L"Cannot open", path);
+    if (!h) FailOn(L"sSplitCannotOpen", path);
     return File(std::move(h), path);
 }
 
 File File::Create(const std::wstring& path) {
     if (!::DeleteFileW(path.c_str())) {
         DWORD e = ::GetLastError();
-        if (e != ERROR_FILE_NOT_FOUND) FailOn(L"Cannot replace", path, e);
+        if (e != ERROR_FILE_NOT_FOUND) FailOn(L"sSplitCannotReplace", path, e);
     }
     UniqueHandle h = OpenHandle(path, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
-    if (!h) FailOn(L"Cannot create", path);
+    if (!h) FailOn(L"sSplitCannotCreate", path);
     return File(std::move(h), path);
 }
 
 uint64_t File::Size() const {
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(h_.get(), &size)) FailOn(L"Cannot read the size of", path_);
+    if (!::GetFileSizeEx(h_.get(), &size)) FailOn(L"sSplitCannotReadSize", path_);
     return static_cast<uint64_t>(size.QuadPart);
 }
 
 uint32_t File::Read(void* data, uint32_t bytes) {
     DWORD got = 0;
-    if (!::ReadFile(h_.get(), data, bytes, &got, nullptr)) FailOn(L"Cannot read", path_);
+    if (!::ReadFile(h_.get(), data, bytes, &got, nullptr)) FailOn(L"sSplitCannotRead", path_);
     return got;
 }
 
@@ -99,8 +99,8 @@ void File::Write(const void* data, uint32_t bytes) {
     const char* p = static_cast<const char*>(data);
     while (bytes > 0) {
         DWORD put = 0;
-        if (!::WriteFile(h_.get(), p, bytes, &put, nullptr)) FailOn(L"Cannot write", path_);
-        if (put == 0) FailOn(L"Cannot write", path_, ERROR_WRITE_FAULT);
+        if (!::WriteFile(h_.get(), p, bytes, &put, nullptr)) FailOn(L"sSplitCannotWrite", path_);
+        if (put == 0) FailOn(L"sSplitCannotWrite", path_, ERROR_WRITE_FAULT);
         p += put;
         bytes -= put;
     }
@@ -109,11 +109,11 @@ void File::Write(const void* data, uint32_t bytes) {
 void File::Seek(uint64_t offset) {
     LARGE_INTEGER at{};
     at.QuadPart = static_cast<LONGLONG>(offset);
-    if (!::SetFilePointerEx(h_.get(), at, nullptr, FILE_BEGIN)) FailOn(L"Cannot position in", path_);
+    if (!::SetFilePointerEx(h_.get(), at, nullptr, FILE_BEGIN)) FailOn(L"sSplitCannotPosition", path_);
 }
 
 void File::Close() {
-    if (h_ && !::CloseHandle(h_.release())) FailOn(L"Cannot close", path_);
+    if (h_ && !::CloseHandle(h_.release())) FailOn(L"sSplitCannotClose", path_);
 }
 
 namespace {
@@ -122,7 +122,7 @@ namespace {
 File CreateTempBeside(const std::wstring& target, std::wstring& temp) {
     std::wstring dir = ExtractFilePath(FullPath(target));
     wchar_t name[MAX_PATH];
-    if (!::GetTempFileNameW(dir.c_str(), L"kvj", 0, name)) FailOn(L"Cannot create a file in", dir);
+    if (!::GetTempFileNameW(dir.c_str(), L"kvj", 0, name)) FailOn(L"sSplitCannotCreateIn", dir);
     temp = name;
     try {
         return File::OpenWrite(temp);
@@ -146,7 +146,8 @@ TempOutput::~TempOutput() {
 
 void TempOutput::Commit() {
     file_.Close();
-    if (!::MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) FailOn(L"Cannot write", target_);
+    if (!::MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING))
+        FailOn(L"sSplitCannotWrite", target_);
     committed_ = true;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/Handles.h"
 
@@ -24,8 +25,10 @@ std::wstring VolumeName(const std::wstring& firstVolume, unsigned volume);
 std::wstring FullPath(const std::wstring& path);
 bool SamePath(const std::wstring& fullA, const std::wstring& fullB);   // both already full
 
-[[noreturn]] void Fail(const std::wstring& message);
-[[noreturn]] void FailOn(const wchar_t* action, const std::wstring& path, DWORD error = ::GetLastError());
+// key: a message of the language file, args: its "%s" in order.
+[[noreturn]] void FailWith(const wchar_t* key, std::vector<std::wstring> args = {});
+// key: a message whose "%s" are the path and the system's reason.
+[[noreturn]] void FailOn(const wchar_t* key, const std::wstring& path, DWORD error = ::GetLastError());
 
 class File {
 public:

@@ -177,10 +177,16 @@ INDIRECT = {
     ("main/logic/Privacy/PrivacyNotice.cpp", "GetMessage", "doneKey"): [
         Table("kSteps", "doneKey", file="main/tools/Privacy/PrivacyTool.cpp"),
         Table("kCookies", "doneKey", file="main/tools/Privacy/PrivacyTool.cpp")],
+    ("foundation/core/Language.cpp", "GetMessage", "key"): [
+        Calls("FailWith", anywhere=True), Calls("FailOn", anywhere=True),
+        Keys("sSplitSizeOutOfRange", "sUnexpectedError", "RegistryUndoFolderNotMade", "RegistryUndoNotCreated",
+             "RegistryUndoNotWritten", "RegistryUndoNoFreeName", "RegistryUndoNoFolder")],
+    ("foundation/core/Functions.cpp", "GetMessage", "key"): [Calls("ErrorWording")],
     ("main/logic/SplitCombine/SplitCombine.cpp", "GetMessage", "key"): [Calls("Say", 1)],
     ("main/logic/PathRules.cpp", "GetMessage", "key"): [Calls("Say", 1)],
     ("main/logic/Backup/ZipHandle.cpp", "GetMessage", "key"): [Calls("Say")],
     ("main/logic/Backup/BackupRestore.cpp", "GetMessage", "key"): [Calls("Say")],
+    ("main/logic/Backup/BackupArchive.cpp", "GetMessage", "key"): [Calls("Say")],
     ("main/logic/Registry/RemovalNotice.cpp", "GetMessage", "key"): [Calls("msg")],
     ("main/logic/Registry/RemovalNotice.cpp", "GetMessage", "KeptReasonKey(outcome,findings[i])"): [
         Returns("KeptReasonKey")],

@@ -10,6 +10,7 @@
 #include <zip.h>
 
 #include "core/Handles.h"
+#include "core/Language.h"
 #include "core/Strings.h"
 #include "logic/Backup/BackupList.h"
 #include "logic/Backup/DeflatePool.h"
@@ -19,6 +20,10 @@
 namespace kvn::backup {
 
 namespace {
+
+std::wstring Say(std::wstring_view key, std::initializer_list<std::wstring_view> args = {}) {
+    return kv::FormatMsg(kv::CurrentLanguage().GetMessage(key), args);
+}
 
 std::wstring FullPath(const std::wstring& path) {
     wchar_t buf[MAX_PATH * 4];
@@ -214,7 +219,7 @@ bool Collect(const std::vector<std::wstring>& paths, const std::wstring& self, c
             Readable(path, why);
         if (!why.empty()) {
             if (!options.leaveOutUnreadable) {
-                result.error = path + L": " + why;
+                result.error = Say(L"sPathAndReason", {path, why});
                 return false;
             }
             result.leftOut.push_back({path, why});
@@ -226,8 +231,7 @@ bool Collect(const std::vector<std::wstring>& paths, const std::wstring& self, c
             // Bare names: a second file of one name would silently replace the first.
             const std::wstring bare = kv::ExtractFileName(path);
             if (!bareNames.insert(kv::LowerCase(bare)).second) {
-                result.error = L"Two of the files are named " + bare + L"; the archive keeps bare names, so it "
-                               L"cannot hold both.";
+                result.error = Say(L"sArchiveSameBareName", {bare});
                 return false;
             }
             item.name = bare;
@@ -242,12 +246,13 @@ bool Collect(const std::vector<std::wstring>& paths, const std::wstring& self, c
     if (!result.refused.empty()) {
         result.refusedPath = result.refused.front().path;
         result.refusedReason = result.refused.front().why;
-        result.error = result.refusedPath + L": " + result.refusedReason;
+        result.error = Say(L"sPathAndReason", {result.refusedPath, result.refusedReason});
         return false;
     }
     if (out.items.empty()) {
-        result.error = L"There is nothing to put into the archive.";
-        for (const TLeftOut& left : result.leftOut) result.error += L"\n" + left.path + L": " + left.why;
+        result.error = Say(L"sArchiveNothingToPut");
+        for (const TLeftOut& left : result.leftOut)
+            result.error += L"\n" + Say(L"sPathAndReason", {left.path, left.why});
         return false;
     }
     return true;
@@ -299,7 +304,7 @@ TWritten WriteItems(const TCollected& in, const std::wstring& zipPath, const TAr
                                     ? zip_source_win32w(za.get(), item.path.c_str(), 0, -1)
                                     : DeflateFileSource(za.get(), item.path, item.attributes, deflaters);
             if (!src) {
-                result.error = item.path + L": " + za.ErrorText();
+                result.error = Say(L"sPathAndReason", {item.path, za.ErrorText()});
                 return TWritten::Failed;
             }
             if (idx >= 0) {
@@ -320,7 +325,7 @@ TWritten WriteItems(const TCollected& in, const std::wstring& zipPath, const TAr
             }
         }
         if (idx < 0) {
-            result.error = item.path + L": " + za.ErrorText();
+            result.error = Say(L"sPathAndReason", {item.path, za.ErrorText()});
             return TWritten::Failed;
         }
         names.Add(item.name, idx);
@@ -369,7 +374,8 @@ TWritten WriteItems(const TCollected& in, const std::wstring& zipPath, const TAr
     result.error = closeError;
     result.diskFull = za.DiskFull();
     if (deflaters->OpenFailed()) {
-        result.error = deflaters->FailedPath() + L": " + SystemErrorText(static_cast<DWORD>(deflaters->FailedError()));
+        result.error = Say(L"sPathAndReason",
+                           {deflaters->FailedPath(), SystemErrorText(static_cast<DWORD>(deflaters->FailedError()))});
         return TWritten::Unreadable;
     }
     return zip_error_code_zip(zip_get_error(za.get())) == ZIP_ER_OPEN ? TWritten::Unreadable : TWritten::Failed;
@@ -382,12 +388,12 @@ TArchiveResult WriteBackupArchive(const std::vector<std::wstring>& paths, const 
                                   const TProgress& progress) {
     TArchiveResult result;
     if (options.level < 0 || options.level > 9) {
-        result.error = L"The compression level must be 0 to 9.";
+        result.error = Say(L"sArchiveLevelWrong");
         return result;
     }
     const std::wstring self = FullPath(zipPath);
     if (kv::DirectoryExists(self)) {
-        result.error = zipPath + L" is a folder.";
+        result.error = Say(L"sArchiveIsFolder", {zipPath});
         return result;
     }
     const auto stopped = [&] { return keepGoing && !keepGoing(); };

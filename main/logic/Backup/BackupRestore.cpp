@@ -95,7 +95,7 @@ TPathListResult ReadBackupPathList(const std::wstring& zipPath, const std::wstri
     zip_file_t* f = zip_fopen_index_encrypted(za.get(), static_cast<zip_uint64_t>(idx), 0, PasswordOrNull(pw));
     if (!f) {
         result.needsPassword = PasswordError(zip_error_code_zip(zip_get_error(za.get())));
-        result.error = zipPath + L": " + za.ErrorText();
+        result.error = Say(L"sPathAndReason", {zipPath, za.ErrorText()});
         return result;
     }
     std::string bytes(static_cast<size_t>(st.size), '\0');
@@ -103,7 +103,7 @@ TPathListResult ReadBackupPathList(const std::wstring& zipPath, const std::wstri
     char more;
     // The checksum is compared only when a read finds the end.
     if (got != static_cast<zip_int64_t>(bytes.size()) || zip_fread(f, &more, 1) != 0) {
-        result.error = zipPath + L": " + ZipErrorText(zip_file_get_error(f));
+        result.error = Say(L"sPathAndReason", {zipPath, ZipErrorText(zip_file_get_error(f))});
         zip_fclose(f);
         return result;
     }
@@ -187,7 +187,7 @@ TRestoreResult RestoreBackup(const std::wstring& zipPath, const std::wstring& pa
                              const TRestoreCallbacks& callbacks) {
     TRestoreResult result;
     if (plan.Refused()) {
-        result.error = plan.refusedPath + L": " + plan.refusedReason;
+        result.error = Say(L"sPathAndReason", {plan.refusedPath, plan.refusedReason});
         return result;
     }
     ZipArchive za;
@@ -209,7 +209,7 @@ TRestoreResult RestoreBackup(const std::wstring& zipPath, const std::wstring& pa
     unsigned encryptedWhole = 0, encryptedUndecodable = 0;
     auto fail = [&](const std::wstring& target, const std::wstring& why) {
         result.failed.push_back(target);
-        if (result.error.empty()) result.error = target + L": " + why;
+        if (result.error.empty()) result.error = Say(L"sPathAndReason", {target, why});
     };
     std::vector<char> buffer(1 << 20);
     for (const std::wstring& target : plan.targets) {

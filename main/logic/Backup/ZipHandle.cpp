@@ -118,10 +118,8 @@ bool ZipArchive::Open(const std::wstring& path, int flags, std::wstring& error, 
         switch (zip_error_code_zip(&err)) {
         case ZIP_ER_NOZIP:
         case ZIP_ER_INCONS:
-        case ZIP_ER_COMPNOTSUPP:
-            error = path + L" is not a ZIP archive (or is damaged); it was left as it is.";
-            break;
-        case ZIP_ER_NOENT: error = path + L" was not found."; break;
+        case ZIP_ER_COMPNOTSUPP: error = Say(L"sArchiveNotZip", {path}); break;
+        case ZIP_ER_NOENT: error = Say(L"sArchiveNotFound", {path}); break;
         default: error = ArchiveFileError(path, &err, !(flags & ZIP_RDONLY)); break;
         }
     }

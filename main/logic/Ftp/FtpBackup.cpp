@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/Functions.h"
 #include "core/Handles.h"
 #include "core/Sha256.h"
 #include "core/Strings.h"
@@ -24,9 +25,7 @@ TFtpStatus ConnectStatus(const TFtpSession& session) {
     return session.Cancelled() ? TFtpStatus::Cancelled : TFtpStatus::ConnectFailed;
 }
 
-std::wstring LastErrorText() {
-    return L"Error " + kv::IntToStr(static_cast<long long>(::GetLastError()));
-}
+std::wstring LastErrorText() { return kv::SystemErrorText(::GetLastError()); }
 
 } // namespace
 

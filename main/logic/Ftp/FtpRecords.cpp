@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/Strings.h"
 #include "logic/Database.h"
@@ -29,6 +31,48 @@ TConnectionFields FieldsOf(const db::Row& row) {
 db::Values ConnectionValues(const TConnectionFields& f) {
     return {{"Session", f.session}, {"Host", f.host}, {"Port", f.port},
             {"Dir", f.dir},         {"User", f.user}, {"Password", f.password}};
+}
+
+// Where an uploaded archive lies: the server (its name without regard to
+// case, its port as a number), the login (a folder path can be the user's
+// own), the folder (without a trailing slash) and the file name, both as the
+// server compares them.
+std::wstring PlaceKey(const TConnectionFields& f, std::wstring_view fileName) {
+    std::wstring folder = RemoteFolder(f.dir);
+    while (folder.size() > 1 && folder.back() == L'/') folder.pop_back();
+    const std::optional<INTERNET_PORT> port = PortNumber(f.port);
+    return kv::UpperCase(kv::Trim(f.host)) + L'\n' + (port ? kv::IntToStr(*port) : kv::Trim(f.port)) + L'\n' + f.user +
+           L'\n' + folder + L'\n' + std::wstring(fileName);
+}
+
+std::wstring PlaceKey(const db::Row& row) { return PlaceKey(FieldsOf(row), row.Text("FileName")); }
+
+// Whether row a is newer than row b: the later date, then the later row.
+bool Newer(const db::Row& a, const db::Row& b) {
+    // A row without a readable date counts as the oldest.
+    const double whenA = a.Date("Date").value_or(-1e9), whenB = b.Date("Date").value_or(-1e9);
+    return whenA != whenB ? whenA > whenB : a.Id() > b.Id();
+}
+
+// The newest row of every archive's place, in stored order: older databases
+// may hold several rows of one archive, and only the newest one's hash is
+// that of what the server holds.
+std::vector<db::Row> NewestRows(const std::vector<db::Row>& rows) {
+    std::unordered_map<std::wstring, size_t> newest;   // place -> index in rows
+    std::vector<std::wstring> keys;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        keys.push_back(PlaceKey(rows[i]));
+        auto [it, added] = newest.emplace(keys.back(), i);
+        if (!added && Newer(rows[i], rows[it->second])) it->second = i;
+    }
+    std::vector<db::Row> kept;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (newest.at(keys[i]) == i) kept.push_back(rows[i]);
+    return kept;
+}
+
+TBackupRecord RecordOf(const db::Row& row) {
+    return {row.Id(), row.Text("Date"), FieldsOf(row), row.Text("FileName"), row.Text("SHA256")};
 }
 
 } // namespace
@@ -96,8 +140,7 @@ int RemoveConnection(db::Table& table, std::wstring_view session) {
 
 std::vector<TBackupRecord> LoadBackups(const db::Table& table) {
     std::vector<TBackupRecord> list;
-    for (const db::Row& row : table.Rows())
-        list.push_back({row.Id(), row.Text("Date"), FieldsOf(row), row.Text("FileName"), row.Text("SHA256")});
+    for (const db::Row& row : NewestRows(table.Rows())) list.push_back(RecordOf(row));
     return list;
 }
 
@@ -118,7 +161,18 @@ bool RecordUpload(db::Table& table, const TConnectionFields& fields, const std::
     values.push_back({"Paths", lines});
     for (db::FieldValue& v : values)
         if (v.field == "Port") v.value = PortText(v.value.text());
-    return table.Append(values).has_value();
+    const std::wstring place = PlaceKey(fields, fileName);
+    std::vector<db::Row> same;
+    for (const db::Row& row : table.Rows())
+        if (PlaceKey(row) == place) same.push_back(row);
+    if (same.empty()) return table.Append(values).has_value();
+    // The server's copy was replaced: the row of the archive takes its new
+    // date and hash, and no older row is left to fetch it as something else.
+    const db::Row keep = NewestRows(same).front();
+    if (!table.Update(keep.Id(), values)) return false;
+    for (const db::Row& row : same)
+        if (row.Id() != keep.Id()) table.Delete(row.Id());
+    return true;
 }
 
 std::vector<std::wstring> RecordedPaths(const db::Table& table, const TBackupRecord& record) {
@@ -139,9 +193,14 @@ std::vector<std::wstring> RecordedPaths(const db::Table& table, const TBackupRec
 }
 
 int DeleteBackupRecords(db::Table& table, std::wstring_view date, std::wstring_view fileName) {
+    const std::vector<db::Row> rows = table.Rows();
+    std::unordered_set<std::wstring> places;
+    for (const db::Row& row : rows)
+        if (row.Text("Date") == date && row.Text("FileName") == fileName) places.insert(PlaceKey(row));
+    // Older rows of the same archive go too: the list would show them next.
     int removed = 0;
-    for (const TBackupRecord& r : LoadBackups(table))
-        if (r.date == date && r.fileName == fileName && table.Delete(r.id, {{"FileName", r.fileName}})) ++removed;
+    for (const db::Row& row : rows)
+        if (places.contains(PlaceKey(row)) && table.Delete(row.Id(), {{"FileName", row.Text("FileName")}})) ++removed;
     return removed;
 }
 

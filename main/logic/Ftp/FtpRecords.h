@@ -56,16 +56,20 @@ struct TBackupRecord {
     std::wstring fileName;
     std::wstring sha256;   // lower-case hex of the uploaded archive
 };
+// One record per archive on a server (server, port, user, folder and file
+// name), in stored order: its newest row (older databases may hold several).
 std::vector<TBackupRecord> LoadBackups(const db::Table& table);
 // The first row whose date text and file name equal the texts.
 std::optional<TBackupRecord> FindBackup(const db::Table& table, std::wstring_view date, std::wstring_view fileName);
 // paths: the archive's list of backed-up paths, kept to be shown before a restore.
+// An archive sent again to the same place updates its row (any other rows
+// of it go): the server holds only the newest copy.
 bool RecordUpload(db::Table& table, const TConnectionFields& fields, const std::wstring& fileName,
                   const std::wstring& sha256, db::TDateTime when, const std::vector<std::wstring>& paths = {});
 // The paths recorded with an upload; empty for uploads recorded without them.
 std::vector<std::wstring> RecordedPaths(const db::Table& table, const TBackupRecord& record);
-// Deletes every row whose date text and file name both equal the texts; the
-// number deleted.
+// Deletes every row whose date text and file name both equal the texts, and
+// the other rows of the same archive on its server; the number deleted.
 int DeleteBackupRecords(db::Table& table, std::wstring_view date, std::wstring_view fileName);
 
 } // namespace kvn::ftp

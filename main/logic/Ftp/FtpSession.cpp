@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/Functions.h"
 #include "core/Strings.h"
 
 namespace kvn::ftp {
@@ -24,7 +25,7 @@ std::wstring SystemText(DWORD code) {
                                      wininet, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     buffer.reset(text);
     std::wstring result = n ? kv::Trim(std::wstring(text, n)) : std::wstring();
-    if (result.empty()) result = L"Error " + kv::IntToStr(code);
+    if (result.empty()) result = kv::SystemErrorText(code);
     return result;
 }
 

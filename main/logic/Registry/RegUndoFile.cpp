@@ -100,10 +100,10 @@ std::wstring RegFileText(std::span<const SavedKey> keys) {
     return out + L"\r\n";
 }
 
-std::wstring WriteUndoFile(const std::wstring& folder, std::span<const SavedKey> keys, std::wstring& error) {
+std::wstring WriteUndoFile(const std::wstring& folder, std::span<const SavedKey> keys, kv::TMessageText& error) {
     const std::wstring dir = kv::IncludeBackslash(folder);
     if (dir.empty() || !ForceDirectories(dir)) {
-        error = L"cannot create the folder " + folder;
+        error = {L"RegistryUndoFolderNotMade", {folder}};
         return {};
     }
     const std::wstring text = L"\xFEFF" + RegFileText(keys);
@@ -114,7 +114,7 @@ std::wstring WriteUndoFile(const std::wstring& folder, std::span<const SavedKey>
             ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file) {
             if (::GetLastError() == ERROR_FILE_EXISTS) continue;
-            error = L"cannot create " + path;
+            error = {L"RegistryUndoNotCreated", {path}};
             return {};
         }
         const DWORD bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
@@ -124,10 +124,10 @@ std::wstring WriteUndoFile(const std::wstring& folder, std::span<const SavedKey>
         file.reset();
         if (ok) return path;
         ::DeleteFileW(path.c_str());
-        error = L"cannot write " + path;
+        error = {L"RegistryUndoNotWritten", {path}};
         return {};
     }
-    error = L"no free file name in " + folder;
+    error = {L"RegistryUndoNoFreeName", {folder}};
     return {};
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Language.h"
+
 namespace kvn::registry {
 
 struct SavedValue {
@@ -31,6 +33,6 @@ std::wstring RegFileText(std::span<const SavedKey> keys);
 // Writes the text into a new file "Registry <date> <time>.reg" in the folder
 // (made when missing), flushed to disk. The file's path, or empty with the
 // reason in `error`.
-std::wstring WriteUndoFile(const std::wstring& folder, std::span<const SavedKey> keys, std::wstring& error);
+std::wstring WriteUndoFile(const std::wstring& folder, std::span<const SavedKey> keys, kv::TMessageText& error);
 
 } // namespace kvn::registry

@@ -192,7 +192,7 @@ RemoveResult RemoveFindings(std::span<const Finding> findings, const RemoveOptio
     if (findings.empty()) return result;
     if (options.confirm && !options.confirm(findings.size())) return result;
     if (options.undoFolder.empty()) {
-        result.error = L"no folder for the undo file";
+        result.error = {L"RegistryUndoNoFolder"};
         result.outcomes.assign(findings.size(), RemoveOutcome::NotSaved);
         return result;
     }

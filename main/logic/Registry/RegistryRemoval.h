@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Language.h"
 #include "logic/Registry/RegistryScan.h"
 
 namespace kvn::registry {
@@ -39,7 +40,7 @@ struct RemoveOptions {
 struct RemoveResult {
     std::vector<RemoveOutcome> outcomes;   // one per finding given, in the same order
     std::wstring undoFile;                 // written before the first delete; empty when nothing was due
-    std::wstring error;                    // why nothing was removed, when the undo file failed
+    kv::TMessageText error;                // why nothing was removed, when the undo file failed
     size_t removed = 0;                    // findings whose entry this removal deleted
     // Class keys deleted (root name + "\" + path): rows not ticked that name
     // one of them are gone as well.

@@ -42,7 +42,7 @@ RemovalNotice DescribeRemoval(std::span<const Finding> findings, const RemoveRes
     auto msg = [&](const wchar_t* key, std::initializer_list<std::wstring_view> args) {
         return kv::FormatMsg(language.GetMessage(key), args);
     };
-    if (!r.error.empty()) return {msg(L"RegistryUndoFailed", {r.error}), true};
+    if (!r.error.empty()) return {msg(L"RegistryUndoFailed", {r.error.In(language)}), true};
 
     std::wstring text;
     auto paragraph = [&text](const std::wstring& part) {

@@ -80,8 +80,7 @@ TSplitResult SplitFile(const TSplitOptions& options, const TSplitCallbacks& call
     result.firstVolume = FirstVolumeName(options.source, options.destination);
     result.folder = FolderOf(result.firstVolume);
     if (options.volumeSize < kMinVolumeSize || options.volumeSize > kMaxVolumeSize) {
-        result.error = L"The volume size must be " + kv::IntToStr(kMinVolumeSize) + L" to " +
-                       kv::IntToStr(kMaxVolumeSize) + L" bytes.";
+        result.error = {L"sSplitSizeOutOfRange"};
         return result;
     }
     result.destination = kv::Trim(options.destination);
@@ -129,7 +128,7 @@ TSplitResult SplitFile(const TSplitOptions& options, const TSplitCallbacks& call
         result.error = e.Message();
         if (e.DiskFull()) result.diskFull = e.Path().empty() ? result.firstVolume : e.Path();
     } catch (const std::exception& e) {
-        result.error = kv::Utf8ToWide(e.what());
+        result.error = {L"sUnexpectedError", {kv::Utf8ToWide(e.what())}};
     }
     if (result.outcome != TOutcome::Done) {
         // A set cut short is useless: its first volume says so, the rest is
@@ -174,7 +173,7 @@ TNotice SplitNotice(const TSplitResult& r, const kv::TLanguage& language) {
     if (!r.fileInTheWay.empty()) return {Say(language, L"sSplitFolderIsFile", {r.fileInTheWay}), TSign::Warning};
     if (r.folderMissing) return {Say(language, L"sSplitFolderMissing", {r.folder}), TSign::Error};
     if (!r.diskFull.empty()) return {Say(language, L"sSplitDiskFull") + L"\n" + r.diskFull, TSign::Error};
-    return {Say(language, L"sSplitFailed") + L"\n" + r.error, TSign::Error};
+    return {Say(language, L"sSplitFailed") + L"\n" + r.error.In(language), TSign::Error};
 }
 
 std::vector<TSplitSet> LoadSplitSets(const db::Table& splits) {
@@ -234,7 +233,7 @@ TCombineResult CombineFile(const std::wstring& firstVolume, const std::wstring& 
         result.error = e.Message();
         result.diskFull = e.DiskFull();
     } catch (const std::exception& e) {
-        result.error = kv::Utf8ToWide(e.what());
+        result.error = {L"sUnexpectedError", {kv::Utf8ToWide(e.what())}};
     }
     return result;
 }
@@ -258,7 +257,7 @@ TNotice CombineNotice(const TCombineResult& r, const kv::TLanguage& language) {
     if (r.folderMissing)
         return {Say(language, L"sCombineFolderMissing", {kv::ExtractFilePath(r.target)}), TSign::Error};
     if (r.diskFull) return {Say(language, L"sCombineDiskFull") + L"\n" + r.target, TSign::Error};
-    return {Say(language, L"sCombineFailed") + L"\n" + r.error, TSign::Error};
+    return {Say(language, L"sCombineFailed") + L"\n" + r.error.In(language), TSign::Error};
 }
 
 bool ForgetSplitSet(db::Table& splits, long long id) { return splits.Delete(id); }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Language.h"
 #include "logic/Notice.h"
 #include "logic/PathRules.h"
 
@@ -59,7 +60,7 @@ struct TSplitCallbacks {
 
 struct TSplitResult {
     TOutcome outcome = TOutcome::Failed;
-    std::wstring error;        // why it failed
+    kv::TMessageText error;        // why it failed, told in the notice's language
     std::wstring sourceIsFolder;   // the source names a folder: nothing done
     std::wstring diskFull;     // the file the full disk had no room for
     bool folderMissing = false;   // the destination folder was not there and could not be made
@@ -100,7 +101,7 @@ std::wstring CombineTarget(const TSplitSet& set, const std::wstring& destination
 
 struct TCombineResult {
     TOutcome outcome = TOutcome::Failed;
-    std::wstring error;
+    kv::TMessageText error;   // why it failed, told in the notice's language
     std::wstring target;
     bool declined = false;     // the target existed and the user kept it
     bool verified = false;     // done, and checked against the set's checksum file

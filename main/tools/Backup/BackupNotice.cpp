@@ -13,7 +13,7 @@ constexpr size_t kLinesShown = 10;
 std::wstring LeftOutLines(const std::vector<backup::TLeftOut>& leftOut) {
     std::wstring text;
     for (size_t i = 0; i < leftOut.size() && i < kLinesShown; ++i)
-        text += L"\n" + leftOut[i].path + L" (" + leftOut[i].why + L")";
+        text += L"\n" + Msg(L"sPathWithReason", {leftOut[i].path, leftOut[i].why});
     if (leftOut.size() > kLinesShown)
         text += L"\n" + Msg(L"sRestoreMorePaths", {kv::IntToStr(static_cast<long long>(leftOut.size() - kLinesShown))});
     return text;

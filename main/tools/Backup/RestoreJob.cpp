@@ -104,7 +104,7 @@ void ShowRestoreTargets(TToolHost& host, const bk::TPathListResult* list) {
         if (!list->ok)
             title = list->error;
         else if (plan.Refused())
-            title = Msg(L"sRestoreRefused") + L" " + plan.refusedPath + L": " + plan.refusedReason;
+            title = Msg(L"sRestoreRefusedAt", {plan.refusedPath, plan.refusedReason});
         else
             title = Msg(L"sRestorePaths", {kv::IntToStr(static_cast<long long>(plan.targets.size()))});
         for (const std::wstring& p : list->paths)

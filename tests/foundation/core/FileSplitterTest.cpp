@@ -343,7 +343,7 @@ TEST(FileSplitter, SplitCutShortIsNotTakenForAWholeSetAndTheNextSplitRemovesIt) 
     splitter.SetFileName(dir.write(L"name.bin", Pattern(350)));
     splitter.SetSize(100);
     splitter.OnNeedDisk = [](uint16_t disk, uint16_t, bool&) {
-        if (disk == 4) throw EFileError(L"media gone");
+        if (disk == 4) throw EFileError({L"sSplitCannotOpen", {L"A:\\name.003", L"media gone"}});
     };
     EXPECT_THROW(splitter.Split(), EFileError);
     EXPECT_EQ(StoredCount(dir / L"name.SPL"), 0u);

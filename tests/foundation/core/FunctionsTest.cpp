@@ -5,6 +5,7 @@
 
 #include "core/DiskInfoFAT32.h"
 #include "core/Functions.h"
+#include "core/Language.h"
 #include "core/Strings.h"
 #include "support/TestSupport.h"
 
@@ -140,6 +141,39 @@ TEST(Functions, StrToWideBufferRefusesWhatDoesNotFit) {
     EXPECT_EQ(StrToWideBuffer(L""), L"");
     EXPECT_EQ(StrToWideBuffer(L"C:\\Program Files\\x.exe"), L"C:\\Program Files\\x.exe");
     EXPECT_EQ(StrToWideBuffer(std::wstring(L"ab\0cd", 5)), L"");
+}
+
+TEST(Functions, SystemErrorTextCodesAndWording) {
+    // Codes the system has no words for show their number alone; a system's
+    // words, where it has some, come before it. The shipped English wording:
+    CurrentLanguage().LoadLanguageFile(kvtest::BuiltProgramFolder() + L"Languages\\english.lng");
+    const struct {
+        DWORD code;
+        const wchar_t* ending;
+        bool numberOnly;
+    } kCases[] = {
+        {0xA0001234u, L"system error 0xA0001234", true},  {0xC00DFFFFu, L"system error 0xC00DFFFF", true},
+        {0x80000000u, L"system error 0x80000000", false}, {0x0000ABCDu, L"system error 43981", true},
+        {0x7FFFFFFFu, L"system error 2147483647", true},  {ERROR_ACCESS_DENIED, L", system error 5", false},
+    };
+    for (const auto& c : kCases) {
+        const std::wstring text = SystemErrorText(c.code);
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(text.ends_with(c.ending));
+        if (c.numberOnly) {
+            EXPECT_EQ(text, c.ending);
+        }
+    }
+    EXPECT_GT(SystemErrorText(ERROR_ACCESS_DENIED).size(), std::wstring(L", system error 5").size());
+
+    // The wording is the language file's.
+    CurrentLanguage().LoadLanguageText("[Messages]\r\nsSystemErrorCode=Systemfehler %s\r\n"
+                                       "sSystemErrorWords=%s (Systemfehler %s)\r\n");
+    EXPECT_EQ(SystemErrorText(0xA0001234u), L"Systemfehler 0xA0001234");
+    EXPECT_TRUE(SystemErrorText(ERROR_ACCESS_DENIED).ends_with(L" (Systemfehler 5)"));
+    // A file without it (or none) still lets the error be told, in English.
+    CurrentLanguage().LoadLanguageText("");
+    EXPECT_EQ(SystemErrorText(0xA0001234u), L"system error 0xA0001234");
 }
 
 TEST(DiskInfo, TotalSizeOfExistingAndMissingDrives) {

@@ -38,13 +38,20 @@ inline std::vector<std::wstring> VolumeFiles(const std::wstring& base) {
     }
 }
 
-// The message of the EFileError that f raises; empty when it raises none.
+// The shipped English texts, as a user reads the splitter's errors.
+inline const kv::TLanguage& English() {
+    static kv::TLanguage language;
+    if (!language.IsLoaded()) language.LoadLanguageFile(kvtest::BuiltProgramFolder() + L"Languages\\english.lng");
+    return language;
+}
+
+// The English message of the EFileError that f raises; empty when it raises none.
 template <typename F>
 std::wstring ErrorOf(F&& f) {
     try {
         f();
     } catch (const kv::EFileError& e) {
-        return e.Message();
+        return e.Message(English());
     }
     return L"";
 }

@@ -222,7 +222,7 @@ TEST_F(BackupNotice, RestoreReasonsComeFromTheLanguageFile) {
                   L"were: 0.");
 
     kv::CurrentLanguage().LoadLanguageText("[Messages]\nsRestoreNotInArchive=fehlt im Archiv\n"
-                                           "sRestoreDevice=Geraetename %s\n");
+                                           "sRestoreDevice=Geraetename %s\nsPathAndReason=%s - %s\n");
     EXPECT_EQ(bk::CheckRestoreTarget(d + L"aux.txt"), L"Geraetename AUX");
-    EXPECT_EQ(bk::RestoreBackup(zip, L"", plan, {}).error, never + L": fehlt im Archiv");
+    EXPECT_EQ(bk::RestoreBackup(zip, L"", plan, {}).error, never + L" - fehlt im Archiv");
 }

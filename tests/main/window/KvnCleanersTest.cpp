@@ -335,7 +335,7 @@ TEST_F(KvnCleaners, HistoryStepSaysWhatWasClearedAndWhatWasNot) {
     EXPECT_EQ(squeezed(kvn.MessageText()),
               squeezed(L"The browser's history service could not clear its list: " +
                        kv::SystemErrorText(static_cast<DWORD>(E_NOTIMPL)) + L". The history folder was emptied."));
-    EXPECT_EQ(kvn.MessageText().find(L"0x"), std::wstring::npos);
+    EXPECT_EQ(kvn.MessageText().find(L": 0x"), std::wstring::npos);
     ClickControl(ok, false);
     WaitGone(ok);
     EXPECT_FALSE(kvtest::PathExists(visit));

@@ -72,7 +72,7 @@ TEST_F(KvnWindow, StartWritesEightLogLinesAndMakesTheSettingsFile) {
     }
     std::vector<std::string> lines = Lines(kvtest::ReadFileBytes(program_ / L"log.txt"));
     ASSERT_EQ(lines.size(), 8u);
-    const std::wstring texts[8] = {program_.Message(L"sLoading"),  L"Loading Main Window...", program_.Message(L"sLoading1"),
+    const std::wstring texts[8] = {program_.Message(L"sLoading"),  program_.Message(L"sLoadingMainWindow"), program_.Message(L"sLoading1"),
                                    program_.Message(L"sLoading2"), program_.Message(L"sLoading3"),     program_.Message(L"sLoading4"),
                                    program_.Message(L"sLoading5"), program_.Message(L"sLoading")};
     for (size_t i = 0; i < 8; ++i) {
@@ -209,6 +209,7 @@ TEST_F(KvnWindow, MissingLanguageFileIsToldOnceAndShowsKeysAndNames) {
     EXPECT_EQ(kvn.Title(), L"sModCleanMyComputer");
     std::vector<std::string> lines = Lines(kvtest::ReadFileBytes(program_ / L"log.txt"));
     ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[1].substr(10), "sLoadingMainWindow");
     EXPECT_EQ(lines[2].substr(10), "sLoading1");
 }
 

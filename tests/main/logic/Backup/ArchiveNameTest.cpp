@@ -155,3 +155,25 @@ TEST(ArchiveName, LibraryErrorsNameTheFileAndTheCause) {
     }
     EXPECT_FALSE(kvtest::PathExists(dir / L"nodir"));
 }
+
+// An archive that is no ZIP, or is not there, is named in a sentence of the
+// language file, whether it is read for a restore or written by a backup.
+TEST(ArchiveName, ArchivesThatCannotBeOpenedAreNamed) {
+    LoadEnglish();
+    kvtest::ScratchDir dir(L"notzip");
+    const std::wstring text = dir.write(L"notes.zip", "these are notes, not an archive");
+    const std::wstring gone = dir / L"gone.zip";
+    const std::wstring notZip = L" is not a ZIP archive (or is damaged); it was left as it is.";
+    EXPECT_EQ(ReadBackupPathList(text, L"").error, text + notZip);
+    const TArchiveResult written = WriteBackupArchive({dir.write(L"a.txt", "alpha")}, text, {}, nullptr, nullptr);
+    EXPECT_EQ(written.outcome, TOutcome::Failed);
+    EXPECT_EQ(written.error, text + notZip);
+    EXPECT_EQ(kvtest::ReadFileBytes(text), "these are notes, not an archive");
+
+    EXPECT_EQ(ReadBackupPathList(gone, L"").error, L"The archive " + gone + L" does not exist.");
+
+    // Told in the language of the file loaded.
+    kv::CurrentLanguage().LoadLanguageText("[Messages]\r\nsArchiveNotZip=%s ist kein ZIP-Archiv.\r\n");
+    EXPECT_EQ(ReadBackupPathList(text, L"").error, text + L" ist kein ZIP-Archiv.");
+    LoadEnglish();
+}

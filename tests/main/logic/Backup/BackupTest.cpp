@@ -13,6 +13,7 @@
 #include <zip.h>
 
 #include "core/Handles.h"
+#include "core/Language.h"
 #include "core/Strings.h"
 #include "logic/Backup/BackupArchive.h"
 #include "logic/Backup/BackupList.h"
@@ -64,8 +65,15 @@ TArchiveResult Write(const std::vector<std::wstring>& paths, const std::wstring&
     return WriteBackupArchive(paths, zip, options, {}, {});
 }
 
+// The failures' texts are the shipped English ones.
+bool LoadEnglish() {
+    kv::CurrentLanguage().LoadLanguageFile(kvtest::BuiltProgramFolder() + L"Languages\\english.lng");
+    return kv::CurrentLanguage().IsLoaded();
+}
+
 // A tree: Docs\a.txt, Docs\Sub\b.txt, Docs\Empty\ and a loose file.
 struct Tree {
+    bool english = LoadEnglish();
     kvtest::ScratchDir dir;
     std::wstring docs = dir.mkdir(L"Docs");
     std::wstring a = dir.write(L"Docs\\a.txt", "alpha");
@@ -172,11 +180,12 @@ TEST(BackupArchive, RefusalsLeaveTheTargetAsItWas) {
     const std::wstring other = t.dir.write(L"Other\\A.TXT", "other");
     r = Write({t.a, other}, t.dir / L"bare.zip", {.withPathList = false});
     EXPECT_EQ(r.outcome, TOutcome::Failed);
+    EXPECT_EQ(r.error, L"Two of the files are named A.TXT; the archive keeps bare names, so it cannot hold both.");
     EXPECT_FALSE(kvtest::PathExists(t.dir / L"bare.zip"));
 
     r = Write({t.a, t.dir / L"vanished.txt"}, t.dir / L"missing.zip");
     EXPECT_EQ(r.outcome, TOutcome::Failed);
-    EXPECT_NE(r.error.find(L"vanished.txt"), std::wstring::npos);
+    EXPECT_EQ(r.error.find(t.dir / L"vanished.txt" + L": "), 0u) << r.error;
     EXPECT_FALSE(kvtest::PathExists(t.dir / L"missing.zip"));
 }
 

@@ -270,6 +270,10 @@ TEST_F(FtpFixture, LoginAndFolderFailuresAndAMissingFile) {
     TConnectionFields port = Backup();
     port.port = L"ftp";
     EXPECT_EQ(UploadBackup(port, Archive(1024), lists.FTPBackup, {}).status, TFtpStatus::BadPort);
+    // An archive that cannot be read is named by the system's words and code.
+    const TFtpResult local = UploadBackup(Backup(), dir / L"none.zip", lists.FTPBackup, {});
+    EXPECT_EQ(local.status, TFtpStatus::LocalFailed);
+    EXPECT_TRUE(local.reply.ends_with(L", system error 2")) << kv::WideToUtf8(local.reply);
     EXPECT_TRUE(LoadBackups(lists.FTPBackup).empty());
 
     ::DeleteFileW((temp + name).c_str());
@@ -329,6 +333,84 @@ TEST_F(FtpFixture, RecordsAreFoundAndForgottenByDateAndName) {
     EXPECT_FALSE(listed());
     EXPECT_FALSE(session.Delete(name));
     EXPECT_EQ(session.LastReplyCode(), 550) << session.LastReply();
+}
+
+TEST_F(FtpFixture, ArchiveSentAgainKeepsOneRowThatFetchesItsNewestCopy) {
+    ASSERT_EQ(UploadBackup(Backup(), Archive(4096, 1), lists.FTPBackup, {}).status, TFtpStatus::Done);
+    const TBackupRecord first = OnlyRecord();
+    TConnectionFields again = Backup();
+    again.dir = L" ";   // the same folder, typed otherwise
+    again.host = L" 127.0.0.1 ";
+    const std::wstring newer = Archive(6000, 2);
+    ASSERT_EQ(UploadBackup(again, newer, lists.FTPBackup, {}).status, TFtpStatus::Done);
+
+    const TBackupRecord rec = OnlyRecord();
+    EXPECT_EQ(rec.fileName, name);
+    EXPECT_EQ(rec.sha256, FileSha256(newer).value());
+    EXPECT_NE(rec.sha256, first.sha256);
+    const TFtpResult got = DownloadBackup(rec, temp, {});
+    ASSERT_EQ(got.status, TFtpStatus::Done) << got.reply;
+    EXPECT_EQ(kvtest::ReadFileBytes(got.file), Pattern(6000, 2));
+}
+
+TEST_F(FtpFixture, OneRowPerArchiveOnItsServerFolderAndLogin) {
+    const db::TDateTime monday = 46000.5, tuesday = 46001.5;
+    TConnectionFields home = Backup();
+    home.dir = L"/week";
+    home.port = L"";
+    ASSERT_TRUE(RecordUpload(lists.FTPBackup, home, L"a.zip", L"11", monday));
+    struct Case {
+        const wchar_t *host, *port, *dir, *user, *file;
+        bool sameArchive;
+    } cases[] = {
+        {L"127.0.0.1", L"21", L"/week", L"backup", L"a.zip", true},
+        {L"127.0.0.1", L" 021", L"/week/", L"backup", L"a.zip", true},
+        {L"LocalHost", L"21", L"/week", L"backup", L"a.zip", false},
+        {L"127.0.0.1", L"2121", L"/week", L"backup", L"a.zip", false},
+        {L"127.0.0.1", L"21", L"/Week", L"backup", L"a.zip", false},
+        {L"127.0.0.1", L"21", L"/week", L"reader", L"a.zip", false},
+        {L"127.0.0.1", L"21", L"/week", L"backup", L"A.zip", false},
+    };
+    for (const Case& c : cases) {
+        TConnectionFields f{L"other name", c.host, c.port, c.dir, c.user, L"pw"};
+        ASSERT_TRUE(RecordUpload(lists.FTPBackup, f, c.file, L"22", tuesday));
+        const std::vector<TBackupRecord> records = LoadBackups(lists.FTPBackup);
+        EXPECT_EQ(records.size(), c.sameArchive ? 1u : 2u) << c.host << c.port << c.dir << c.user << c.file;
+        EXPECT_EQ(lists.FTPBackup.Rows().size(), records.size());
+        // The newest upload's row holds its hash and date.
+        const std::vector<db::Row> rows = lists.FTPBackup.Rows();
+        const auto newest = std::find_if(rows.begin(), rows.end(), [](auto& r) { return r.Text("SHA256") == L"22"; });
+        ASSERT_NE(newest, rows.end());
+        EXPECT_EQ(newest->Date("Date"), tuesday);
+        // Back to the one archive of the first upload.
+        for (const db::Row& row : rows) ASSERT_TRUE(lists.FTPBackup.Delete(row.Id()));
+        ASSERT_TRUE(RecordUpload(lists.FTPBackup, home, L"a.zip", L"11", monday));
+    }
+}
+
+TEST_F(FtpFixture, OlderRowsOfOneArchiveShowAsItsNewestAndGoWithIt) {
+    // Rows an older version appended for every upload of the same archive.
+    const TConnectionFields f = Backup();
+    for (const auto& [when, hash] : {std::pair{46003.5, L"new"}, {46001.5, L"old"}, {46002.5, L"mid"}})
+        ASSERT_TRUE(lists.FTPBackup.Append({{"Date", db::Value::Date(when)},
+                                            {"Session", f.session},
+                                            {"Host", f.host},
+                                            {"Port", f.port},
+                                            {"Dir", f.dir},
+                                            {"User", f.user},
+                                            {"Password", f.password},
+                                            {"FileName", std::wstring(L"a.zip")},
+                                            {"SHA256", std::wstring(hash)}}));
+    ASSERT_TRUE(RecordUpload(lists.FTPBackup, f, L"b.zip", L"other", 46000.5));
+    std::vector<TBackupRecord> records = LoadBackups(lists.FTPBackup);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].sha256, L"new");
+    EXPECT_EQ(records[1].fileName, L"b.zip");
+
+    EXPECT_EQ(DeleteBackupRecords(lists.FTPBackup, records[0].date, L"a.zip"), 3);
+    records = LoadBackups(lists.FTPBackup);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].fileName, L"b.zip");
 }
 
 // A server that takes the connection and never greets: a stop while the

@@ -61,6 +61,8 @@ TEST(PrivacyNotice, EachOutcomeHasItsSentenceAndSign) {
         const TNotice notice = StepNotice(L"InternetHistoryCleaned", c.result);
         EXPECT_EQ(notice.text, c.text) << c.why;
         EXPECT_EQ(notice.sign, c.sign) << c.why;
-        EXPECT_EQ(notice.text.find(L"0x"), std::wstring::npos) << c.why;
+        // The system's words come first; its code (an HRESULT in hex) only after them.
+        EXPECT_EQ(notice.text.find(L": 0x"), std::wstring::npos) << c.why;
+        EXPECT_EQ(notice.text.find(L": system error"), std::wstring::npos) << c.why;
     }
 }

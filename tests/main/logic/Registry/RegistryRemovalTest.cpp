@@ -75,7 +75,7 @@ TEST_F(RegistryRemoval, ActsOnlyOnWhatWasFound) {
     o.confirm = [&](size_t count) { ++answered; return count == 4; };
     const RemoveResult r = RemoveFindings(found, o);
     EXPECT_EQ(answered, 1);
-    EXPECT_EQ(r.error, L"");
+    EXPECT_TRUE(r.error.empty());
     EXPECT_EQ(r.removed, 3u);
     EXPECT_EQ(r.Kept(), 1u);
     EXPECT_EQ(r.outcomes[&Named(found, L"{HALF}") - found.data()], RemoveOutcome::ServerInUse);
@@ -143,7 +143,11 @@ TEST_F(RegistryRemoval, NoUndoFileNoRemoval) {
     o.undoFolder = sb.dir.write(L"a-file", "x") + L"\\Backups";   // a folder that cannot be made
     const RemoveResult r = RemoveFindings(found, o);
     EXPECT_EQ(r.outcomes, std::vector<RemoveOutcome>{RemoveOutcome::NotSaved});
-    EXPECT_NE(r.error, L"");
+    kv::TLanguage english;
+    english.LoadLanguageFile(kvtest::BuiltProgramFolder() + L"Languages\\english.lng");
+    EXPECT_EQ(DescribeRemoval(found, r, english).text,
+              L"Nothing was removed: the file to undo the removal could not be written (the folder " + o.undoFolder +
+                  L" could not be made).");
     EXPECT_TRUE(sb.HasValue(L"Values", L"dead"));
 }
 
@@ -170,7 +174,7 @@ TEST_F(RegistryRemoval, UndoFileRestoresExactlyWhatWasRemoved) {
     const std::vector<Finding> found = Scan();
     ASSERT_EQ(found.size(), 4u);
     const RemoveResult r = RemoveFindings(found, Options());
-    ASSERT_EQ(r.removed, 4u) << kv::WideToAnsi(r.error);
+    ASSERT_EQ(r.removed, 4u) << kv::WideToAnsi(r.error.key);
     ASSERT_FALSE(sb.HasKey(L"CLSID\\{C}"));
     ASSERT_NE(Snapshot(), before);
 
@@ -197,7 +201,7 @@ TEST_F(RegistryRemoval, UndoFileHoldsOnlyWhatCanBeRemoved) {
         EXPECT_EQ(r.outcomes, (std::vector<RemoveOutcome>(2, RemoveOutcome::Failed)));
         EXPECT_EQ(r.removed, 0u);
         EXPECT_EQ(r.undoFile, L"");
-        EXPECT_EQ(r.error, L"");
+        EXPECT_TRUE(r.error.empty());
     }
     EXPECT_TRUE(UndoFiles().empty());
 
@@ -232,7 +236,8 @@ TEST(RegistryRemovalNotice, CountsWhatWentAndNamesWhatStayed) {
                               "RegistryKeptServerInUse=in use\r\n"
                               "RegistryKeptNotSaved=not saved\r\n"
                               "RegistryKeptRefused=refused\r\n"
-                              "RegistryUndoFailed=nothing: %s\r\n");
+                              "RegistryUndoFailed=nothing: %s\r\n"
+                              "RegistryUndoNotWritten=%s is full\r\n");
     auto value = [](const wchar_t* name, int verdict = kv::kCmdMissing) {
         return Finding{
             .rootName = L"HKEY_CURRENT_USER", .keyPath = L"Software\\K", .valueName = name, .verdict = verdict};
@@ -245,16 +250,16 @@ TEST(RegistryRemovalNotice, CountsWhatWentAndNamesWhatStayed) {
     struct Case {
         std::vector<Finding> findings;
         std::vector<O> outcomes;
-        std::wstring error;
+        kv::TMessageText error;
         std::wstring text;
         bool warning;
     };
     const Case cases[] = {
-        {{value(L"a"), value(L"")}, {O::Removed, O::Removed}, L"", L"2 removed, undo: U.", false},
-        {{value(L"a"), value(L"b")}, {O::Removed, O::AlreadyGone}, L"", L"1 removed, undo: U.\r\r1 gone.", false},
+        {{value(L"a"), value(L"")}, {O::Removed, O::Removed}, {}, L"2 removed, undo: U.", false},
+        {{value(L"a"), value(L"b")}, {O::Removed, O::AlreadyGone}, {}, L"1 removed, undo: U.\r\r1 gone.", false},
         {{value(L"a"), value(L""), value(L"m", kv::kCmdMalformed), cls, value(L"c"), value(L"d"), value(L"e")},
          {O::Removed, O::Failed, O::NoLongerMissing, O::ServerInUse, O::Changed, O::NoLongerMissing, O::NotSaved},
-         L"",
+         {},
          L"1 removed, undo: U.\r\r6 kept:\r"
          L"HKEY_CURRENT_USER\\Software\\K\\(Default): refused\r"
          L"HKEY_CURRENT_USER\\Software\\K\\m: well formed\r"
@@ -263,8 +268,12 @@ TEST(RegistryRemovalNotice, CountsWhatWentAndNamesWhatStayed) {
          L"HKEY_CURRENT_USER\\Software\\K\\d: there\r"
          L"HKEY_CURRENT_USER\\Software\\K\\e: not saved",
          true},
-        {{value(L"a")}, {O::NotSaved}, L"disk full", L"nothing: disk full", true},
-        {{value(L"a")}, {O::AlreadyGone}, L"", L"1 gone.", false},
+        {{value(L"a")},
+         {O::NotSaved},
+         {L"RegistryUndoNotWritten", {L"D:\\u.reg"}},
+         L"nothing: D:\\u.reg is full",
+         true},
+        {{value(L"a")}, {O::AlreadyGone}, {}, L"1 gone.", false},
     };
     for (const Case& c : cases) {
         RemoveResult r;

@@ -49,6 +49,9 @@ const kv::TLanguage& English() {
     return language;
 }
 
+// A failure's reason as the English notice tells it.
+std::string Said(const kv::TMessageText& error) { return kv::WideToUtf8(error.In(English())); }
+
 } // namespace
 
 TEST(SplitCombine, VolumeSizeTable) {
@@ -86,7 +89,7 @@ TEST_F(SplitFixture, RoundTripRecordsTheSplitAndCombinesByteIdentical) {
     const std::wstring out = dir.mkdir(L"out");
     int progressCalls = 0;
     TSplitResult r = Split(source, out, 1000, {.progress = [&](int) { return ++progressCalls > 0; }}, false, true);
-    ASSERT_EQ(r.outcome, TOutcome::Done) << r.error;
+    ASSERT_EQ(r.outcome, TOutcome::Done) << Said(r.error);
     EXPECT_GT(progressCalls, 0);
     EXPECT_EQ(r.firstVolume, out + L"\\movie.spl");
     EXPECT_EQ(r.volumes, 4u);   // 968 data bytes after the header, then 1000 each
@@ -108,7 +111,7 @@ TEST_F(SplitFixture, RoundTripRecordsTheSplitAndCombinesByteIdentical) {
     const std::wstring target = CombineTarget(sets[0], dir.mkdir(L"joined"));
     EXPECT_EQ(target, dir / L"joined\\movie.avi");
     TCombineResult c = CombineFile(sets[0].firstVolume, target, nullptr, [](int) { return true; });
-    ASSERT_EQ(c.outcome, TOutcome::Done) << c.error;
+    ASSERT_EQ(c.outcome, TOutcome::Done) << Said(c.error);
     EXPECT_EQ(kvtest::ReadFileBytes(target), bytes);
 }
 
@@ -142,7 +145,7 @@ TEST_F(SplitFixture, VariableSizeIsAskedBeforeEveryLaterVolume) {
             return i < c.answers.size() ? c.answers[i] : std::nullopt;
         };
         TSplitResult r = Split(source, L"", 1000, {.askSize = ask}, true);
-        ASSERT_EQ(r.outcome, TOutcome::Done) << kv::WideToUtf8(r.error);
+        ASSERT_EQ(r.outcome, TOutcome::Done) << Said(r.error);
         std::vector<unsigned> expectedAsks;
         for (unsigned v = 2; v <= c.volumes.size(); ++v) expectedAsks.push_back(v);
         EXPECT_EQ(asked, expectedAsks);
@@ -152,7 +155,7 @@ TEST_F(SplitFixture, VariableSizeIsAskedBeforeEveryLaterVolume) {
             sizes.push_back(kvtest::ReadFileBytes(kv::split::VolumeName(r.firstVolume, v)).size());
         EXPECT_EQ(sizes, c.volumes);
         TCombineResult back = CombineFile(r.firstVolume, folder + L"\\back.bin", nullptr, nullptr);
-        ASSERT_EQ(back.outcome, TOutcome::Done) << kv::WideToUtf8(back.error);
+        ASSERT_EQ(back.outcome, TOutcome::Done) << Said(back.error);
         EXPECT_EQ(kvtest::ReadFileBytes(folder + L"\\back.bin"), bytes);
     }
 }
@@ -162,7 +165,9 @@ TEST_F(SplitFixture, RefusedSizeOrStoppedSplitLeavesTheSourceAndNothingElse) {
     const std::wstring source = dir.write(L"keep.dat", bytes);
     TSplitResult tooSmall = Split(source, L"", 32);
     EXPECT_EQ(tooSmall.outcome, TOutcome::Failed);
-    EXPECT_NE(tooSmall.error, L"");
+    EXPECT_EQ(SplitNotice(tooSmall, English()).text,
+              L"The file was not split:\nThe volume size must be a whole number of bytes from 33 to 2147483647 "
+              L"(2 GB less one byte).");
 
     int calls = 0;
     TSplitResult stopped = Split(source, L"", 1000, {.progress = [&](int) { return ++calls < 3; }}, false, true);
@@ -172,7 +177,8 @@ TEST_F(SplitFixture, RefusedSizeOrStoppedSplitLeavesTheSourceAndNothingElse) {
 
     TSplitResult missing = Split(dir / L"absent.dat", L"", 1000);
     EXPECT_EQ(missing.outcome, TOutcome::Failed);
-    EXPECT_NE(missing.error, L"");
+    EXPECT_EQ(SplitNotice(missing, English()).text,
+              L"The file was not split:\nInput file '" + dir / L"absent.dat" + L"' does not exist.");
 
     const std::wstring folder = dir.mkdir(L"a folder");
     TSplitResult notAFile = Split(folder, dir / L"out", 1000);
@@ -182,6 +188,28 @@ TEST_F(SplitFixture, RefusedSizeOrStoppedSplitLeavesTheSourceAndNothingElse) {
     EXPECT_STREQ(SignName(notice.sign), "warning");
     EXPECT_FALSE(kvtest::PathExists(dir / L"out"));
     EXPECT_TRUE(LoadSplitSets(lists.Split).empty());
+}
+
+// The reasons a split or combine fails are told in the notice's language,
+// whole sentences of its file, as are the notices around them.
+TEST_F(SplitFixture, ReasonsOfAFailureComeFromTheLanguageFile) {
+    kv::TLanguage other;
+    other.LoadLanguageText("[Messages]\r\n"
+                           "sSplitFailed=Nicht geteilt:\r\n"
+                           "sCombineFailed=Nicht vereint:\r\n"
+                           "sSplitInputMissing=Die Datei %s fehlt.\r\n"
+                           "sSplitSizeOutOfRange=Die Teilgroesse passt nicht.\r\n"
+                           "sJoinVolumeMissing=Teil %s von %s fehlt: %s\r\n");
+    const std::wstring source = dir.write(L"doc.txt", Pattern(700));
+    EXPECT_EQ(SplitNotice(Split(dir / L"absent.dat", L"", 1000), other).text,
+              L"Nicht geteilt:\nDie Datei " + dir / L"absent.dat" + L" fehlt.");
+    EXPECT_EQ(SplitNotice(Split(source, L"", 32), other).text, L"Nicht geteilt:\nDie Teilgroesse passt nicht.");
+
+    const TSplitResult r = Split(source, dir.mkdir(L"vol"), 300);
+    ASSERT_EQ(r.outcome, TOutcome::Done) << Said(r.error);
+    ASSERT_TRUE(::DeleteFileW((dir / L"vol\\doc.001").c_str()));
+    const TCombineResult c = CombineFile(r.firstVolume, dir / L"back.txt", nullptr, nullptr);
+    EXPECT_EQ(CombineNotice(c, other).text, L"Nicht vereint:\nTeil 2 von 3 fehlt: " + dir / L"vol\\doc.001");
 }
 
 TEST_F(SplitFixture, ForgettingTheSecondOfThreeSetsDeletesExactlyItsRow) {
@@ -201,7 +229,7 @@ TEST_F(SplitFixture, CombineOntoAnExistingFileAsksAndAFailedJoinKeepsIt) {
     const std::string bytes = Pattern(700);
     const std::wstring source = dir.write(L"doc.txt", bytes);
     TSplitResult r = Split(source, dir.mkdir(L"vol"), 300);
-    ASSERT_EQ(r.outcome, TOutcome::Done) << r.error;
+    ASSERT_EQ(r.outcome, TOutcome::Done) << Said(r.error);
     const std::wstring target = dir.write(L"doc2\\doc.txt", "old");
 
     std::vector<std::wstring> asked;
@@ -215,12 +243,13 @@ TEST_F(SplitFixture, CombineOntoAnExistingFileAsksAndAFailedJoinKeepsIt) {
     ::MoveFileW((dir / L"vol\\doc.002").c_str(), (dir / L"vol\\doc.x").c_str());
     TCombineResult broken = CombineFile(r.firstVolume, target, [](const std::wstring&) { return true; }, nullptr);
     EXPECT_EQ(broken.outcome, TOutcome::Failed);
-    EXPECT_NE(broken.error, L"");
+    EXPECT_EQ(CombineNotice(broken, English()).text,
+              L"The file was not combined:\nVolume 3 of 3, '" + dir / L"vol\\doc.002" + L"', is missing.");
     EXPECT_EQ(kvtest::ReadFileBytes(target), "old");
     ::MoveFileW((dir / L"vol\\doc.x").c_str(), (dir / L"vol\\doc.002").c_str());
 
     TCombineResult yes = CombineFile(r.firstVolume, target, [](const std::wstring&) { return true; }, nullptr);
-    ASSERT_EQ(yes.outcome, TOutcome::Done) << yes.error;
+    ASSERT_EQ(yes.outcome, TOutcome::Done) << Said(yes.error);
     EXPECT_EQ(kvtest::ReadFileBytes(target), bytes);
 }
 
@@ -229,7 +258,7 @@ TEST_F(SplitFixture, DiskFullDuringASplitSaysSoAndLeavesNoVolumeNorChecksumFile)
     const std::wstring source = dir.write(L"in\\movie.avi", bytes);
     // A split with room: the sizes of its files.
     TSplitResult whole = Split(source, dir.mkdir(L"ref"), 1000);
-    ASSERT_EQ(whole.outcome, TOutcome::Done) << whole.error;
+    ASSERT_EQ(whole.outcome, TOutcome::Done) << Said(whole.error);
     uint64_t volumes = 0;
     for (const wchar_t* v : {L"movie.spl", L"movie.001", L"movie.002", L"movie.003"})
         volumes += kvtest::ReadFileBytes(dir / L"ref\\" + v).size();
@@ -308,7 +337,7 @@ TEST_F(SplitFixture, ADestinationFolderThatIsNotThereIsMadeOrNamed) {
         const TNotice notice = SplitNotice(r, English());
         EXPECT_STREQ(SignName(notice.sign), c.sign);
         if (c.text.empty()) {
-            EXPECT_EQ(r.outcome, TOutcome::Done) << r.error;
+            EXPECT_EQ(r.outcome, TOutcome::Done) << Said(r.error);
             EXPECT_TRUE(kvtest::PathExists(c.destination + L"\\movie.spl"));
             continue;
         }
@@ -328,12 +357,12 @@ TEST_F(SplitFixture, CombineIntoAMissingFolderMakesIt) {
     const std::string bytes = Pattern(700);
     const std::wstring source = dir.write(L"movie.avi", bytes);
     TSplitResult split = Split(source, dir.mkdir(L"vols"), 300);
-    ASSERT_EQ(split.outcome, TOutcome::Done) << split.error;
+    ASSERT_EQ(split.outcome, TOutcome::Done) << Said(split.error);
     dir.write(L"blocker", "a file where a folder would go");
 
     const std::wstring target = dir / L"new\\deeper\\movie.avi";
     TCombineResult made = CombineFile(split.firstVolume, target, nullptr, nullptr);
-    EXPECT_EQ(made.outcome, TOutcome::Done) << made.error;
+    EXPECT_EQ(made.outcome, TOutcome::Done) << Said(made.error);
     EXPECT_TRUE(kvtest::ReadFileBytes(target) == bytes);
 
     TCombineResult blocked = CombineFile(split.firstVolume, dir / L"blocker\\out\\movie.avi", nullptr, nullptr);
@@ -370,7 +399,7 @@ TEST_F(SplitFixture, SplitNoticesSayWhatHappenedUnderTheirSign) {
     EXPECT_STREQ(SignName(n.sign), "information");
 
     r.outcome = TOutcome::Failed;
-    r.error = L"Input file 'C:\\gone.avi' does not exist.";
+    r.error = {L"sSplitInputMissing", {L"C:\\gone.avi"}};
     n = SplitNotice(r, English());
     EXPECT_EQ(n.text, L"The file was not split:\nInput file 'C:\\gone.avi' does not exist.");
     EXPECT_STREQ(SignName(n.sign), "error");
@@ -459,7 +488,7 @@ TEST_F(SplitFixture, CombineNoticesTable) {
         const std::wstring folder = dir.mkdir(kv::Utf8ToWide(c.label));
         const std::wstring source = dir.write(kv::Utf8ToWide(c.label) + L"\\movie.avi", bytes);
         TSplitResult split = Split(source, folder + L"\\set", 1000);
-        ASSERT_EQ(split.outcome, TOutcome::Done) << split.error;
+        ASSERT_EQ(split.outcome, TOutcome::Done) << Said(split.error);
         const std::wstring set = folder + L"\\set\\";
         c.prepare(set);
         const std::wstring joined = kv::Utf8ToWide(c.label) + L"\\joined";
