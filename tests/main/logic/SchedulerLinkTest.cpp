@@ -24,7 +24,8 @@ struct SchedulerLinkFixture : ::testing::Test {
     std::wstring ini = dir / L"kvsched.ini";
     std::wstring argsFile = dir / L"started.txt";
     void SetUp() override {
-        ::CopyFileW(kvtest::HelperExe().c_str(), (dir / L"kvnsched.exe").c_str(), FALSE);
+        ASSERT_TRUE(::CopyFileW(kvtest::HelperExe().c_str(), (dir / L"kvnsched.exe").c_str(), FALSE))
+            << "error " << ::GetLastError();
         ::SetEnvironmentVariableW(L"KVHELPER_ARGS", argsFile.c_str());
     }
     void TearDown() override { ::SetEnvironmentVariableW(L"KVHELPER_ARGS", nullptr); }
@@ -124,7 +125,9 @@ TEST_F(SchedulerLinkFixture, WithoutAVerifiedWindowTheSchedulerIsStarted) {
         ::DeleteFileW(argsFile.c_str());
         NoteHandle(c.noted);
         TSchedulerResult r = WakeOrStartScheduler(dir.path(), c.list);
-        ASSERT_EQ(r.call, TSchedulerCall::Started);
+        const DWORD error = ::GetLastError();   // of the start, when it failed
+        ASSERT_EQ(r.call, TSchedulerCall::Started)
+            << "error " << error << ", program there: " << kvtest::PathExists(dir / L"kvnsched.exe");
         EXPECT_NE(r.pid, 0u);
         EXPECT_EQ(ReadIniString(ini, L"General", L"Close", L""), L"0");
         EXPECT_EQ(ReadIniString(ini, L"General", L"Enabled", L""), L"1");

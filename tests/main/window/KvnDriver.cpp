@@ -664,6 +664,23 @@ int ListViewColumnRoom(HWND list) {
     return client.right - client.left - (vertical ? 0 : ::GetSystemMetrics(SM_CXVSCROLL));
 }
 
+int ListViewSortColumn(HWND list) {
+    const auto header = reinterpret_cast<HWND>(SendWait(list, LVM_GETHEADER, 0, 0));
+    RemoteBlock block(list, sizeof(HDITEMW));
+    if (!header || !block) return -1;
+    const int count = static_cast<int>(SendWait(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int c = 0; c < count; ++c) {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        if (!block.Write(0, &item, sizeof item) ||
+            !SendWait(header, HDM_GETITEMW, c, reinterpret_cast<LPARAM>(block.at(0))) ||
+            !block.Read(0, &item, sizeof item))
+            return -1;
+        if (item.fmt & (HDF_SORTUP | HDF_SORTDOWN)) return c;
+    }
+    return -1;
+}
+
 RECT ListViewRowRect(HWND list, int row) {
     RECT r{LVIR_LABEL, 0, 0, 0};
     RemoteBlock block(list, sizeof r);

@@ -195,6 +195,8 @@ int ListViewRow(HWND list, std::wstring_view text);
 int ListViewColumns(HWND list);
 int ListViewColumnsEnd(HWND list, int lastColumn);
 int ListViewColumnRoom(HWND list);
+// The column whose header shows the sort arrow, or -1.
+int ListViewSortColumn(HWND list);
 
 // Asks until it holds or the time is up; whether it held.
 bool WaitUntil(const std::function<bool()>& holds, DWORD timeoutMs = 20000);

@@ -347,10 +347,15 @@ TEST_F(KvnResultListBase, PointsToClickedByUserSortsByTheTargetsText) {
         return a < b;
     };
 
+    // The list takes no click while a sort runs: the next click waits for
+    // the arrow and the list given back.
+    auto sortedBy = [&](int column) { return ListViewSortColumn(list) == column && ::IsWindowEnabled(list); };
     UserClick(HeaderOf(list), HeaderMiddle(list, 0));   // Name: a.lnk, then z.lnk
-    ASSERT_TRUE(WaitUntil([&] { return !firstBefore(); })) << "not in name order";
+    ASSERT_TRUE(WaitUntil([&] { return sortedBy(0); })) << "not sorted by name";
+    ASSERT_FALSE(firstBefore()) << "not in name order";
     UserClick(HeaderOf(list), HeaderMiddle(list, 2));   // Points to
-    EXPECT_TRUE(WaitUntil(firstBefore)) << "not in the order of the targets' text";
+    ASSERT_TRUE(WaitUntil([&] { return sortedBy(2); })) << "not sorted by \"Points to\"";
+    EXPECT_TRUE(firstBefore()) << "not in the order of the targets' text";
 }
 
 // The list's own measure of the size texts (its automatic width over every
