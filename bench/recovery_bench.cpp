@@ -81,7 +81,7 @@ bool WriteRows(const std::wstring& store) {
     const double rowsRead = Now() - start;
     kvn::recovery::TRecoveryStore recoveryStore(lists.RecoveryFiles);
     start = Now();
-    const size_t listed = recoveryStore.Files({}, false).size();
+    const size_t listed = recoveryStore.Listing().Size();
     std::printf("the store's %zu rows read as table rows in %.0f ms, %zu listed as the page reads them in %.0f ms\n",
                 read, rowsRead * 1000, listed, (Now() - start) * 1000);
     return true;

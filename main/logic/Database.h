@@ -94,7 +94,11 @@ public:
     long long Id() const;
     // The stored text (dates in their stored form); NULL gives an empty text.
     std::wstring_view Field(int column) const;
-    std::optional<TDateTime> Date(int column) const { return DateFromStored(Field(column)); }
+    // The same text as UTF-8, as the engine keeps it: no conversion and no
+    // copy for a UTF-8 database. Reading a field one way ends the view of
+    // the other.
+    std::string_view Utf8(int column) const;
+    std::optional<TDateTime> Date(int column) const;
 
 private:
     friend class Table;

@@ -1,5 +1,7 @@
 #include "logic/Database.h"
 
+#include <iterator>
+
 #include "logic/Secret.h"
 #include "logic/SqliteStatement.h"
 
@@ -125,6 +127,25 @@ std::wstring_view RowView::Field(int column) const {
     const void* text = sqlite3_column_text16(s_, col);
     if (!text) return {};
     return {static_cast<const wchar_t*>(text), sqlite3_column_bytes16(s_, col) / sizeof(wchar_t)};
+}
+
+std::string_view RowView::Utf8(int column) const {
+    const int col = column + 1;
+    const unsigned char* text = sqlite3_column_text(s_, col);
+    if (!text) return {};
+    return {reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(s_, col))};
+}
+
+// A stored date is plain ASCII: read without a wide copy from the engine.
+std::optional<TDateTime> RowView::Date(int column) const {
+    const std::string_view text = Utf8(column);
+    wchar_t wide[19];
+    if (text.size() > std::size(wide)) return std::nullopt;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return std::nullopt;
+        wide[i] = static_cast<wchar_t>(text[i]);
+    }
+    return DateFromStored(std::wstring_view(wide, text.size()));
 }
 
 bool Table::Walk(std::span<const std::string_view> fields, const std::function<bool(const RowView&)>& each) const {

@@ -20,7 +20,15 @@ TRecoveryRunCount Run(TRecoveryRows& rows, const std::function<bool(TRecoveryRun
                       const results::TRunProgressFunction& progress, const results::TKeepGoing& keepGoing) {
     TRecoveryRunCount count;
     const results::TRunSummary summary = results::RunTickedRows(
-        rows, [&](size_t row) { return handle(count, rows.File(row)); }, progress, keepGoing);
+        rows,
+        [&](size_t row) {
+            TRecoveryFile file = rows.File(row);
+            const bool wasDamaged = file.Damaged;
+            const bool gone = handle(count, file);
+            if (file.Damaged && !wasDamaged) rows.MarkDamaged(row);
+            return gone;
+        },
+        progress, keepGoing);
     count.Ticked = summary.Total;
     count.Stopped = summary.Stopped;
     return count;

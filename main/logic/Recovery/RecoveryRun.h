@@ -13,10 +13,12 @@
 
 namespace kvn::recovery {
 
-// What a run needs of the page's list.
+// What a run needs of the page's list: the record of the row acted on, made
+// when asked for, and a mark for a row found damaged.
 class TRecoveryRows : public results::TTickedRows {
 public:
-    virtual TRecoveryFile& File(size_t row) const = 0;
+    virtual TRecoveryFile File(size_t row) const = 0;
+    virtual void MarkDamaged(size_t row) = 0;
 };
 
 struct TRecoveryRunCount {

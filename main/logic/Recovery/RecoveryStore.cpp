@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "core/Strings.h"
 #include "logic/FileUtils/TimeStamp.h"
@@ -52,8 +53,21 @@ TRecoveryFile FromRow(const db::Row& row) {
 
 bool IsPending(const db::Row& row) { return row.Text("Pending") == L"1"; }
 
-bool AllDigits(std::wstring_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+template <typename C>
+bool AllDigits(std::basic_string_view<C> text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](C c) { return c >= C('0') && c <= C('9'); });
+}
+
+// Digits only, or digits, "_" and digits.
+template <typename C>
+bool StoredName(std::basic_string_view<C> name) {
+    const size_t bar = name.find(C('_'));
+    if (bar == name.npos) return AllDigits(name);
+    return AllDigits(name.substr(0, bar)) && AllDigits(name.substr(bar + 1));
+}
+
+bool Ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // No "." or ".." part and no "/": the folder is named as the store names it.
@@ -72,11 +86,7 @@ bool PlainFolder(const std::wstring& folder) {
 
 } // namespace
 
-bool IsStoredName(const std::wstring& name) {
-    const size_t bar = name.find(L'_');
-    if (bar == std::wstring::npos) return AllDigits(name);
-    return AllDigits(std::wstring_view(name).substr(0, bar)) && AllDigits(std::wstring_view(name).substr(bar + 1));
-}
+bool IsStoredName(std::wstring_view name) { return StoredName(name); }
 
 SYSTEMTIME LocalNow() {
     SYSTEMTIME st;
@@ -84,16 +94,142 @@ SYSTEMTIME LocalNow() {
     return st;
 }
 
-std::vector<TRecoveryDay> GroupByDay(const std::vector<TRecoveryFile>& files) {
+namespace {
+
+template <typename TFiles>
+std::vector<TRecoveryDay> DaysOf(const TFiles& files, size_t count) {
     std::vector<TRecoveryDay> days;
     std::unordered_map<kv::TDateTime, size_t> dayIndex;
-    for (size_t i = 0; i < files.size(); ++i) {
+    // Most stores hold few days and list each day's files together.
+    size_t last = 0;
+    kv::TDateTime lastDay = 0;
+    bool any = false;
+    for (size_t i = 0; i < count; ++i) {
         const kv::TDateTime day = std::floor(files[i].Date);
-        const auto [at, added] = dayIndex.try_emplace(day, days.size());
-        if (added) days.push_back(TRecoveryDay{day, {}});
-        days[at->second].Files.push_back(i);
+        if (!any || day != lastDay) {
+            const auto [at, added] = dayIndex.try_emplace(day, days.size());
+            if (added) days.push_back(TRecoveryDay{day, {}});
+            last = at->second;
+            lastDay = day;
+            any = true;
+        }
+        days[last].Files.push_back(i);
     }
     return days;
+}
+
+} // namespace
+
+std::vector<TRecoveryDay> GroupByDay(const std::vector<TRecoveryFile>& files) { return DaysOf(files, files.size()); }
+
+std::vector<TRecoveryDay> GroupByDay(const TRecoveryListing& files) { return DaysOf(files, files.Size()); }
+
+namespace {
+
+std::wstring TextAt(const void* texts, size_t from, size_t length, bool narrow) {
+    if (!narrow) {
+        const wchar_t* wide = static_cast<const wchar_t*>(texts) + from;
+        return std::wstring(wide, length);
+    }
+    const char* bytes = static_cast<const char*>(texts) + from;
+    return std::wstring(bytes, bytes + length);
+}
+
+} // namespace
+
+std::wstring TRecoveryListing::Original(const TEntry& entry) const {
+    return TextAt(entry.Texts, 0, entry.OriginalLength, entry.Narrow);
+}
+
+std::wstring TRecoveryListing::Name(const TEntry& entry) const {
+    return TextAt(entry.Texts, entry.OriginalLength, entry.NameLength, entry.Narrow);
+}
+
+std::wstring TRecoveryListing::StoredPath(const TEntry& entry) const { return Location(entry) + Name(entry); }
+
+TRecoveryFile TRecoveryListing::File(const TEntry& entry) const {
+    TRecoveryFile file;
+    file.Id = entry.Id;
+    file.Date = entry.Date;
+    file.OriginalFileName = Original(entry);
+    file.NewLocation = Location(entry);
+    file.NewFileName = Name(entry);
+    file.Damaged = entry.Damaged;
+    file.EntryChecked = entry.EntryChecked;
+    return file;
+}
+
+void TRecoveryListing::CheckEntry(TEntry& entry) const {
+    if (!entry.Damaged && FolderOrLink(::GetFileAttributesW(StoredPath(entry).c_str()))) entry.Damaged = true;
+    entry.EntryChecked = true;
+}
+
+TRecoveryListing& TRecoveryListing::operator=(TRecoveryListing&& other) noexcept {
+    entries_ = std::move(other.entries_);
+    count_ = std::exchange(other.count_, 0);
+    texts_ = std::move(other.texts_);
+    textAt_ = std::exchange(other.textAt_, nullptr);
+    textFree_ = std::exchange(other.textFree_, 0);
+    locations_ = std::move(other.locations_);
+    other.entries_.clear();
+    other.texts_.clear();
+    other.locations_.clear();
+    return *this;
+}
+
+void TRecoveryListing::StartLocation(std::wstring location) { locations_.push_back(std::move(location)); }
+
+// The blocks are touched page by page as they are made: under Wine, pages
+// first touched one at a time among the database's reads cost several times
+// more.
+char* TRecoveryListing::KeepRoom(size_t bytes, size_t align) {
+    const size_t pad = reinterpret_cast<std::uintptr_t>(textAt_) % align;
+    if (bytes + pad > textFree_) {
+        // A text longer than a block gets a block of its own.
+        const size_t block = std::max(bytes, kTextBlock);
+        texts_.push_back(std::unique_ptr<char[]>(new char[block]));
+        textAt_ = texts_.back().get();
+        for (size_t page = 0; page < block; page += 4096) textAt_[page] = 0;
+        textFree_ = block;
+    } else {
+        textAt_ += pad;
+        textFree_ -= pad;
+    }
+    char* kept = textAt_;
+    textAt_ += bytes;
+    textFree_ -= bytes;
+    return kept;
+}
+
+TRecoveryListing::TEntry& TRecoveryListing::Append(TEntry entry) {
+    entry.Location = static_cast<std::uint32_t>(locations_.size() - 1);
+    if (count_ % kBlockEntries == 0) entries_.push_back(std::make_unique<TEntry[]>(kBlockEntries));
+    TEntry& added = (*this)[count_++];
+    added = entry;
+    return added;
+}
+
+TRecoveryListing::TEntry& TRecoveryListing::Add(TEntry entry, std::string_view original, std::string_view name) {
+    char* kept = KeepRoom(original.size() + name.size(), 1);
+    std::copy(original.begin(), original.end(), kept);
+    std::copy(name.begin(), name.end(), kept + original.size());
+    entry.Texts = kept;
+    entry.OriginalLength = static_cast<std::uint32_t>(original.size());
+    entry.NameLength = static_cast<std::uint32_t>(name.size());
+    entry.Narrow = true;
+    return Append(entry);
+}
+
+TRecoveryListing::TEntry& TRecoveryListing::Add(TEntry entry, std::wstring_view original, std::wstring_view name) {
+    wchar_t* kept =
+        reinterpret_cast<wchar_t*>(KeepRoom((original.size() + name.size()) * sizeof(wchar_t), alignof(wchar_t)));
+    std::copy(original.begin(), original.end(), kept);
+    std::copy(name.begin(), name.end(), kept + original.size());
+    entry.Texts = kept;
+    entry.OriginalLength = static_cast<std::uint32_t>(original.size());
+    entry.NameLength = static_cast<std::uint32_t>(name.size());
+    entry.Narrow = false;
+    return Append(entry);
 }
 
 TRecoveryStore::TRecoveryStore(db::Table& table, TStoreOptions options) : table_(table), options_(std::move(options)) {
@@ -232,41 +368,61 @@ bool TRecoveryStore::ConfirmMoves() {
     return true;
 }
 
-// The rows are read straight into their records, one statement for all: a
+// The rows are read straight into the listing, one statement for all: a
 // store of many files is listed while the page waits.
-std::vector<TRecoveryFile> TRecoveryStore::Files(const std::function<bool()>& keepGoing, bool checkEntries) {
+TRecoveryListing TRecoveryStore::Listing(const std::function<bool()>& keepGoing) {
     ConfirmMoves();
     static constexpr std::string_view kFields[] = {"Date", "OriginalFileName", "NewLocation", "NewFileName", "Pending"};
     enum { kDate, kOriginal, kLocation, kName, kPending };
     constexpr size_t kRowsPerLook = 256;
-    std::vector<TRecoveryFile> files;
+    TRecoveryListing listing;
     size_t seen = 0;
     // The rows of a store share a few folders: each is judged once in a run.
-    std::wstring lastLocation;
-    bool lastInStore = false, judged = false;
+    std::string lastLocation;
+    bool located = false, inStore = false;
+    std::wstring stored;
     const bool read = table_.Walk(kFields, [&](const db::RowView& row) {
         if (keepGoing && ++seen % kRowsPerLook == 0 && !keepGoing()) return false;
-        TRecoveryFile file;
-        file.Id = row.Id();
-        file.Date = row.Date(kDate).value_or(0);
-        file.OriginalFileName = row.Field(kOriginal);
-        const std::wstring_view location = row.Field(kLocation);
-        if (judged && location == lastLocation) {
-            file.NewLocation = lastLocation;
-        } else {
-            file.NewLocation = location;
-            lastLocation = file.NewLocation;
-            lastInStore = StoreLocation(lastLocation);
-            judged = true;
+        const std::string_view location = row.Utf8(kLocation);
+        if (!located || location != lastLocation) {
+            lastLocation.assign(location);
+            std::wstring folder(row.Field(kLocation));
+            inStore = StoreLocation(folder);
+            listing.StartLocation(std::move(folder));
+            located = true;
         }
-        file.NewFileName = row.Field(kName);
-        file.Damaged = !(lastInStore && IsStoredName(file.NewFileName));
-        if (row.Field(kPending) == L"1" && !IsFile(file.StoredPath())) return true;
-        if (checkEntries) CheckEntry(file);
-        files.push_back(std::move(file));
+        if (row.Utf8(kPending) == "1") {
+            stored.assign(listing.LastLocation());
+            stored += row.Field(kName);
+            if (!IsFile(stored)) return true;
+        }
+        TRecoveryListing::TEntry entry;
+        entry.Id = row.Id();
+        entry.Date = row.Date(kDate).value_or(0);
+        const std::string_view original = row.Utf8(kOriginal);
+        const std::string_view name = row.Utf8(kName);
+        if (Ascii(original) && Ascii(name)) {
+            entry.Damaged = !(inStore && StoredName(name));
+            listing.Add(entry, original, name);
+        } else {
+            const std::wstring_view wideName = row.Field(kName);
+            entry.Damaged = !(inStore && StoredName(wideName));
+            listing.Add(entry, row.Field(kOriginal), wideName);
+        }
         return true;
     });
     if (!read) error_ = table_.LastError();
+    return listing;
+}
+
+std::vector<TRecoveryFile> TRecoveryStore::Files(const std::function<bool()>& keepGoing, bool checkEntries) {
+    const TRecoveryListing listing = Listing(keepGoing);
+    std::vector<TRecoveryFile> files;
+    files.reserve(listing.Size());
+    for (size_t i = 0; i < listing.Size(); ++i) {
+        files.push_back(listing.File(listing[i]));
+        if (checkEntries) CheckEntry(files.back());
+    }
     return files;
 }
 

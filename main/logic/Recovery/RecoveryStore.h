@@ -17,8 +17,11 @@
 // such names); any other row is listed as damaged and left alone.
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -40,6 +43,66 @@ struct TRecoveryFile {
     bool Damaged = false;        // not a file of the store: never restored or deleted
     bool EntryChecked = false;   // Damaged tells of the stored entry too (CheckEntry)
     std::wstring StoredPath() const { return NewLocation + NewFileName; }
+};
+
+// The stored files as a long list shows them: small records whose texts lie
+// in shared blocks (one byte a character where the texts are plain ASCII)
+// and whose store folder is kept once per run of rows that name it, made
+// without a heap allocation per row: under Wine a store of many files spent
+// most of its listing in the heap and in first touches of fresh memory. A
+// full TRecoveryFile is made for the row acted on.
+class TRecoveryListing {
+public:
+    struct TEntry {
+        long long Id = 0;
+        kv::TDateTime Date = 0;
+        const void* Texts = nullptr;   // the original path, then the stored name
+        std::uint32_t OriginalLength = 0;
+        std::uint32_t NameLength = 0;
+        std::uint32_t Location = 0;   // index of its store folder
+        bool Narrow = false;          // the texts are ASCII, a byte each
+        bool Damaged = false;
+        bool EntryChecked = false;
+    };
+
+    TRecoveryListing() = default;
+    TRecoveryListing(TRecoveryListing&& other) noexcept { *this = std::move(other); }
+    TRecoveryListing& operator=(TRecoveryListing&& other) noexcept;
+
+    size_t Size() const { return count_; }
+    // Entries keep their place while the listing lives: rows may point at them.
+    TEntry& operator[](size_t index) { return entries_[index / kBlockEntries][index % kBlockEntries]; }
+    const TEntry& operator[](size_t index) const { return entries_[index / kBlockEntries][index % kBlockEntries]; }
+
+    std::wstring Original(const TEntry& entry) const;
+    std::wstring Name(const TEntry& entry) const;
+    const std::wstring& Location(const TEntry& entry) const { return locations_[entry.Location]; }
+    std::wstring StoredPath(const TEntry& entry) const;
+    TRecoveryFile File(const TEntry& entry) const;
+    // As TRecoveryStore::CheckEntry: a folder or link under the stored name
+    // makes the entry damaged.
+    void CheckEntry(TEntry& entry) const;
+
+    // The entries added next lie in this store folder.
+    void StartLocation(std::wstring location);
+    const std::wstring& LastLocation() const { return locations_.back(); }
+    // Appends an entry of the last store folder with its texts: ASCII ones,
+    // or any.
+    TEntry& Add(TEntry entry, std::string_view original, std::string_view name);
+    TEntry& Add(TEntry entry, std::wstring_view original, std::wstring_view name);
+
+private:
+    static constexpr size_t kBlockEntries = 4096;
+    static constexpr size_t kTextBlock = size_t{1} << 18;   // bytes
+    TEntry& Append(TEntry entry);
+    char* KeepRoom(size_t bytes, size_t align);
+
+    std::vector<std::unique_ptr<TEntry[]>> entries_;
+    size_t count_ = 0;
+    std::vector<std::unique_ptr<char[]>> texts_;
+    char* textAt_ = nullptr;   // where the last text block's room begins
+    size_t textFree_ = 0;
+    std::vector<std::wstring> locations_;
 };
 
 struct TMoveAsideResult {
@@ -78,11 +141,12 @@ struct TRecoveryDay {
 };
 // A name the store gives its files: digits only (or, made by earlier
 // versions, digits, "_" and digits).
-bool IsStoredName(const std::wstring& name);
+bool IsStoredName(std::wstring_view name);
 
 // Day groups in the order each day first occurs; files of one day share a
 // group even when other days lie between them.
 std::vector<TRecoveryDay> GroupByDay(const std::vector<TRecoveryFile>& files);
+std::vector<TRecoveryDay> GroupByDay(const TRecoveryListing& files);
 
 struct TStoreOptions {
     TClock Clock = LocalNow;
@@ -113,6 +177,8 @@ public:
     // far are given. Without `checkEntries` the stored entries are not looked
     // at (a long list looks at the rows it shows, with CheckEntry).
     std::vector<TRecoveryFile> Files(const std::function<bool()>& keepGoing = {}, bool checkEntries = true);
+    // The same rows as Files(keepGoing, false), as a long list keeps them.
+    TRecoveryListing Listing(const std::function<bool()>& keepGoing = {});
     // Marks the row Damaged when a folder or a link stands under its stored
     // name (a missing file is not damage: its row can be forgotten).
     void CheckEntry(TRecoveryFile& file) const;

@@ -27,6 +27,7 @@
 
 using namespace kv::ui;
 using kvn::recovery::TRecoveryFile;
+using TEntry = kvn::recovery::TRecoveryListing::TEntry;
 
 namespace kvn {
 
@@ -88,7 +89,8 @@ constexpr int kTickedForWait = 20000;
 // far lies before the row asked for.
 class TFileRows : public recovery::TRecoveryRows {
 public:
-    explicit TFileRows(kv::TreeListModel& rows) : rows_(rows), gone_(static_cast<size_t>(rows.Count()), false) {}
+    TFileRows(kv::TreeListModel& rows, const recovery::TRecoveryListing& listing)
+        : rows_(rows), listing_(listing), gone_(static_cast<size_t>(rows.Count()), false) {}
     ~TFileRows() {
         try {
             Commit();
@@ -102,14 +104,16 @@ public:
     size_t Count() const override { return gone_.size() - goneCount_; }
     bool IsTicked(size_t row) const override {
         const kv::TreeListRow& r = rows_.Row(ListIndex(row));
-        return r.IsChild() && r.Checked() && r.Data<TRecoveryFile>();
+        return r.IsChild() && r.Checked() && r.Data<TEntry>();
     }
     void Delete(size_t row) override {
         const int index = ListIndex(row);
         gone_[static_cast<size_t>(index)] = true;
         ++goneCount_;
     }
-    TRecoveryFile& File(size_t row) const override { return *rows_.Row(ListIndex(row)).Data<TRecoveryFile>(); }
+    TRecoveryFile File(size_t row) const override { return listing_.File(Entry(row)); }
+    void MarkDamaged(size_t row) override { Entry(row).Damaged = true; }
+    std::wstring Original(size_t row) const { return listing_.Original(Entry(row)); }
     void Commit() {
         if (goneCount_ == 0) return;
         rows_.DeleteRows(gone_);
@@ -118,6 +122,7 @@ public:
     }
 
 private:
+    TEntry& Entry(size_t row) const { return *rows_.Row(ListIndex(row)).Data<TEntry>(); }
     int ListIndex(size_t row) const {
         const size_t index = row + goneCount_;
         if (index >= gone_.size() || gone_[index]) throw std::out_of_range("recovery run row out of range");
@@ -125,6 +130,7 @@ private:
     }
 
     kv::TreeListModel& rows_;
+    const recovery::TRecoveryListing& listing_;
     std::vector<bool> gone_;
     size_t goneCount_ = 0;
 };
@@ -158,20 +164,21 @@ TRecoveryPage::TRecoveryPage(TToolHost& host) : host_(host) {
     form.Get<TControl>(L"btnDeleteRecoveryFiles").OnClick = [this](TComponent*) { ForgetClick(); };
 }
 
-TRecoveryFile& TRecoveryPage::Checked(TRecoveryFile& file) const {
-    if (!file.EntryChecked && store_) store_->CheckEntry(file);
-    return file;
+TEntry& TRecoveryPage::Checked(TEntry& entry) const {
+    if (!entry.EntryChecked) files_.CheckEntry(entry);
+    return entry;
 }
 
 std::wstring TRecoveryPage::CellText(const kv::TreeListRow& row) {
-    TRecoveryFile* file = row.Data<TRecoveryFile>();
-    if (!file) return row.Text();
-    return Checked(*file).Damaged ? Msg(L"RecoveryRowDamagedText", {file->OriginalFileName}) : file->OriginalFileName;
+    TEntry* entry = row.Data<TEntry>();
+    if (!entry) return row.Text();
+    std::wstring original = files_.Original(*entry);
+    return Checked(*entry).Damaged ? Msg(L"RecoveryRowDamagedText", {original}) : original;
 }
 
 int TRecoveryPage::RowIcon(const kv::TreeListRow& row) {
-    const TRecoveryFile* file = row.Data<TRecoveryFile>();
-    return file ? types_.Icon(file->OriginalFileName) : -1;
+    const TEntry* entry = row.Data<TEntry>();
+    return entry ? types_.Icon(files_.Original(*entry)) : -1;
 }
 
 // The records go after the rows that refer to them, and the rows are read
@@ -192,11 +199,11 @@ void TRecoveryPage::Fill() {
         ~TEndUpdate() { model.EndUpdate(); }
     } endUpdate{rows};
     rows.Clear();
-    files_.clear();
+    files_ = {};
     if (!store_) return;
-    files_ = store_->Files(job.KeepGoing(), false);
+    files_ = store_->Listing(job.KeepGoing());
     const std::vector<recovery::TRecoveryDay> days = recovery::GroupByDay(files_);
-    rows.Reserve(static_cast<int>(files_.size() + days.size()));
+    rows.Reserve(static_cast<int>(files_.Size() + days.size()));
     int added = 0;
     for (const recovery::TRecoveryDay& day : days) {
         const int parent =
@@ -232,12 +239,12 @@ recovery::TRecoveryRunCount TRecoveryPage::RunOnTicked(const std::wstring& line,
         kv::TreeListModel& model;
         ~TEndUpdate() { model.EndUpdate(); }
     } endUpdate{model};
-    TFileRows rows(model);
+    TFileRows rows(model, files_);
     recovery::TRecoveryRunCount count = run(
         rows,
         [&](const results::TRunProgress& p) {
             window.Percent(p.Percent);
-            window.Line(kv::ExtractFileName(rows.File(p.Row).OriginalFileName));
+            window.Line(kv::ExtractFileName(rows.Original(p.Row)));
         },
         job.KeepGoing());
     rows.Commit();
@@ -260,13 +267,13 @@ std::optional<TRecoveryPage::TTicked> TRecoveryPage::Ticked() {
     for (int i = 0; i < rows.Count(); ++i) {
         if (i % kRowsPerLook == 0 && !job.Pump()) return std::nullopt;
         const kv::TreeListRow& r = rows.Row(i);
-        TRecoveryFile* file = r.IsChild() && r.Checked() ? r.Data<TRecoveryFile>() : nullptr;
-        if (!file) continue;
+        TEntry* entry = r.IsChild() && r.Checked() ? r.Data<TEntry>() : nullptr;
+        if (!entry) continue;
         ++count.files;
-        if (!Checked(*file).Damaged) {
-            if (count.files - count.damaged == 1) count.firstSound = file->OriginalFileName;
+        if (!Checked(*entry).Damaged) {
+            if (count.files - count.damaged == 1) count.firstSound = files_.Original(*entry);
         } else if (count.damaged++ == 0) {
-            count.firstDamaged = file->OriginalFileName;
+            count.firstDamaged = files_.Original(*entry);
         }
     }
     return count;

@@ -37,7 +37,7 @@ private:
     int RowIcon(const kv::TreeListRow& row);
     // The row's stored entry looked at once: a folder or link there makes
     // the row damaged.
-    recovery::TRecoveryFile& Checked(recovery::TRecoveryFile& file) const;
+    recovery::TRecoveryListing::TEntry& Checked(recovery::TRecoveryListing::TEntry& entry) const;
     void SelectAll(bool tick);
     using TRun = std::function<recovery::TRecoveryRunCount(
         recovery::TRecoveryRows&, const results::TRunProgressFunction&, const results::TKeepGoing&)>;
@@ -57,7 +57,7 @@ private:
     recovery::TRecoveryStore* store_ = nullptr;
     kv::ui::TTreeList* list_ = nullptr;
     // The rows' records; the list's rows refer to them.
-    std::vector<recovery::TRecoveryFile> files_;
+    recovery::TRecoveryListing files_;
     kv::TShellTypes types_;
     int folderIcon_ = -1;
 };

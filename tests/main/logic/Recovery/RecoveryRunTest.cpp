@@ -25,11 +25,12 @@ public:
     size_t Count() const override { return files_.size(); }
     bool IsTicked(size_t) const override { return true; }
     void Delete(size_t row) override { files_.erase(files_.begin() + static_cast<std::ptrdiff_t>(row)); }
-    TRecoveryFile& File(size_t row) const override { return files_[row]; }
+    TRecoveryFile File(size_t row) const override { return files_[row]; }
+    void MarkDamaged(size_t row) override { files_[row].Damaged = true; }
     size_t Left() const { return files_.size(); }
 
 private:
-    mutable std::vector<TRecoveryFile> files_;
+    std::vector<TRecoveryFile> files_;
 };
 
 struct RecoveryRun : kvtest::StoreFixture {
@@ -95,6 +96,7 @@ TEST_F(RecoveryRun, AFolderOrFolderLinkUnderAStoredNameIsDamagedAndLeftAlone) {
             EXPECT_EQ(count.NotDone(), c.damaged ? 1u : 0u);
             EXPECT_EQ(count.FirstDamaged, c.damaged ? original : L"");
             EXPECT_EQ(rows.Left(), c.damaged ? 1u : 0u);
+            if (c.damaged) EXPECT_TRUE(rows.File(0).Damaged);   // the list shows it so from now on
             EXPECT_EQ(RowCount(), c.damaged ? 1u : 0u);
             EXPECT_EQ(PathExists(original), !c.damaged && restore);
             if (c.kind == TKind::Folder) EXPECT_EQ(ReadFileBytes(entry + L"\\inside.txt"), "the user's file");

@@ -352,6 +352,44 @@ TEST_F(RecoveryStore, DamagedRowsAreListedButNothingIsDeletedOrMoved) {
     EXPECT_EQ(ReadFileBytes(dir / L"earlier.txt"), "stored earlier");
 }
 
+// The listing keeps plain and other texts, folders that change from row to
+// row and a path longer than its blocks, each as the row holds it.
+TEST_F(RecoveryStore, TheListingKeepsEveryRowAsTheTableHoldsIt) {
+    using kvn::db::Value;
+    const std::wstring other = dir / L"Other\\";
+    const std::wstring longPath = L"C:\\" + std::wstring(300000, L'x') + L"\\y.txt";
+    const struct {
+        std::wstring original, location, name;
+        bool damaged;
+    } rows[] = {
+        {L"C:\\plain\\a.txt", storeFolder, L"20240102030405006", false},
+        {L"C:\\Gr\u00fc\u00dfe\\\u0444\u0430\u0439\u043b.txt", storeFolder, L"20240102030405007", false},
+        {L"C:\\b\\\U0001F600.txt", other, L"20240102030405008", true},   // a pair of surrogates
+        {L"C:\\plain\\c.txt", storeFolder, L"2024\u00e9", true},         // not a name the store gives
+        {longPath, storeFolder, L"20240102030405009", false},
+        {L"C:\\plain\\d.txt", other, L"20240102030405010", true},
+        {L"", storeFolder, L"20240102030405011_2", false},
+    };
+    for (const auto& row : rows)
+        ASSERT_TRUE(lists.RecoveryFiles.Append({{"Date", Value::Date(kv::EncodeDateTime(2024, 1, 2, 3, 4, 5))},
+                                                {"OriginalFileName", row.original},
+                                                {"NewLocation", row.location},
+                                                {"NewFileName", row.name},
+                                                {"Pending", Value::Int(0)}}));
+
+    const TRecoveryListing listing = store->Listing();
+    ASSERT_EQ(listing.Size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        const TRecoveryFile file = listing.File(listing[i]);
+        EXPECT_EQ(file.OriginalFileName, rows[i].original);
+        EXPECT_EQ(file.NewLocation, rows[i].location);
+        EXPECT_EQ(file.NewFileName, rows[i].name);
+        EXPECT_EQ(file.Date, kv::EncodeDateTime(2024, 1, 2, 3, 4, 5));
+        EXPECT_EQ(file.Damaged, rows[i].damaged);
+    }
+}
+
 TEST(RecoveryDays, FilesOfOneDayShareAGroupInFirstSeenOrder) {
     std::vector<TRecoveryFile> files(4);
     files[0].Date = kv::EncodeDateTime(2024, 5, 1, 23, 59);
