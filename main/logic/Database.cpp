@@ -191,6 +191,12 @@ bool Database::UseWriteAheadLog(std::wstring& error) {
     return Exec(db_.get(), "PRAGMA synchronous=NORMAL", error);
 }
 
+void Database::ReadMapped(long long bytes) {
+    if (!db_) return;
+    const std::string pragma = "PRAGMA mmap_size=" + std::to_string(bytes);
+    sqlite3_exec(db_.get(), pragma.c_str(), nullptr, nullptr, nullptr);
+}
+
 Transaction::Transaction(Database& db) {
     if (!db.db_) { error_ = L"the database is not open"; return; }
     if (Exec(db.db_.get(), "BEGIN IMMEDIATE", error_)) db_ = &db;

@@ -139,6 +139,12 @@ public:
     // survives the program being killed. For a database written row by row.
     bool UseWriteAheadLog(std::wstring& error);
 
+    // Reads go through a view of the file mapped into memory, up to `bytes`
+    // of it (0: plain reads again). A read of a whole big table takes a
+    // fraction of the time; kept for such reads only, as a failing disk
+    // under a mapped view cannot be answered as a read error.
+    void ReadMapped(long long bytes);
+
 private:
     friend class Table;
     friend class Transaction;

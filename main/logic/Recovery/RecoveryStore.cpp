@@ -381,6 +381,11 @@ TRecoveryListing TRecoveryStore::Listing(const std::function<bool()>& keepGoing)
     std::string lastLocation;
     bool located = false, inStore = false;
     std::wstring stored;
+    struct TMapped {
+        db::Database& db;
+        explicit TMapped(db::Database& d) : db(d) { db.ReadMapped(256ll << 20); }
+        ~TMapped() { db.ReadMapped(0); }
+    } mapped(table_.Owner());
     const bool read = table_.Walk(kFields, [&](const db::RowView& row) {
         if (keepGoing && ++seen % kRowsPerLook == 0 && !keepGoing()) return false;
         const std::string_view location = row.Utf8(kLocation);
