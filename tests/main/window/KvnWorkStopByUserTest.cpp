@@ -110,11 +110,28 @@ protected:
             << kv::WideToAnsi(caption);
         const HWND box = ::GetAncestor(control, GA_ROOT);
         WaitUntil([&] { return ::GetForegroundWindow() == box; }, 5000);
+        Settle(box);
         UserClickControl(control);
         ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(box) || !::IsWindowVisible(box); }, 10000))
             << "one click on " << kv::WideToAnsi(caption) << " did not close the box";
     }
     void CloseNoticeByUser() { AnswerByUser(L"btnOk"); }
+    // A window that came up settled where a user sees it: its place unchanged
+    // for a moment (it is sized and placed as it comes up).
+    static void Settle(HWND window) {
+        RECT was{};
+        ::GetWindowRect(window, &was);
+        WaitUntil(
+            [&] {
+                ::Sleep(250);
+                RECT now{};
+                ::GetWindowRect(window, &now);
+                const bool same = ::EqualRect(&was, &now);
+                was = now;
+                return same;
+            },
+            5000);
+    }
     void WriteMany(int files) {
         const std::string text(3000, 'k');
         for (int i = 0; i < files; ++i) data_.write(L"Docs\\Many\\f" + std::to_wstring(i) + L".txt", text);
@@ -172,7 +189,7 @@ protected:
             break;
         case TJob::RegistryRemove:
             ASSERT_NO_FATAL_FAILURE(ScanRegistry());
-            for (int row : planted_) kvn_.ClickRowCheckBox(list_, row);
+            ASSERT_NO_FATAL_FAILURE(TickPlanted());
             // The picture button asks first; Yes starts the removal.
             UserPress(kvn_, program_.Caption(L"btnRegistryCleanerRemove"));
             ASSERT_NO_FATAL_FAILURE(AnswerByUser(L"btnYes"));
@@ -245,6 +262,38 @@ protected:
             if (kv::SameText(rows[i][0], L"HKEY_CURRENT_USER\\" + deadKey_)) planted_.push_back(static_cast<int>(i));
         ASSERT_EQ(planted_.size(), static_cast<size_t>(kDeadValues)) << rows.size() << " rows in all";
     }
+    LRESULT State(int row) const {
+        DWORD_PTR state = 0;
+        ::SendMessageTimeoutW(list_, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK, SMTO_BLOCK, 10000,
+                              &state);
+        return static_cast<LRESULT>(state & LVIS_STATEIMAGEMASK);
+    }
+    bool Ticked(int row) const { return State(row) == ticked_; }
+    // A click at x in a row (on its check box, where it lies there); whether it ticked.
+    bool TickAt(int row, int x) {
+        ::SendMessageW(list_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+        const RECT r = ListViewRowRect(list_, row);
+        const LPARAM at = MAKELPARAM(x, (r.top + r.bottom) / 2);
+        ::PostMessageW(list_, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::PostMessageW(list_, WM_LBUTTONUP, 0, at);
+        for (int i = 0; i < 40 && !Ticked(row); ++i) ::Sleep(5);
+        return Ticked(row);
+    }
+    // The planted rows ticked, each by a click on its check box; no other row.
+    void TickPlanted() {
+        const LRESULT unticked = State(planted_[0]);
+        kvn_.ClickRowCheckBox(list_, planted_[0]);
+        ticked_ = State(planted_[0]);
+        ASSERT_NE(ticked_, unticked);
+        int x = 0;
+        for (int at = 2; at < 80 && !x; at += 4)
+            if (TickAt(planted_[1], at)) x = at;
+        ASSERT_GT(x, 0) << "no check box found";
+        for (size_t i = 2; i < planted_.size(); ++i) ASSERT_TRUE(TickAt(planted_[i], x)) << "row " << planted_[i];
+        const int rows = static_cast<int>(::SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0));
+        const std::set<int> ours(planted_.begin(), planted_.end());
+        for (int row = 0; row < rows; ++row) ASSERT_EQ(Ticked(row), ours.contains(row)) << "row " << row;
+    }
     int DeadValuesLeft() const {
         int left = 0;
         for (int i = 0; i < kDeadValues; ++i) left += HasUserValue(deadKey_, (L"Dead" + std::to_wstring(i)).c_str());
@@ -284,6 +333,7 @@ protected:
     std::wstring deadKey_ = scratch_.subkey() + L"\\Dead";
     HWND list_ = nullptr;
     std::vector<int> planted_;
+    LRESULT ticked_ = 0;   // the state of a ticked row of the list
     KvnProcess kvn_{program_.path()};
     HWND main_ = nullptr;
     HWND cancel_ = nullptr;
@@ -304,20 +354,7 @@ TEST_P(KvnWorkStopByUser, OneUserActionStopsTheJob) {
     const TStopCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(StartJob(c.job));
     const HWND work = ::GetAncestor(cancel_, GA_ROOT);
-    // The work window settled where a user sees it: its place unchanged for a
-    // moment (it is sized and placed as it comes up).
-    RECT was{};
-    ::GetWindowRect(work, &was);
-    WaitUntil(
-        [&] {
-            ::Sleep(250);
-            RECT now{};
-            ::GetWindowRect(work, &now);
-            const bool same = ::EqualRect(&was, &now);
-            was = now;
-            return same;
-        },
-        5000);
+    Settle(work);
     switch (c.how) {
     case TStop::CancelButton: UserClickControl(cancel_); break;
     case TStop::CloseBox: UserClick(work, CloseBoxOf(work)); break;
