@@ -36,10 +36,18 @@ public:
           files_(options.files ? *options.files : kv::SystemPathProbe()) {}
 
     void Run() {
+        const size_t steps = 2 * findings_.size();
         std::vector<bool> settled(findings_.size());
         std::vector<Plan> plans;
         for (size_t i = 0; i < findings_.size(); ++i) {
             if (settled[i]) continue;
+            if (!KeepGoing(i, steps)) {
+                // Nothing was deleted yet: whatever was not refused stays.
+                for (const Plan& plan : plans) Settle(plan, RemoveOutcome::Stopped);
+                for (size_t j = i; j < findings_.size(); ++j)
+                    if (!settled[j]) result_.outcomes[j] = RemoveOutcome::Stopped;
+                return;
+            }
             Plan plan{{i}, &findings_[i], {}};
             if (findings_[i].kind == FindingKind::ClassServer)
                 for (size_t j = i + 1; j < findings_.size(); ++j)
@@ -59,8 +67,14 @@ public:
             for (const Plan& plan : plans) Settle(plan, RemoveOutcome::NotSaved);
             return;
         }
-        for (const Plan& plan : plans) {
-            const RemoveOutcome outcome = plan.finding->kind == FindingKind::Value ? DeleteValue(plan) : DeleteClass(plan);
+        for (size_t k = 0; k < plans.size(); ++k) {
+            const Plan& plan = plans[k];
+            if (!KeepGoing(findings_.size() + k * findings_.size() / plans.size(), steps)) {
+                for (; k < plans.size(); ++k) Settle(plans[k], RemoveOutcome::Stopped);
+                return;
+            }
+            const RemoveOutcome outcome =
+                plan.finding->kind == FindingKind::Value ? DeleteValue(plan) : DeleteClass(plan);
             Settle(plan, outcome);
             if (outcome == RemoveOutcome::Removed && plan.finding->kind == FindingKind::ClassServer)
                 result_.removedClassKeys.push_back(plan.saved.front().key);
@@ -68,6 +82,8 @@ public:
     }
 
 private:
+    bool KeepGoing(size_t done, size_t steps) const { return !options_.keepGoing || options_.keepGoing(done, steps); }
+
     void Settle(const Plan& plan, RemoveOutcome outcome) {
         for (size_t m : plan.members) result_.outcomes[m] = outcome;
         if (outcome == RemoveOutcome::Removed) result_.removed += plan.members.size();

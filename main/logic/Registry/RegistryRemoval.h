@@ -24,6 +24,7 @@ enum class RemoveOutcome {
     NotSaved,          // could not be written to the undo file: kept
     Failed,            // the system refused the delete: kept
     NotAsked,          // the question was not answered Yes: kept
+    Stopped,           // the removal was stopped before it: kept
 };
 
 // "System Keelhaven Backups" at the root of the program's drive.
@@ -35,6 +36,10 @@ struct RemoveOptions {
     kv::PathProbe* files = nullptr;   // null: the system's own (never cached here)
     // Asked once with the number of findings; anything but true removes nothing.
     std::function<bool(size_t count)> confirm;
+    // Asked before each entry is judged and before each is deleted, with the
+    // steps done and the steps in all; false stops the removal there: what
+    // was deleted stays deleted, the rest stays. Null: never stopped.
+    std::function<bool(size_t done, size_t steps)> keepGoing;
 };
 
 struct RemoveResult {

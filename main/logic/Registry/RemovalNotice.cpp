@@ -51,7 +51,7 @@ RemovalNotice DescribeRemoval(std::span<const Finding> findings, const RemoveRes
     };
     if (r.removed > 0) paragraph(msg(L"RegistryEntriesRemoved", {std::to_wstring(r.removed), r.undoFile}));
 
-    size_t gone = 0, kept = 0;
+    size_t gone = 0, kept = 0, stopped = 0;
     std::wstring keptLines;
     for (size_t i = 0; i < findings.size() && i < r.outcomes.size(); ++i) {
         const RemoveOutcome outcome = r.outcomes[i];
@@ -60,11 +60,17 @@ RemovalNotice DescribeRemoval(std::span<const Finding> findings, const RemoveRes
             ++gone;
             continue;
         }
+        if (outcome == RemoveOutcome::Stopped) {
+            ++stopped;
+            continue;
+        }
         if (++kept > kNamedKeptEntries) continue;
         keptLines +=
             L"\r" + EntryText(findings[i], language) + L": " + language.GetMessage(KeptReasonKey(outcome, findings[i]));
     }
     if (gone > 0) paragraph(msg(L"RegistryEntriesGone", {std::to_wstring(gone)}));
+    // The user stopped it: what was not reached stays ticked in the list, no fault.
+    if (stopped > 0) paragraph(msg(L"RegistryEntriesStopped", {std::to_wstring(stopped)}));
     if (kept > 0) {
         std::wstring part = msg(L"RegistryEntriesKept", {std::to_wstring(kept)}) + keptLines;
         if (kept > kNamedKeptEntries)

@@ -1,8 +1,8 @@
 #pragma once
 // What the user learns after a registry removal: how many entries went and
 // where their undo file is, which ticked entries stayed and why, and how
-// many were no longer there. A warning when any ticked entry stayed,
-// otherwise information.
+// many were no longer there, and how many a stop left. A warning when any
+// ticked entry stayed for a reason of its own, otherwise information.
 #include <span>
 #include <string>
 

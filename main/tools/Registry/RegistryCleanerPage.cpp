@@ -1,7 +1,8 @@
 // The findings page of the registry cleaner. Removal asks first, shows the
-// wait window and hands the ticked findings to the window-free removal,
-// which checks each one again and writes the undo file before it deletes;
-// the rows of what went leave the list, the others stay ticked.
+// progress window (its Cancel stops the run between two entries) and hands
+// the ticked findings to the window-free removal, which checks each one
+// again and writes the undo file before it deletes; the rows of what went
+// leave the list, the others stay ticked.
 #include "tools/Registry/RegistryCleanerPage.h"
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "logic/Registry/RegistryRemoval.h"
 #include "logic/Registry/RemovalNotice.h"
 #include "logic/Report/Statistics.h"
+#include "tools/JobProgress.h"
 #include "tools/ToolDialogs.h"
 #include "ui/DataModule.h"
 #include "ui/Form.h"
@@ -137,15 +139,21 @@ void TRegistryCleanerPage::btnRegistryCleanerRemoveClick() {
         }
     }
     registry::RemoveResult result;
+    bool closing = false;
     {
         TJobScope job(host_.Window());
-        TWaitWindow wait(Msg(L"sDeletingRegistry"));
+        TProgressShown window(job, Msg(L"sDeletingRegistry"), aviDeleteFile, true);
         rows.BeginUpdate();
         struct EndUpdate {
             kv::TreeListModel& rows;
             ~EndUpdate() { rows.EndUpdate(); }
         } endUpdate{rows};
-        result = registry::RemoveFindings(findings, {});
+        registry::RemoveOptions options;
+        options.keepGoing = [&](size_t done, size_t steps) {
+            window.Percent(steps ? static_cast<int>(done * 100 / steps) : 0);
+            return job.Pump();
+        };
+        result = registry::RemoveFindings(findings, options);
         std::vector<bool> gone(static_cast<size_t>(rows.Count()));
         for (size_t k = 0; k < ticked.size(); ++k)
             if (Settled(result.outcomes[k])) gone[static_cast<size_t>(ticked[k])] = true;
@@ -158,11 +166,12 @@ void TRegistryCleanerPage::btnRegistryCleanerRemoveClick() {
         }
         for (int i = rows.Count() - 1; i >= 0; --i)
             if (gone[static_cast<size_t>(i)]) rows.DeleteRow(i);
+        closing = WindowClosing(host_.Window());
     }
     if (result.removed > 0)
         host_.Statistics().AddLogLine(Msg(L"S_Log_RegistryDeleteItem", {std::to_wstring(result.removed)}));
     const registry::RemovalNotice notice = registry::DescribeRemoval(findings, result, kv::CurrentLanguage());
-    if (!notice.text.empty())
+    if (!notice.text.empty() && !closing)
         Notice(host_.Window(), notice.text, notice.warning ? TSign::Warning : TSign::Information);
 }
 

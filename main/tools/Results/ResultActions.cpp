@@ -221,6 +221,8 @@ void TResultActions::RemoveTicked(TRemoveAction action) {
         return;
     }
     std::wstring refusal;
+    results::TRunSummary run;
+    bool closing = false;
     {
         TJobScope job(form);
         TBusyGuard page(form, ResultPageControls(form));
@@ -234,7 +236,7 @@ void TResultActions::RemoveTicked(TRemoveAction action) {
             kv::TreeListModel& model;
             ~TEndUpdate() { model.EndUpdate(); }
         } endUpdate{model};
-        results::RemoveTickedRows(
+        run = results::RemoveTickedRows(
             rows, Context([&job] { job.Pump(); }), action,
             [&](size_t, const results::TRemoveResult& r) {
                 if (r.Items || r.Bytes) host_.Statistics().Add(slot, r.Items, r.Bytes);
@@ -247,9 +249,14 @@ void TResultActions::RemoveTicked(TRemoveAction action) {
             },
             [&] { return !refused && job.Pump(); });
         if (refused) refusal = StoreRefusalText(*store_);
+        closing = WindowClosing(form);
     }
     results.UpdateCounters();
     if (!refusal.empty()) Notice(form, refusal, TSign::Error);
+    // Stopped by the user: how far it went, the rest still listed and ticked.
+    else if (run.Stopped && !closing)
+        Notice(form, Msg(L"sRemoveStopped", {std::to_wstring(run.Deleted), std::to_wstring(run.Total)}),
+               TSign::Information);
 }
 
 void TResultActions::RemoveSelected(TRemoveAction action) {

@@ -1,13 +1,19 @@
 // A running job stopped as a user stops it: one click on the work window's
 // Cancel or its close box, Escape, or the main window's close box, given
 // through the system while the job runs inside the click that started it
-// (a backup over an earlier archive, a split, a restore).
-// Runs in the world for real input (suites named "*ByUser").
+// (a backup over an earlier archive, a split, a restore, the removal of
+// ticked findings, the removal of ticked registry entries). The question
+// before a removal and every notice are answered by a click on their
+// buttons. Runs in the world for real input (suites named "*ByUser").
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +22,7 @@
 #include "core/Handles.h"
 #include "core/Strings.h"
 #include "logic/Navigation.h"
+#include "logic/WindowSetup.h"
 #include "support/ProgramWindows.h"
 #include "support/TestSupport.h"
 #include "ui/FlatFormLayout.h"
@@ -37,11 +44,18 @@ POINT CloseBoxOf(HWND flat) {
             kv::ui::kTitleButtonTop + kv::ui::kTitleButtonHeight / 2};
 }
 
+// A notice's text without its blanks and line breaks: the box breaks long
+// lines (at a blank, which goes, or after a backslash).
+std::wstring Letters(std::wstring text) {
+    std::erase_if(text, [](wchar_t ch) { return ch == L' ' || ch == L'\r' || ch == L'\n'; });
+    return text;
+}
+
 }   // namespace
 
 namespace {
 
-enum class TJob { Backup, Split, Restore };
+enum class TJob { Backup, Split, Restore, Remove, RegistryRemove };
 // How the user stops it.
 enum class TStop { CancelButton, CloseBox, Escape, MainCloseBox };
 
@@ -78,15 +92,45 @@ protected:
         UserClick(main_, kBackUp);
         ASSERT_TRUE(WaitUntil([&] { return kvn_.MessageSign() > 0; }, 120000)) << "no notice came";
         EXPECT_EQ(kvn_.MessageText().rfind(program_.Message(L"BackupOK"), 0), 0u) << "not the backup's notice";
-        ASSERT_NO_FATAL_FAILURE(CloseNotice());
+        ASSERT_NO_FATAL_FAILURE(CloseNoticeByUser());
         for (int i = 0; i < 3 && kvn_.Page() != kvn::PageIndex(TPage::BackupRestore); ++i) Click(kBack);
         ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupRestore));
     }
-    // Closes the notice on screen.
-    void CloseNotice() {
-        for (HWND h : kvtest::TopLevelWindows(kvn_.Pid()))
-            if (h != main_ && ::IsWindowVisible(h) && WindowText(h) == kTitle) ::PostMessageW(h, WM_CLOSE, 0, 0);
-        ASSERT_TRUE(WaitUntil([&] { return kvn_.MessageSign() == 0; }, 10000)) << "the notice stayed";
+    // A button of the box on screen (a notice, a question), clicked once as a
+    // user clicks it, once the box is in front; the box goes.
+    void AnswerByUser(const wchar_t* button) {
+        const std::wstring caption = program_.Caption(button);
+        HWND control = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            for (HWND h : kvtest::TopLevelWindows(kvn_.Pid()))
+                if (h != main_ && ::IsWindowVisible(h) && WindowText(h) == kTitle && (control = ButtonOf(h, caption)))
+                    return true;
+            return false;
+        })) << "no box with "
+            << kv::WideToAnsi(caption);
+        const HWND box = ::GetAncestor(control, GA_ROOT);
+        WaitUntil([&] { return ::GetForegroundWindow() == box; }, 5000);
+        Settle(box);
+        UserClickControl(control);
+        ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(box) || !::IsWindowVisible(box); }, 10000))
+            << "one click on " << kv::WideToAnsi(caption) << " did not close the box";
+    }
+    void CloseNoticeByUser() { AnswerByUser(L"btnOk"); }
+    // A window that came up settled where a user sees it: its place unchanged
+    // for a moment (it is sized and placed as it comes up).
+    static void Settle(HWND window) {
+        RECT was{};
+        ::GetWindowRect(window, &was);
+        WaitUntil(
+            [&] {
+                ::Sleep(250);
+                RECT now{};
+                ::GetWindowRect(window, &now);
+                const bool same = ::EqualRect(&was, &now);
+                was = now;
+                return same;
+            },
+            5000);
     }
     void WriteMany(int files) {
         const std::string text(3000, 'k');
@@ -129,6 +173,27 @@ protected:
             Click(On(16, 26 + 24, 200, 16));   // the backup just made
             UserClick(main_, On(429, 131, 110, 22));
             break;
+        case TJob::Remove:
+            ASSERT_NO_FATAL_FAILURE(ScanJunk());
+            // Ticked before the menu comes: the clicks are handled in turn.
+            UserPress(kvn_, program_.Caption(L"btnScanResultsSelectAll"));
+            // Clean... opens its menu of ways; the second one deletes.
+            UserPress(kvn_, program_.Caption(L"btnScanResultsCleanAll"));
+            {
+                HWND menu = kvn_.FindOtherWindow(20000, L"#32768");
+                ASSERT_TRUE(menu) << "no menu";
+                for (int i = 0; i < 2; ++i) ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+                ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+            }
+            ASSERT_NO_FATAL_FAILURE(AnswerByUser(L"btnYes"));
+            break;
+        case TJob::RegistryRemove:
+            ASSERT_NO_FATAL_FAILURE(ScanRegistry());
+            ASSERT_NO_FATAL_FAILURE(TickPlanted());
+            // The picture button asks first; Yes starts the removal.
+            UserPress(kvn_, program_.Caption(L"btnRegistryCleanerRemove"));
+            ASSERT_NO_FATAL_FAILURE(AnswerByUser(L"btnYes"));
+            break;
         }
         cancel_ = kvn_.WaitForControl(program_.Caption(L"btnCancel").c_str(), 60000);
         ASSERT_TRUE(cancel_) << "no work window; page " << kvn_.Page() << ", notice \""
@@ -147,6 +212,111 @@ protected:
     // The rows of the list on the page at a point.
     size_t RowsAt(POINT list) const { return kvn_.ListRows(kvn_.WindowAt(list.x, list.y), 1).size(); }
 
+    // Junk files in a folder of their own, scanned there alone; the result page shows.
+    void ScanJunk() {
+        for (int i = 0; i < kJunkFiles; ++i) data_.write(L"Junk\\j" + std::to_wstring(i) + L".tmp", "junk");
+        Click(Tile(40, 56));   // clean my computer
+        Click(Tile(40, 20));   // junk files
+        ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::Drives));
+        Press(kvn_, program_.Caption(L"btnClearAllPaths"), true);
+        Press(kvn_, program_.Caption(L"btnAddScanDrive"));
+        ASSERT_TRUE(kvn_.ChooseInFolderBrowser(junk_));
+        Click(kNext);
+        ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::CleanOptions));
+        kvn_.ClickAt(kNext.x, kNext.y, false);   // the scan runs inside this click
+        ASSERT_TRUE(kvn_.WaitForPage(kvn::PageIndex(TPage::ScanResults), 120000));
+        ASSERT_TRUE(WaitUntil([&] { return kvn_.Query(kvn::TStateQuery::ResultRows) == kJunkFiles; }))
+            << kvn_.Query(kvn::TStateQuery::ResultRows) << " findings";
+    }
+    // The junk files still on disk.
+    std::set<std::wstring> JunkLeft() const {
+        std::vector<std::wstring> names;
+        kv::ListFilesByMask(junk_, L"*.tmp", names);
+        return {names.begin(), names.end()};
+    }
+    // The result list's rows, by file name; each row in the junk folder.
+    std::set<std::wstring> JunkListed() const {
+        std::set<std::wstring> names;
+        for (const auto& row : kvn_.ListRows(FindVisibleChild(main_, WC_LISTVIEWW), 2)) {
+            EXPECT_TRUE(kv::SameText(kv::ExcludeTrailingBackslash(row[1]), junk_)) << kv::WideToAnsi(row[1]);
+            names.insert(row[0]);
+        }
+        return names;
+    }
+
+    // Dead values planted under the scratch key, found by the registry
+    // cleaner's scan; their rows are noted.
+    void ScanRegistry() {
+        const std::wstring missing = program_ / L"Gone\\old tool.exe";
+        for (int i = 0; i < kDeadValues; ++i) SetUserValue(deadKey_, (L"Dead" + std::to_wstring(i)).c_str(), missing);
+        Click(Tile(292, 166));   // advanced features
+        Click(Tile(292, 40));    // registry cleaner
+        ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::CleanOptions));
+        kvn_.ClickAt(kNext.x, kNext.y, false);
+        ASSERT_TRUE(kvn_.WaitForPage(kvn::PageIndex(TPage::RegistryCleaner), 240000)) << "the scan did not end";
+        list_ = FindVisibleChild(main_, WC_LISTVIEWW);
+        ASSERT_TRUE(list_);
+        planted_.clear();
+        const auto rows = kvn_.ListRows(list_, 1);
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (kv::SameText(rows[i][0], L"HKEY_CURRENT_USER\\" + deadKey_)) planted_.push_back(static_cast<int>(i));
+        ASSERT_EQ(planted_.size(), static_cast<size_t>(kDeadValues)) << rows.size() << " rows in all";
+    }
+    LRESULT State(int row) const {
+        DWORD_PTR state = 0;
+        ::SendMessageTimeoutW(list_, LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_STATEIMAGEMASK, SMTO_BLOCK, 10000,
+                              &state);
+        return static_cast<LRESULT>(state & LVIS_STATEIMAGEMASK);
+    }
+    bool Ticked(int row) const { return State(row) == ticked_; }
+    // A click at x in a row (on its check box, where it lies there); whether it ticked.
+    bool TickAt(int row, int x) {
+        ::SendMessageW(list_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+        const RECT r = ListViewRowRect(list_, row);
+        const LPARAM at = MAKELPARAM(x, (r.top + r.bottom) / 2);
+        ::PostMessageW(list_, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::PostMessageW(list_, WM_LBUTTONUP, 0, at);
+        for (int i = 0; i < 40 && !Ticked(row); ++i) ::Sleep(5);
+        return Ticked(row);
+    }
+    // The planted rows ticked, each by a click on its check box; no other row.
+    void TickPlanted() {
+        const LRESULT unticked = State(planted_[0]);
+        kvn_.ClickRowCheckBox(list_, planted_[0]);
+        ticked_ = State(planted_[0]);
+        ASSERT_NE(ticked_, unticked);
+        int x = 0;
+        for (int at = 2; at < 80 && !x; at += 4)
+            if (TickAt(planted_[1], at)) x = at;
+        ASSERT_GT(x, 0) << "no check box found";
+        for (size_t i = 2; i < planted_.size(); ++i) ASSERT_TRUE(TickAt(planted_[i], x)) << "row " << planted_[i];
+        const int rows = static_cast<int>(::SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0));
+        const std::set<int> ours(planted_.begin(), planted_.end());
+        for (int row = 0; row < rows; ++row) ASSERT_EQ(Ticked(row), ours.contains(row)) << "row " << row;
+    }
+    int DeadValuesLeft() const {
+        int left = 0;
+        for (int i = 0; i < kDeadValues; ++i) left += HasUserValue(deadKey_, (L"Dead" + std::to_wstring(i)).c_str());
+        return left;
+    }
+    int DeadValuesListed() const {
+        int listed = 0;
+        for (const auto& row : kvn_.ListRows(list_, 1))
+            listed += kv::SameText(row[0], L"HKEY_CURRENT_USER\\" + deadKey_);
+        return listed;
+    }
+    // The undo files of the removals, in the program drive's backups folder.
+    void RemoveUndoFiles() const {
+        const std::wstring backups = kvn::BackupsFolder(program_.path()) + L"\\";
+        std::vector<std::wstring> names;
+        kv::ListFilesByMask(backups, L"Registry *.reg", names);
+        for (const std::wstring& name : names) {
+            const std::string bytes = kvtest::ReadFileBytes(backups + name);
+            const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+            if (text.find(deadKey_) != std::wstring::npos) ::DeleteFileW((backups + name).c_str());
+        }
+    }
+
     ProgramFolder program_;
     kvtest::ScratchDir data_{L"data"};
     std::wstring docs_ = data_.mkdir(L"Docs");
@@ -156,6 +326,14 @@ protected:
     static constexpr int64_t kSourceSize = int64_t(1) << 30;
     std::wstring source_ = data_.path() + L"movie.avi";
     std::wstring out_ = data_.mkdir(L"Out");
+    static constexpr int kJunkFiles = 6000;
+    std::wstring junk_ = kv::ExcludeTrailingBackslash(data_.mkdir(L"Junk"));
+    static constexpr int kDeadValues = 3000;
+    kvtest::ScratchKey scratch_;
+    std::wstring deadKey_ = scratch_.subkey() + L"\\Dead";
+    HWND list_ = nullptr;
+    std::vector<int> planted_;
+    LRESULT ticked_ = 0;   // the state of a ticked row of the list
     KvnProcess kvn_{program_.path()};
     HWND main_ = nullptr;
     HWND cancel_ = nullptr;
@@ -168,26 +346,15 @@ protected:
 // One click (or Escape) stops the job at once: its notice says so, and
 // nothing of it stays or is recorded (a backup keeps the earlier archive
 // byte for byte, a split keeps no volume). A restore may have written some
-// files before the stop: its notice tells what happened, no more. The main
-// window's close box ends the program as a close does.
+// files before the stop: its notice tells what happened, no more. A removal
+// stops between two items: what it did not reach stays, and its notice and
+// list agree with the disk or the registry. The main window's close box
+// ends the program as a close does.
 TEST_P(KvnWorkStopByUser, OneUserActionStopsTheJob) {
     const TStopCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(StartJob(c.job));
     const HWND work = ::GetAncestor(cancel_, GA_ROOT);
-    // The work window settled where a user sees it: its place unchanged for a
-    // moment (it is sized and placed as it comes up).
-    RECT was{};
-    ::GetWindowRect(work, &was);
-    WaitUntil(
-        [&] {
-            ::Sleep(250);
-            RECT now{};
-            ::GetWindowRect(work, &now);
-            const bool same = ::EqualRect(&was, &now);
-            was = now;
-            return same;
-        },
-        5000);
+    Settle(work);
     switch (c.how) {
     case TStop::CancelButton: UserClickControl(cancel_); break;
     case TStop::CloseBox: UserClick(work, CloseBoxOf(work)); break;
@@ -236,10 +403,46 @@ TEST_P(KvnWorkStopByUser, OneUserActionStopsTheJob) {
         }
         break;
     }
+    case TJob::Remove: {
+        // Stopped part way: the files not removed yet stay, and the notice
+        // and the list name what is on disk.
+        const std::set<std::wstring> left = JunkLeft();
+        EXPECT_GT(left.size(), 0u) << "the run was not stopped";
+        std::wstring text = program_.Message(L"sRemoveStopped");
+        text.replace(text.find(L"%s"), 2, std::to_wstring(kJunkFiles - static_cast<int>(left.size())));
+        text.replace(text.find(L"%s"), 2, std::to_wstring(kJunkFiles));
+        EXPECT_EQ(Letters(kvn_.MessageText()), Letters(text)) << kv::WideToAnsi(kvn_.MessageText());
+        EXPECT_EQ(kvn_.MessageSign(), 2) << "information";
+        ASSERT_NO_FATAL_FAILURE(CloseNoticeByUser());
+        EXPECT_TRUE(JunkListed() == left) << JunkListed().size() << " rows, " << left.size() << " files left";
+        return;
     }
-    if (c.how == TStop::MainCloseBox) return;
+    case TJob::RegistryRemove: {
+        const int left = DeadValuesLeft();
+        EXPECT_GT(left, 0) << "the run was not stopped";
+        const std::wstring text = Letters(kvn_.MessageText());
+        std::wstring stopped = program_.Message(L"RegistryEntriesStopped");
+        stopped.replace(stopped.find(L"%s"), 2, std::to_wstring(left));
+        EXPECT_TRUE(text.ends_with(Letters(stopped))) << kv::WideToAnsi(text);
+        if (left < kDeadValues) {
+            std::wstring removed = program_.Message(L"RegistryEntriesRemoved");
+            removed.replace(removed.find(L"%s"), 2, std::to_wstring(kDeadValues - left));
+            removed.erase(removed.find(L"%s"));   // the undo file's name follows
+            EXPECT_EQ(text.rfind(Letters(removed), 0), 0u) << kv::WideToAnsi(text);
+        }
+        EXPECT_EQ(kvn_.MessageSign(), 2) << "information";
+        ASSERT_NO_FATAL_FAILURE(CloseNoticeByUser());
+        EXPECT_EQ(DeadValuesListed(), left) << "the list and the registry differ";
+        RemoveUndoFiles();
+        return;
+    }
+    }
+    if (c.how == TStop::MainCloseBox) {
+        if (c.job == TJob::RegistryRemove) RemoveUndoFiles();
+        return;
+    }
 
-    ASSERT_NO_FATAL_FAILURE(CloseNotice());
+    ASSERT_NO_FATAL_FAILURE(CloseNoticeByUser());
     // Nothing recorded: the restore page lists only the earlier backup, the
     // combine page no set.
     if (c.job == TJob::Backup) {
@@ -267,5 +470,11 @@ INSTANTIATE_TEST_SUITE_P(Stop, KvnWorkStopByUser,
                                            TStopCase{"SplitEscape", TJob::Split, TStop::Escape},
                                            TStopCase{"RestoreCancel", TJob::Restore, TStop::CancelButton},
                                            TStopCase{"RestoreCloseBox", TJob::Restore, TStop::CloseBox},
-                                           TStopCase{"RestoreEscape", TJob::Restore, TStop::Escape}),
+                                           TStopCase{"RestoreEscape", TJob::Restore, TStop::Escape},
+                                           TStopCase{"RemoveCancel", TJob::Remove, TStop::CancelButton},
+                                           TStopCase{"RemoveCloseBox", TJob::Remove, TStop::CloseBox},
+                                           TStopCase{"RemoveEscape", TJob::Remove, TStop::Escape},
+                                           TStopCase{"RegistryRemoveCancel", TJob::RegistryRemove, TStop::CancelButton},
+                                           TStopCase{"RegistryRemoveCloseBox", TJob::RegistryRemove, TStop::CloseBox},
+                                           TStopCase{"RegistryRemoveEscape", TJob::RegistryRemove, TStop::Escape}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -72,7 +72,10 @@ TEST_F(RegistryRemoval, ActsOnlyOnWhatWasFound) {
     ASSERT_EQ(found.size(), 4u);   // {DEAD}, {HALF}, dead, the default value
     int answered = 0;
     RemoveOptions o = Options();
-    o.confirm = [&](size_t count) { ++answered; return count == 4; };
+    o.confirm = [&](size_t count) {
+        ++answered;
+        return count == 4;
+    };
     const RemoveResult r = RemoveFindings(found, o);
     EXPECT_EQ(answered, 1);
     EXPECT_TRUE(r.error.empty());
@@ -186,6 +189,48 @@ TEST_F(RegistryRemoval, UndoFileRestoresExactlyWhatWasRemoved) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+// Stopped by the user: at the first question nothing goes and no undo file
+// is written; while judging, nothing goes; after some deletes, those stay
+// deleted and every other ticked entry is still there, as Stopped.
+TEST_F(RegistryRemoval, StopLeavesWhatWasNotDeleted) {
+    struct Case {
+        const char* when;
+        int answers;   // questions answered "go on" before the stop
+        size_t removed;
+        bool undoFile;
+    };
+    const Case cases[] = {
+        {"at once", 0, 0, false},
+        {"while judging", 3, 0, false},
+        {"after two deletes", 6 + 2, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        for (int i = 0; i < 6; ++i) sb.Set(L"Values", L"dead" + std::to_wstring(i), sb.dir / L"gone.exe");
+        const std::vector<Finding> found = Scan(false);
+        ASSERT_EQ(found.size(), 6u);
+        int asked = 0;
+        RemoveOptions o = Options();
+        o.keepGoing = [&](size_t done, size_t steps) {
+            EXPECT_LT(done, steps);
+            return asked++ < c.answers;
+        };
+        const RemoveResult r = RemoveFindings(found, o);
+        EXPECT_EQ(asked, c.answers + 1) << "asked again after the stop";
+        EXPECT_EQ(r.removed, c.removed);
+        EXPECT_EQ(r.undoFile.empty(), !c.undoFile);
+        size_t left = 0;
+        for (size_t i = 0; i < found.size(); ++i) {
+            const bool there = sb.HasValue(L"Values", found[i].valueName);
+            left += there;
+            EXPECT_EQ(r.outcomes[i], there ? RemoveOutcome::Stopped : RemoveOutcome::Removed)
+                << kv::WideToAnsi(found[i].valueName);
+        }
+        EXPECT_EQ(left, found.size() - c.removed);
+        for (const std::wstring& name : UndoFiles()) ::DeleteFileW((undo + L"\\" + name).c_str());
+    }
+}
+
 // A standard user cannot delete below HKEY_LOCAL_MACHINE or HKEY_USERS: what
 // cannot be opened for deletion is left out of the undo file, and a removal
 // that can delete nothing writes none.
@@ -230,6 +275,7 @@ TEST(RegistryRemovalNotice, CountsWhatWentAndNamesWhatStayed) {
                               "RegistryEntriesGone=%s gone.\r\n"
                               "RegistryEntriesKept=%s kept:\r\n"
                               "RegistryEntriesKeptMore=%s more.\r\n"
+                              "RegistryEntriesStopped=%s stopped.\r\n"
                               "RegistryKeptChanged=changed\r\n"
                               "RegistryKeptFileThere=there\r\n"
                               "RegistryKeptWellFormed=well formed\r\n"
@@ -274,6 +320,18 @@ TEST(RegistryRemovalNotice, CountsWhatWentAndNamesWhatStayed) {
          L"nothing: D:\\u.reg is full",
          true},
         {{value(L"a")}, {O::AlreadyGone}, {}, L"1 gone.", false},
+        // A stop is no fault: what it left is counted, not named.
+        {{value(L"a"), value(L"b"), value(L"c")},
+         {O::Removed, O::Stopped, O::Stopped},
+         {},
+         L"1 removed, undo: U.\r\r2 stopped.",
+         false},
+        {{value(L"a"), value(L"b")},
+         {O::Failed, O::Stopped},
+         {},
+         L"1 stopped.\r\r1 kept:\r"
+         L"HKEY_CURRENT_USER\\Software\\K\\a: refused",
+         true},
     };
     for (const Case& c : cases) {
         RemoveResult r;
@@ -286,8 +344,8 @@ TEST(RegistryRemovalNotice, CountsWhatWentAndNamesWhatStayed) {
         EXPECT_EQ(notice.warning, c.warning) << kv::WideToAnsi(c.text);
     }
     // A long entry is cut in the middle, keeping its root and its last parts.
-    const Finding deep{.rootName = L"HKEY_USERS", .keyPath = L"S-1-5-21-1\\Software\\" + std::wstring(80, L'x') +
-                                                               L"\\Vendor\\Tool",
+    const Finding deep{.rootName = L"HKEY_USERS",
+                       .keyPath = L"S-1-5-21-1\\Software\\" + std::wstring(80, L'x') + L"\\Vendor\\Tool",
                        .valueName = L"Helper"};
     RemoveResult refused;
     refused.outcomes = {O::Failed};
