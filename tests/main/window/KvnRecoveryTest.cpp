@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -221,7 +222,15 @@ TEST_F(KvnRecovery, ABigStoresPageAnswersWhileItFillsByUser) {
     UserClick(kvn.MainWindow(), kRestoreDeletedTile);
     bool answeredWhileFilling = false;
     LRESULT count = 0;
-    ASSERT_TRUE(WaitUntil(
+    // Asked again as soon as answered: a fill that lets messages through at
+    // all answers one of them before its rows are in, however fast it is.
+    auto asked = [](const std::function<bool()>& holds, DWORD timeoutMs) {
+        const DWORD start = ::GetTickCount();
+        while (!holds())
+            if (::GetTickCount() - start >= timeoutMs) return false;
+        return true;
+    };
+    ASSERT_TRUE(asked(
         [&] {
             DWORD_PTR page = 0;
             static const UINT query = ::RegisterWindowMessageW(kvn::kStateQueryMessage);
