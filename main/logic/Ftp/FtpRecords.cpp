@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "core/Strings.h"
+#include "logic/Backup/ArchiveRows.h"
 #include "logic/Database.h"
 #include "logic/PathRules.h"
 
@@ -46,30 +47,7 @@ std::wstring PlaceKey(const TConnectionFields& f, std::wstring_view fileName) {
 }
 
 std::wstring PlaceKey(const db::Row& row) { return PlaceKey(FieldsOf(row), row.Text("FileName")); }
-
-// Whether row a is newer than row b: the later date, then the later row.
-bool Newer(const db::Row& a, const db::Row& b) {
-    // A row without a readable date counts as the oldest.
-    const double whenA = a.Date("Date").value_or(-1e9), whenB = b.Date("Date").value_or(-1e9);
-    return whenA != whenB ? whenA > whenB : a.Id() > b.Id();
-}
-
-// The newest row of every archive's place, in stored order: older databases
-// may hold several rows of one archive, and only the newest one's hash is
-// that of what the server holds.
-std::vector<db::Row> NewestRows(const std::vector<db::Row>& rows) {
-    std::unordered_map<std::wstring, size_t> newest;   // place -> index in rows
-    std::vector<std::wstring> keys;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        keys.push_back(PlaceKey(rows[i]));
-        auto [it, added] = newest.emplace(keys.back(), i);
-        if (!added && Newer(rows[i], rows[it->second])) it->second = i;
-    }
-    std::vector<db::Row> kept;
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (newest.at(keys[i]) == i) kept.push_back(rows[i]);
-    return kept;
-}
+std::wstring RowPlace(const db::Row& row) { return PlaceKey(row); }
 
 TBackupRecord RecordOf(const db::Row& row) {
     return {row.Id(), row.Text("Date"), FieldsOf(row), row.Text("FileName"), row.Text("SHA256")};
@@ -140,7 +118,7 @@ int RemoveConnection(db::Table& table, std::wstring_view session) {
 
 std::vector<TBackupRecord> LoadBackups(const db::Table& table) {
     std::vector<TBackupRecord> list;
-    for (const db::Row& row : NewestRows(table.Rows())) list.push_back(RecordOf(row));
+    for (const db::Row& row : backup::NewestRows(table.Rows(), RowPlace)) list.push_back(RecordOf(row));
     return list;
 }
 
@@ -161,18 +139,9 @@ bool RecordUpload(db::Table& table, const TConnectionFields& fields, const std::
     values.push_back({"Paths", lines});
     for (db::FieldValue& v : values)
         if (v.field == "Port") v.value = PortText(v.value.text());
-    const std::wstring place = PlaceKey(fields, fileName);
-    std::vector<db::Row> same;
-    for (const db::Row& row : table.Rows())
-        if (PlaceKey(row) == place) same.push_back(row);
-    if (same.empty()) return table.Append(values).has_value();
     // The server's copy was replaced: the row of the archive takes its new
     // date and hash, and no older row is left to fetch it as something else.
-    const db::Row keep = NewestRows(same).front();
-    if (!table.Update(keep.Id(), values)) return false;
-    for (const db::Row& row : same)
-        if (row.Id() != keep.Id()) table.Delete(row.Id());
-    return true;
+    return backup::RecordArchive(table, RowPlace, PlaceKey(fields, fileName), values);
 }
 
 std::vector<std::wstring> RecordedPaths(const db::Table& table, const TBackupRecord& record) {
