@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -219,32 +218,29 @@ TEST_F(KvnRecovery, ABigStoresPageAnswersWhileItFillsByUser) {
 
     KvnProcess kvn(program_.path());
     ASSERT_TRUE(kvn.WaitMainWindow());
+    ASSERT_FALSE(FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW)) << "a list shows on the main menu";
     UserClick(kvn.MainWindow(), kRestoreDeletedTile);
+    // The page's list shows before its rows are read. It is looked for
+    // without a message, then asked for its rows again as soon as each
+    // answer comes: a fill that lets messages through at all answers one of
+    // them before its rows are in, however fast it is.
+    const DWORD start = ::GetTickCount();
+    auto inTime = [&] { return ::GetTickCount() - start < 120000; };
+    HWND list = nullptr;
+    while (!(list = FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW)) && inTime()) {
+    }
+    ASSERT_TRUE(list) << "no list came";
     bool answeredWhileFilling = false;
     LRESULT count = 0;
-    // Asked again as soon as answered: a fill that lets messages through at
-    // all answers one of them before its rows are in, however fast it is.
-    auto asked = [](const std::function<bool()>& holds, DWORD timeoutMs) {
-        const DWORD start = ::GetTickCount();
-        while (!holds())
-            if (::GetTickCount() - start >= timeoutMs) return false;
-        return true;
-    };
-    ASSERT_TRUE(asked(
-        [&] {
-            DWORD_PTR page = 0;
-            static const UINT query = ::RegisterWindowMessageW(kvn::kStateQueryMessage);
-            if (!::SendMessageTimeoutW(kvn.MainWindow(), query, static_cast<WPARAM>(kvn::TStateQuery::Page), 0,
-                                       SMTO_NORMAL, 120000, &page))
-                return false;
-            if (static_cast<int>(page) != kvn::PageIndex(TPage::RecoveryFiles)) return false;
-            HWND list = FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW);
-            if (!list) return false;
-            count = ::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
-            if (count < kRows) answeredWhileFilling = true;
-            return count >= kRows;
-        },
-        120000));
+    for (;;) {
+        DWORD_PTR rowsNow = 0;
+        ASSERT_TRUE(::SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 120000, &rowsNow));
+        count = static_cast<LRESULT>(rowsNow);
+        if (count >= kRows) break;
+        answeredWhileFilling = true;
+        ASSERT_TRUE(inTime()) << "the rows never all came: " << count;
+    }
+    EXPECT_EQ(kvn.Page(), kvn::PageIndex(TPage::RecoveryFiles));
     EXPECT_TRUE(answeredWhileFilling) << "the window answered only once the " << count << " rows were in";
 
     ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
