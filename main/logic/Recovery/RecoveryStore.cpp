@@ -71,6 +71,16 @@ bool Ascii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// A whole table read through a mapped view of the database file, for the
+// read's length only.
+struct TMappedRead {
+    db::Database& db;
+    explicit TMappedRead(db::Database& d) : db(d) { db.ReadMapped(256ll << 20); }
+    ~TMappedRead() { db.ReadMapped(0); }
+    TMappedRead(const TMappedRead&) = delete;
+    TMappedRead& operator=(const TMappedRead&) = delete;
+};
+
 // The text holds the store folders' name (in any case): only such a path
 // can lie in a store folder, so only such a path is looked at closer.
 template <typename C>
@@ -410,11 +420,7 @@ TRecoveryListing TRecoveryStore::Listing(const std::function<bool()>& keepGoing)
     std::string lastLocation;
     bool located = false, inStore = false;
     std::wstring stored;
-    struct TMapped {
-        db::Database& db;
-        explicit TMapped(db::Database& d) : db(d) { db.ReadMapped(256ll << 20); }
-        ~TMapped() { db.ReadMapped(0); }
-    } mapped(table_.Owner());
+    const TMappedRead mapped(table_.Owner());
     const bool read = table_.Walk(kFields, [&](const db::RowView& row) {
         if (keepGoing && ++seen % kRowsPerLook == 0 && !keepGoing()) return false;
         const std::string_view location = row.Utf8(kLocation);
@@ -569,11 +575,7 @@ void TRecoveryStore::StartReconcile() {
     std::vector<TRecoveryFile> pending;
     std::string lastLocation;
     bool located = false;
-    struct TMapped {
-        db::Database& db;
-        explicit TMapped(db::Database& d) : db(d) { db.ReadMapped(256ll << 20); }
-        ~TMapped() { db.ReadMapped(0); }
-    } mapped(table_.Owner());
+    const TMappedRead mapped(table_.Owner());
     const bool read = table_.Walk(kFields, [&](const db::RowView& row) {
         if (row.Utf8(kPending) == "1") {
             TRecoveryFile file;
