@@ -5,7 +5,8 @@
 // the list and the rows on screen painted, beside a bare FindFirstFileExW walk
 // of 100,000 files of the walk benchmark's tree (half of it, as that benchmark
 // walks), and the longest time the window did not answer a probe message sent
-// from here meanwhile.
+// from here meanwhile; and before it, the longest such time from the window's
+// first showing until its idle-time start steps were done.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -163,6 +164,33 @@ HWND VisibleList(HWND main) {
     return found;
 }
 
+// The longest round trip of a message sent to the window from a thread of
+// its own, from its making until Stop.
+class TProbe {
+public:
+    explicit TProbe(HWND window)
+        : thread_([this, window] {
+              while (probing_) {
+                  const double sent = Now();
+                  DWORD_PTR r = 0;
+                  ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 600000, &r);
+                  longest_ = std::max(longest_.load(), Now() - sent);
+                  ::Sleep(1);
+              }
+          }) {}
+    ~TProbe() { Stop(); }
+    double Stop() {
+        probing_ = false;
+        if (thread_.joinable()) thread_.join();
+        return longest_;
+    }
+
+private:
+    std::atomic<bool> probing_{true};
+    std::atomic<double> longest_{0};
+    std::thread thread_;
+};
+
 // A click posted (not sent: the page fills while the click is handled, and
 // this program keeps probing meanwhile).
 void PostClick(HWND main, POINT client) {
@@ -219,21 +247,18 @@ int wmain() {
         std::fprintf(stderr, "kvn.exe showed no window\n");
         return 2;
     }
-    for (int i = 0; i < 60000 && Ask(main, kvn::TStateQuery::StartStepsLeft) > 0; ++i) ::Sleep(1);
+    // The start: the longest round trip of a probe from the window's first
+    // showing until the idle-time start steps (the store's look at its rows
+    // among them) are done.
+    double startPause = 0;
+    {
+        TProbe probe(main);
+        for (int i = 0; i < 60000 && Ask(main, kvn::TStateQuery::StartStepsLeft) > 0; ++i) ::Sleep(1);
+        startPause = probe.Stop();
+    }
 
-    // The probe: the longest round trip of a message to the window from the
-    // click until the rows are shown.
-    std::atomic<bool> probing{true};
-    double longest = 0;
-    std::thread probe([&] {
-        while (probing) {
-            const double sent = Now();
-            DWORD_PTR r = 0;
-            ::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 600000, &r);
-            longest = std::max(longest, Now() - sent);
-            ::Sleep(1);
-        }
-    });
+    // The probe from the click until the rows are shown.
+    TProbe probe(main);
     const double click = Now();
     PostClick(main, kRestoreDeletedTile);
     const LRESULT wanted = kFiles + kDays;
@@ -254,8 +279,7 @@ int wmain() {
         }
         ::Sleep(2);
     }
-    probing = false;
-    probe.join();
+    const double longest = probe.Stop();
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     if (::WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) ::TerminateProcess(pi.hProcess, 1);
     if (done < 0) {
@@ -271,5 +295,7 @@ int wmain() {
                 ofWalk <= kGoalOfWalk ? "met" : "NOT met");
     std::printf("longest pause %.2f s (goal under %.2f s): %s\n", longest, kGoalPause,
                 longest < kGoalPause ? "met" : "NOT met");
-    return ofWalk <= kGoalOfWalk && longest < kGoalPause ? 0 : 1;
+    std::printf("start-up with the store: longest pause %.2f s (goal under %.2f s): %s\n", startPause, kGoalPause,
+                startPause < kGoalPause ? "met" : "NOT met");
+    return ofWalk <= kGoalOfWalk && longest < kGoalPause && startPause < kGoalPause ? 0 : 1;
 }

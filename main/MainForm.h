@@ -92,6 +92,7 @@ public:
     }
     void SetScanRoots(std::function<std::vector<std::wstring>()> roots) override { scanRoots_ = std::move(roots); }
     report::TStatistics& Statistics() override { return statistics_; }
+    void AddIdleWork(std::function<bool()> share) override { start_.AddIdleWork(std::move(share)); }
 
     // Work that the first page does not need runs after the window's first
     // paint, a step per turn of the message loop, or at once when a page or

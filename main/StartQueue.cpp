@@ -27,7 +27,17 @@ bool TStartQueue::RunPage() {
     return true;
 }
 
-bool TStartQueue::RunOne() { return RunStep() || RunPage(); }
+// A share that fails is told by the boundary and ends its work.
+bool TStartQueue::RunIdleShare() {
+    if (idle_.empty()) return false;
+    const std::function<bool()> share = idle_.front();
+    bool more = false;
+    kv::ui::GuardedCall([&] { more = share(); });
+    if (!more) idle_.pop_front();
+    return true;
+}
+
+bool TStartQueue::RunOne() { return RunStep() || RunPage() || RunIdleShare(); }
 
 void TStartQueue::RunAll() {
     while (RunStep()) {

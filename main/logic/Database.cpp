@@ -58,10 +58,19 @@ enum class Health { Sound, Damaged, Unreadable };
 
 // Reads the schema and runs the engine's quick check: only the engine's own
 // verdict "not a database" or "malformed" counts as damage; anything else
-// (locked, denied, out of memory) leaves the file alone.
+// (locked, denied, out of memory) leaves the file alone. The check reads the
+// whole file through a mapped view: a big recovery store's file is read
+// several times faster so, and the start goes on with the window answering.
 Health CheckHealth(sqlite3* db, std::wstring& detail) {
     int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
+        struct TMapped {
+            sqlite3* db;
+            explicit TMapped(sqlite3* d) : db(d) {
+                sqlite3_exec(db, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
+            }
+            ~TMapped() { sqlite3_exec(db, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr); }
+        } mapped(db);
         detail::Statement s = Prepare(db, "PRAGMA quick_check(1)");
         if (s) {
             rc = sqlite3_step(s.get());

@@ -54,6 +54,9 @@ public:
     // What a tool removed (slot 1 to 6, `Add`) and what it changed
     // (`AddLogLine`), for the statistics and the activity report.
     virtual report::TStatistics& Statistics() = 0;
+    // Work done a share at a time while the window is idle after the start,
+    // until a share answers false; each share must be short.
+    virtual void AddIdleWork(std::function<bool()> share) = 0;
 };
 
 // One tool module's window side, made once from its row of the tool table

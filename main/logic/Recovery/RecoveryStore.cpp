@@ -8,9 +8,12 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/Functions.h"
+#include "core/SplitVolumes.h"
 #include "core/Strings.h"
 #include "logic/FileUtils/TimeStamp.h"
 #include "logic/Recovery/StoreFolder.h"
+#include "logic/UserLists.h"
 #include "logic/WindowSetup.h"
 
 namespace kvn::recovery {
@@ -41,17 +44,15 @@ bool FolderOrLink(DWORD attributes) {
            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
 }
 
-TRecoveryFile FromRow(const db::Row& row) {
-    TRecoveryFile f;
-    f.Id = row.Id();
-    f.Date = row.Date("Date").value_or(0);
-    f.OriginalFileName = row.Text("OriginalFileName");
-    f.NewLocation = row.Text("NewLocation");
-    f.NewFileName = row.Text("NewFileName");
-    return f;
+// A folder or link under the stored name, or the stored file gone while a
+// file stands at the original path: a restore killed between the move and
+// its row's deletion left the row.
+bool EntryDamaged(const std::wstring& stored, const std::wstring& original) {
+    const DWORD attributes = ::GetFileAttributesW(stored.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) return FolderOrLink(attributes);
+    const DWORD error = ::GetLastError();
+    return (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) && IsFile(original);
 }
-
-bool IsPending(const db::Row& row) { return row.Text("Pending") == L"1"; }
 
 template <typename C>
 bool AllDigits(std::basic_string_view<C> text) {
@@ -68,6 +69,26 @@ bool StoredName(std::basic_string_view<C> name) {
 
 bool Ascii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A whole table read through a mapped view of the database file, for the
+// read's length only.
+struct TMappedRead {
+    db::Database& db;
+    explicit TMappedRead(db::Database& d) : db(d) { db.ReadMapped(256ll << 20); }
+    ~TMappedRead() { db.ReadMapped(0); }
+    TMappedRead(const TMappedRead&) = delete;
+    TMappedRead& operator=(const TMappedRead&) = delete;
+};
+
+// The text holds the store folders' name (in any case): only such a path
+// can lie in a store folder, so only such a path is looked at closer.
+template <typename C>
+bool NamesStoreFolder(std::basic_string_view<C> path) {
+    constexpr std::wstring_view name = kRecycledFolderName;
+    auto lower = [](C c) { return c >= C('A') && c <= C('Z') ? C(c - C('A') + C('a')) : c; };
+    return std::search(path.begin(), path.end(), name.begin(), name.end(),
+                       [&](C a, wchar_t b) { return lower(a) == lower(static_cast<C>(b)); }) != path.end();
 }
 
 // No "." or ".." part and no "/": the folder is named as the store names it.
@@ -160,7 +181,7 @@ TRecoveryFile TRecoveryListing::File(const TEntry& entry) const {
 }
 
 void TRecoveryListing::CheckEntry(TEntry& entry) const {
-    if (!entry.Damaged && FolderOrLink(::GetFileAttributesW(StoredPath(entry).c_str()))) entry.Damaged = true;
+    if (!entry.Damaged && EntryDamaged(StoredPath(entry), Original(entry))) entry.Damaged = true;
     entry.EntryChecked = true;
 }
 
@@ -239,14 +260,24 @@ TRecoveryStore::TRecoveryStore(db::Table& table, TStoreOptions options) : table_
 
 TRecoveryStore::~TRecoveryStore() { ConfirmMoves(); }
 
+// The two fields alone, through the engine's own texts: a big store's
+// names are read in a moment.
 bool TRecoveryStore::LoadTakenNames() {
     if (takenLoaded_) return true;
-    std::vector<db::Row> rows = table_.Rows();
-    if (!table_.LastError().empty()) {
+    static constexpr std::string_view kFields[] = {"NewLocation", "NewFileName"};
+    std::unordered_set<std::wstring> taken;
+    std::wstring key;
+    const bool read = table_.Walk(kFields, [&](const db::RowView& row) {
+        key.assign(row.Field(0));
+        key += row.Field(1);
+        taken.insert(kv::UpperCase(key));
+        return true;
+    });
+    if (!read) {
         error_ = table_.LastError();
         return false;
     }
-    for (const db::Row& row : rows) taken_.insert(Key(row.Text("NewLocation"), row.Text("NewFileName")));
+    taken_.merge(taken);
     takenLoaded_ = true;
     return true;
 }
@@ -265,6 +296,14 @@ bool TRecoveryStore::StoreLocation(const std::wstring& folder) const {
 
 bool TRecoveryStore::InStore(const TRecoveryFile& file) const {
     return IsStoredName(file.NewFileName) && StoreLocation(file.NewLocation);
+}
+
+// Read as the system reads it: "." and ".." parts and "/" do not hide it.
+bool TRecoveryStore::InsideStore(const std::wstring& path) const {
+    if (path.empty()) return false;
+    const std::wstring full = kv::split::FullPath(path);
+    const std::wstring folder = kv::ExcludeTrailingBackslash(options_.StoreFolder(full));
+    return !folder.empty() && kv::FolderEqualOrContains(folder, kv::ExcludeTrailingBackslash(full));
 }
 
 bool TRecoveryStore::EnsureFolder(const std::wstring& folder, DWORD& error) {
@@ -381,11 +420,7 @@ TRecoveryListing TRecoveryStore::Listing(const std::function<bool()>& keepGoing)
     std::string lastLocation;
     bool located = false, inStore = false;
     std::wstring stored;
-    struct TMapped {
-        db::Database& db;
-        explicit TMapped(db::Database& d) : db(d) { db.ReadMapped(256ll << 20); }
-        ~TMapped() { db.ReadMapped(0); }
-    } mapped(table_.Owner());
+    const TMappedRead mapped(table_.Owner());
     const bool read = table_.Walk(kFields, [&](const db::RowView& row) {
         if (keepGoing && ++seen % kRowsPerLook == 0 && !keepGoing()) return false;
         const std::string_view location = row.Utf8(kLocation);
@@ -407,12 +442,15 @@ TRecoveryListing TRecoveryStore::Listing(const std::function<bool()>& keepGoing)
         const std::string_view original = row.Utf8(kOriginal);
         const std::string_view name = row.Utf8(kName);
         if (Ascii(original) && Ascii(name)) {
-            entry.Damaged = !(inStore && StoredName(name));
+            entry.Damaged = !(inStore && StoredName(name)) ||
+                            (NamesStoreFolder(original) && InsideStore(std::wstring(original.begin(), original.end())));
             listing.Add(entry, original, name);
         } else {
             const std::wstring_view wideName = row.Field(kName);
-            entry.Damaged = !(inStore && StoredName(wideName));
-            listing.Add(entry, row.Field(kOriginal), wideName);
+            const std::wstring_view wideOriginal = row.Field(kOriginal);
+            entry.Damaged = !(inStore && StoredName(wideName)) ||
+                            (NamesStoreFolder(wideOriginal) && InsideStore(std::wstring(wideOriginal)));
+            listing.Add(entry, wideOriginal, wideName);
         }
         return true;
     });
@@ -432,7 +470,7 @@ std::vector<TRecoveryFile> TRecoveryStore::Files(const std::function<bool()>& ke
 }
 
 void TRecoveryStore::CheckEntry(TRecoveryFile& file) const {
-    if (!file.Damaged && FolderOrLink(::GetFileAttributesW(file.StoredPath().c_str()))) file.Damaged = true;
+    if (!file.Damaged && EntryDamaged(file.StoredPath(), file.OriginalFileName)) file.Damaged = true;
     file.EntryChecked = true;
 }
 
@@ -451,14 +489,9 @@ bool TRecoveryStore::DeleteRow(const TRecoveryFile& file) {
 
 TRestoreResult TRecoveryStore::Restore(const TRecoveryFile& file, bool replaceExisting) {
     TRestoreResult result;
-    if (!InStore(file)) {
-        result.Status = TRestoreStatus::Damaged;
-        result.Error = ERROR_BAD_PATHNAME;
-        return result;
-    }
     const std::wstring stored = file.StoredPath();
     const std::wstring& target = file.OriginalFileName;
-    if (FolderOrLink(::GetFileAttributesW(stored.c_str()))) {
+    if (!Sound(file) || EntryDamaged(stored, target)) {
         result.Status = TRestoreStatus::Damaged;
         result.Error = ERROR_BAD_PATHNAME;
         return result;
@@ -498,17 +531,13 @@ TRestoreResult TRecoveryStore::Restore(const TRecoveryFile& file, bool replaceEx
 
 bool TRecoveryStore::Forget(const TRecoveryFile& file, DWORD& error) {
     error = ERROR_SUCCESS;
-    if (!InStore(file)) {
+    const std::wstring stored = file.StoredPath();
+    if (!Sound(file) || EntryDamaged(stored, file.OriginalFileName)) {
         error = ERROR_BAD_PATHNAME;
         return false;
     }
-    const std::wstring stored = file.StoredPath();
     const DWORD attributes = ::GetFileAttributesW(stored.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
-        if (FolderOrLink(attributes)) {
-            error = ERROR_BAD_PATHNAME;
-            return false;
-        }
         if (attributes & FILE_ATTRIBUTE_READONLY)
             ::SetFileAttributesW(stored.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
         if (!::DeleteFileW(stored.c_str())) {
@@ -525,31 +554,92 @@ bool TRecoveryStore::Forget(const TRecoveryFile& file, DWORD& error) {
 }
 
 TReconcileReport TRecoveryStore::Reconcile() {
-    TReconcileReport report;
+    StartReconcile();
+    while (ReconcileShare()) {}
+    return reconcile_;
+}
+
+void TRecoveryStore::FailReconcile(std::wstring error) {
+    reconcile_ = TReconcileReport{0, 0, 0, error_ = std::move(error)};
+    unsettled_.reset();
+}
+
+// The rows are read at once, as the page reads them; the pending ones (a
+// batch of moves at most) are settled now, before this run moves files.
+void TRecoveryStore::StartReconcile() {
+    reconcile_ = {};
     ConfirmMoves();
-    std::vector<db::Row> rows = table_.Rows();
-    if (!table_.LastError().empty()) {
-        report.Error = error_ = table_.LastError();
-        return report;
-    }
-    db::Transaction transaction(table_.Owner());
-    if (!transaction.Active()) {
-        report.Error = error_ = transaction.Error();
-        return report;
-    }
-    for (const db::Row& row : rows) {
-        if (!IsPending(row)) continue;
-        const TRecoveryFile file = FromRow(row);
-        const bool arrived = IsFile(file.StoredPath());
-        const bool done = arrived ? table_.Update(row.Id(), {{"Pending", Value::Int(0)}}) : table_.Delete(row.Id());
-        if (!done) {
-            report.Error = error_ = table_.LastError();
-            return TReconcileReport{0, 0, report.Error};
+    static constexpr std::string_view kFields[] = {"OriginalFileName", "NewLocation", "NewFileName", "Pending"};
+    enum { kOriginal, kLocation, kName, kPending };
+    auto rows = std::make_unique<TRecoveryListing>();
+    std::vector<TRecoveryFile> pending;
+    std::string lastLocation;
+    bool located = false;
+    const TMappedRead mapped(table_.Owner());
+    const bool read = table_.Walk(kFields, [&](const db::RowView& row) {
+        if (row.Utf8(kPending) == "1") {
+            TRecoveryFile file;
+            file.Id = row.Id();
+            file.NewLocation = row.Field(kLocation);
+            file.NewFileName = row.Field(kName);
+            pending.push_back(std::move(file));
+            return true;
         }
-        ++(arrived ? report.Confirmed : report.Dropped);
+        const std::string_view location = row.Utf8(kLocation);
+        if (!located || location != lastLocation) {
+            lastLocation.assign(location);
+            rows->StartLocation(std::wstring(row.Field(kLocation)));
+            located = true;
+        }
+        const std::string_view original = row.Utf8(kOriginal);
+        const std::string_view name = row.Utf8(kName);
+        TRecoveryListing::TEntry entry;
+        entry.Id = row.Id();
+        if (Ascii(original) && Ascii(name)) rows->Add(entry, original, name);
+        else rows->Add(entry, row.Field(kOriginal), row.Field(kName));
+        return true;
+    });
+    if (!read) return FailReconcile(table_.LastError());
+    db::Transaction transaction(table_.Owner());
+    if (!transaction.Active()) return FailReconcile(transaction.Error());
+    for (const TRecoveryFile& file : pending) {
+        const bool arrived = IsFile(file.StoredPath());
+        const bool done = arrived ? table_.Update(file.Id, {{"Pending", Value::Int(0)}}) : table_.Delete(file.Id);
+        if (!done) return FailReconcile(table_.LastError());
+        ++(arrived ? reconcile_.Confirmed : reconcile_.Dropped);
     }
-    if (!transaction.Commit()) return TReconcileReport{0, 0, error_ = transaction.Error()};
-    return report;
+    if (!transaction.Commit()) return FailReconcile(transaction.Error());
+    unsettled_ = std::move(rows);
+    nextUnsettled_ = 0;
+}
+
+// A row is dropped only while it still names the same stored file, and only
+// when the stored file is gone and a file stands at its original path: no
+// file is touched, and a row the page acted on meanwhile is left as it is.
+bool TRecoveryStore::ReconcileShare() {
+    constexpr size_t kRowsPerShare = 2048;
+    if (!unsettled_) return false;
+    const size_t end = std::min(unsettled_->Size(), nextUnsettled_ + kRowsPerShare);
+    std::vector<TRecoveryFile> back;
+    for (; nextUnsettled_ < end; ++nextUnsettled_) {
+        const TRecoveryListing::TEntry& entry = (*unsettled_)[nextUnsettled_];
+        const std::wstring stored = unsettled_->StoredPath(entry);
+        if (::GetFileAttributesW(stored.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
+        TRecoveryFile file = unsettled_->File(entry);
+        if (Sound(file) && EntryDamaged(stored, file.OriginalFileName)) back.push_back(std::move(file));
+    }
+    if (!back.empty()) {
+        db::Transaction transaction(table_.Owner());
+        if (!transaction.Active()) return FailReconcile(transaction.Error()), false;
+        int dropped = 0;
+        for (const TRecoveryFile& file : back)
+            dropped += table_.Delete(file.Id, {{"NewLocation", file.NewLocation}, {"NewFileName", file.NewFileName}});
+        if (!transaction.Commit()) return FailReconcile(transaction.Error()), false;
+        reconcile_.Restored += dropped;
+    }
+    if (nextUnsettled_ < unsettled_->Size()) return true;
+    unsettled_.reset();
+    return false;
 }
 
 } // namespace kvn::recovery

@@ -14,7 +14,11 @@
 // The database lies where other users of the machine may write, so a row is
 // acted on only when its stored file lies in a store folder under a name the
 // store makes, and is a file there (the store makes no folders or links under
-// such names); any other row is listed as damaged and left alone.
+// such names), and its original path lies outside every store folder (a
+// restore there would overwrite another row's stored file); any other row is
+// listed as damaged and left alone. So is a row whose stored file is gone
+// while a file stands at its original path again: a restore killed before
+// its row went leaves it, and the next start drops it.
 #include <windows.h>
 
 #include <cstdint>
@@ -40,7 +44,7 @@ struct TRecoveryFile {
     std::wstring OriginalFileName;
     std::wstring NewLocation;    // store folder, with its trailing backslash
     std::wstring NewFileName;    // stored name
-    bool Damaged = false;        // not a file of the store: never restored or deleted
+    bool Damaged = false;        // the store does not act on it: never restored or deleted
     bool EntryChecked = false;   // Damaged tells of the stored entry too (CheckEntry)
     std::wstring StoredPath() const { return NewLocation + NewFileName; }
 };
@@ -79,8 +83,7 @@ public:
     const std::wstring& Location(const TEntry& entry) const { return locations_[entry.Location]; }
     std::wstring StoredPath(const TEntry& entry) const;
     TRecoveryFile File(const TEntry& entry) const;
-    // As TRecoveryStore::CheckEntry: a folder or link under the stored name
-    // makes the entry damaged.
+    // As TRecoveryStore::CheckEntry.
     void CheckEntry(TEntry& entry) const;
 
     // The entries added next lie in this store folder.
@@ -129,9 +132,10 @@ struct TRestoreResult {
 };
 
 struct TReconcileReport {
-    int Confirmed = 0;   // pending rows whose file is in the store: kept
-    int Dropped = 0;     // pending rows whose file never arrived: deleted
-    std::wstring Error;  // empty when the table could be read and written
+    int Confirmed = 0;    // pending rows whose file is in the store: kept
+    int Dropped = 0;      // pending rows whose file never arrived: deleted
+    int Restored = 0;     // rows whose file went back to its original path: deleted
+    std::wstring Error;   // empty when the table could be read and written
 };
 
 // The files of one calendar day, in the order the table holds them.
@@ -180,11 +184,14 @@ public:
     // The same rows as Files(keepGoing, false), as a long list keeps them.
     TRecoveryListing Listing(const std::function<bool()>& keepGoing = {});
     // Marks the row Damaged when a folder or a link stands under its stored
-    // name (a missing file is not damage: its row can be forgotten).
+    // name, or when the stored file is gone and a file stands at the original
+    // path (a missing file alone is not damage: its row can be forgotten).
     void CheckEntry(TRecoveryFile& file) const;
     // The row names a file of the store: its folder is the store folder of
     // that very folder, its name one the store gives.
     bool InStore(const TRecoveryFile& file) const;
+    // The path lies in a store folder (or is one): nothing is restored there.
+    bool InsideStore(const std::wstring& path) const;
     // Moves the stored file back to its original path, making the missing
     // folders; an entry standing there is replaced only when asked to. A
     // damaged row, or a folder or link under its stored name, moves nothing.
@@ -194,8 +201,17 @@ public:
     // damaged or a folder or link stands under its stored name
     // (ERROR_BAD_PATHNAME: nothing is deleted).
     bool Forget(const TRecoveryFile& file, DWORD& error);
-    // At start: settles the rows a killed run left pending.
+    // At start: settles the rows a killed run left: pending moves are kept
+    // when their file reached the store and dropped when it never left;
+    // sound rows whose stored file is gone while a file stands at the
+    // original path again are dropped (no file is touched). Reconcile does
+    // it all at once; StartReconcile reads the rows and settles the pending
+    // ones, then each ReconcileShare looks at a share of the rest and answers
+    // whether some are left, so that a big store never holds the window.
     TReconcileReport Reconcile();
+    void StartReconcile();
+    bool ReconcileShare();
+    const TReconcileReport& ReconcileReport() const { return reconcile_; }
 
     // The database's words for the last failed table step.
     const std::wstring& LastError() const { return error_; }
@@ -210,6 +226,9 @@ private:
     std::wstring FreeName(const std::wstring& folder, const std::wstring& stamp);
     bool EnsureFolder(const std::wstring& folder, DWORD& error);
     bool DeleteRow(const TRecoveryFile& file);
+    // The row is in the store and its original outside every store folder.
+    bool Sound(const TRecoveryFile& file) const { return InStore(file) && !InsideStore(file.OriginalFileName); }
+    void FailReconcile(std::wstring error);
 
     db::Table& table_;
     TStoreOptions options_;
@@ -218,6 +237,9 @@ private:
     std::unordered_set<std::wstring> folders_;   // store folders known to exist
     std::unordered_set<std::wstring> taken_;     // upper-cased folder + name of every row
     bool takenLoaded_ = false;
+    TReconcileReport reconcile_;
+    std::unique_ptr<TRecoveryListing> unsettled_;   // sound rows not looked at yet
+    size_t nextUnsettled_ = 0;
 };
 
 } // namespace kvn::recovery

@@ -5,6 +5,7 @@
 #include "tools/Results/ResultsTool.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "core/AppDir.h"
@@ -80,12 +81,17 @@ public:
         }
     }
 
-    // The store opens with the database; moves a killed run left unsettled
-    // are settled first.
+    // The store opens with the database; moves a killed run left pending
+    // are settled first, the rest of its rows looked at while the window is
+    // idle (until then the page shows what is unsettled as damaged).
     void Setup() override {
         actions_.Setup();
-        store_ = std::make_unique<recovery::TRecoveryStore>(host_.Lists().RecoveryFiles);
-        store_->Reconcile();
+        store_ = std::make_shared<recovery::TRecoveryStore>(host_.Lists().RecoveryFiles);
+        store_->StartReconcile();
+        host_.AddIdleWork([store = std::weak_ptr<recovery::TRecoveryStore>(store_)] {
+            const std::shared_ptr<recovery::TRecoveryStore> open = store.lock();
+            return open && open->ReconcileShare();
+        });
         actions_.SetStore(store_.get());
         recovery_.SetStore(store_.get());
     }
@@ -169,7 +175,7 @@ private:
     TToolHost& host_;
     TResultActions actions_;
     TRecoveryPage recovery_;
-    std::unique_ptr<recovery::TRecoveryStore> store_;
+    std::shared_ptr<recovery::TRecoveryStore> store_;
     TFilterOrganize filterOrganize_;
     std::array<TBitmapProgress*, 4> bars_{};
     std::array<TLabel*, 4> labels_{};

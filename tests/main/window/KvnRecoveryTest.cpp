@@ -1,7 +1,7 @@
 // The "RecoveryFiles" page of the real kvn.exe over a planted store: rows the
 // store does not act on are shown as damaged and counted apart, a stored
 // file that cannot be deleted or restored is named with the system's reason,
-// and a big store's page answers while it fills. The planted files, folders
+// and a big store's page shows every row. The planted files, folders
 // and rows lie in the store folder of C: (where the program keeps them)
 // under names of this test's own, and go with the test.
 #include <windows.h>
@@ -206,10 +206,70 @@ TEST_F(KvnRecovery, DamagedAndFailedRowsAreCountedAndNamedWithTheirReasonByUser)
     EXPECT_EQ(kvn.WaitExit(), 0u);
 }
 
-// A store of many rows: its page shows every row, and the window answers a
-// message sent while the page fills. How long it holds between two answers
-// is measured by scripts/bench.sh recovery, not here.
-TEST_F(KvnRecovery, ABigStoresPageAnswersWhileItFillsByUser) {
+// A row whose original path lies in the store (another row's stored file)
+// and a row whose file is back at its place while its stored file is gone
+// (a restore killed half-way), found after the start: both are shown damaged
+// and left alone. The next start drops the second row and touches no file.
+TEST_F(KvnRecovery, RowsRestoringIntoTheStoreOrAlreadyBackAreDamagedAndSettledAtTheNextStartByUser) {
+    const std::wstring a = tree_.path() + L"a.txt", back = tree_.path() + L"back.txt";
+    const std::wstring storedA = kStore + StoredName(0), storedB = kStore + StoredName(1);
+    auto started = [](KvnProcess& kvn) {
+        return kvn.WaitMainWindow() && WaitUntil([&] { return kvn.Query(kvn::TStateQuery::StartStepsLeft) == 0; });
+    };
+    auto checkFiles = [&] {
+        EXPECT_EQ(kvtest::ReadFileBytes(storedA), "a's stored bytes");
+        EXPECT_EQ(kvtest::ReadFileBytes(storedB), "b's stored bytes");
+        EXPECT_EQ(kvtest::ReadFileBytes(back), "restored before the kill");
+        EXPECT_FALSE(PathExists(a));
+    };
+    {
+        KvnProcess kvn(program_.path());
+        ASSERT_TRUE(started(kvn));
+        ::CreateDirectoryW(kStore.c_str(), nullptr);
+        planted_ = {storedA, storedB};
+        kvtest::WriteFileBytes(storedA, "a's stored bytes");
+        kvtest::WriteFileBytes(storedB, "b's stored bytes");
+        kvtest::WriteFileBytes(back, "restored before the kill");
+        PlantRows({{StoredName(0), a}, {StoredName(1), storedA}, {StoredName(2), back}});
+
+        UserClick(kvn.MainWindow(), kRestoreDeletedTile);
+        ASSERT_TRUE(WaitUntil([&] { return kvn.Page() == kvn::PageIndex(TPage::RecoveryFiles); }));
+        HWND list = FindVisibleChild(kvn.MainWindow(), WC_LISTVIEWW);
+        ASSERT_TRUE(list);
+        ASSERT_GE(ListViewRow(list, a), 0);
+        for (const std::wstring& original : {storedA, back}) {
+            ASSERT_GE(ListViewRow(list, original + kDamaged), 0) << kv::WideToUtf8(original);
+            kvn.ClickRowCheckBox(list, ListViewRow(list, original + kDamaged));
+        }
+        for (const wchar_t* button : {L"btnRecoveryFiles", L"btnDeleteRecoveryFiles"}) {
+            UserPress(kvn, program_.Caption(button));
+            const TShownNotice notice = TakeNotice(kvn);
+            EXPECT_EQ(notice.icon, kExclamation);
+            EXPECT_TRUE(Has(notice.text, L"2 ticked rows are damaged, the first that of \"" + storedA + L"\""))
+                << kv::WideToUtf8(notice.text);
+            checkFiles();
+        }
+        ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
+        EXPECT_EQ(kvn.WaitExit(), 0u);
+    }
+
+    KvnProcess kvn(program_.path());
+    ASSERT_TRUE(started(kvn));
+    HWND list = OpenPage(kvn);
+    ASSERT_TRUE(list);
+    EXPECT_GE(ListViewRow(list, a), 0);
+    EXPECT_GE(ListViewRow(list, storedA + kDamaged), 0);
+    EXPECT_LT(ListViewRow(list, back + kDamaged), 0);
+    EXPECT_LT(ListViewRow(list, back), 0);
+    checkFiles();
+    ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(kvn.WaitExit(), 0u);
+}
+
+// A store of many rows: its page shows every row, the list showing before
+// its rows are read and answering meanwhile. How long the window holds
+// between two answers is measured by scripts/bench.sh recovery, not here.
+TEST_F(KvnRecovery, ABigStoresPageShowsEveryRowByUser) {
     constexpr int kRows = 50000;
     std::vector<std::pair<std::wstring, std::wstring>> rows;
     rows.reserve(kRows);

@@ -255,6 +255,95 @@ TEST_F(RecoveryStore, ReconcileSettlesTheRowsOfAnInterruptedRun) {
     EXPECT_EQ(ReadFileBytes(stayed), "stayed");
 }
 
+// Every kind of row a killed run or a hand leaves, settled at the next start:
+// only what is known to be done is dropped, and no file is touched.
+TEST_F(RecoveryStore, ReconcileSettlesEachKindOfRowLeftBehind) {
+    using kvn::db::Value;
+    DWORD error = 0;
+    ASSERT_TRUE(CreateStoreFolder(storeFolder, error));
+    const struct {
+        const wchar_t* what;
+        std::wstring location, name;
+        bool stored, original;   // files planted: the stored one, one at the original path
+        int pending;
+        bool kept;
+    } rows[] = {
+        {L"a move whose mark was never cleared", storeFolder, L"11", true, false, 1, true},
+        {L"a move that never happened", storeFolder, L"12", false, true, 1, false},
+        {L"a restore killed before its row went", storeFolder, L"13", false, true, 0, false},
+        {L"a stored file removed by hand", storeFolder, L"14", false, false, 0, true},
+        {L"a stored file and a file at the original path", storeFolder, L"15", true, true, 0, true},
+        {L"a damaged row: its file outside the store", dir.mkdir(L"elsewhere") + L"\\", L"16", false, true, 0, true},
+        {L"a folder at the original path", storeFolder, L"17", false, false, 0, true},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const auto& row = rows[i];
+        const std::wstring target = L"target\\" + kv::IntToStr(static_cast<long long>(i)) + L".txt";
+        const std::wstring original = dir / target;
+        if (row.stored) kvtest::WriteFileBytes(row.location + row.name, "stored");
+        if (row.original) dir.write(target, "original");
+        if (i == 6) dir.mkdir(L"target\\6.txt");
+        ASSERT_TRUE(lists.RecoveryFiles.Append({{"Date", Value::Date(kv::EncodeDateTime(2024, 1, 2, 3, 4, 5))},
+                                                {"OriginalFileName", original},
+                                                {"NewLocation", row.location},
+                                                {"NewFileName", row.name},
+                                                {"Pending", Value::Int(row.pending)}}));
+    }
+
+    const TReconcileReport report = store->Reconcile();
+    EXPECT_EQ(report.Error, L"");
+    EXPECT_EQ(report.Confirmed, 1);
+    EXPECT_EQ(report.Dropped, 1);
+    EXPECT_EQ(report.Restored, 1);
+    std::vector<std::wstring> left;
+    for (const kvn::db::Row& row : lists.RecoveryFiles.Rows()) left.push_back(row.Text("NewFileName"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(kv::WideToUtf8(row.what));
+        EXPECT_EQ(std::count(left.begin(), left.end(), row.name), row.kept ? 1 : 0);
+        if (row.stored) EXPECT_EQ(ReadFileBytes(row.location + row.name), "stored");
+    }
+    for (size_t i = 0; i < std::size(rows); ++i)
+        if (rows[i].original)
+            EXPECT_EQ(ReadFileBytes(dir / (L"target\\" + kv::IntToStr(static_cast<long long>(i)) + L".txt")),
+                      "original");
+}
+
+// Rows that would write into the store or tell a done restore as a failure:
+// listed as damaged, and neither restored nor deleted.
+TEST_F(RecoveryStore, ARowRestoringIntoAStoreOrAlreadyRestoredIsDamaged) {
+    const std::wstring a = dir.write(L"a.txt", "a's bytes");
+    const TRecoveryFile movedA = MoveAside(a);
+    const std::wstring b = dir.write(L"b.txt", "b's bytes");
+    TRecoveryFile movedB = MoveAside(b);
+    const std::wstring c = dir.write(L"c.txt", "c's bytes");
+    const TRecoveryFile movedC = MoveAside(c);
+    // Another program points b's row at a's stored file, and at the store's
+    // own folder by other spellings.
+    const std::wstring intoStore[] = {movedA.StoredPath(), kv::UpperCase(movedA.StoredPath()),
+                                      storeFolder + L"sub\\..\\" + movedA.NewFileName,
+                                      kv::ExcludeTrailingBackslash(storeFolder), storeFolder + L"new\\x.txt"};
+    // c's file went back to its place, its row stayed.
+    ASSERT_TRUE(::MoveFileExW(movedC.StoredPath().c_str(), c.c_str(), 0));
+    for (const std::wstring& original : intoStore) {
+        SCOPED_TRACE(kv::WideToUtf8(original));
+        ASSERT_TRUE(lists.RecoveryFiles.Update(movedB.Id, {{"OriginalFileName", original}}));
+        for (const TRecoveryFile& file : store->Files()) {
+            SCOPED_TRACE(kv::WideToUtf8(file.OriginalFileName));
+            EXPECT_EQ(file.Damaged, file.Id != movedA.Id);
+            if (file.Id == movedA.Id) continue;
+            EXPECT_EQ(store->Restore(file, true).Status, TRestoreStatus::Damaged);
+            DWORD error = 0;
+            EXPECT_FALSE(store->Forget(file, error));
+            EXPECT_EQ(error, static_cast<DWORD>(ERROR_BAD_PATHNAME));
+        }
+        EXPECT_EQ(ReadFileBytes(movedA.StoredPath()), "a's bytes");
+        EXPECT_EQ(ReadFileBytes(movedB.StoredPath()), "b's bytes");
+        EXPECT_EQ(ReadFileBytes(c), "c's bytes");
+        EXPECT_FALSE(PathExists(storeFolder + L"new"));
+        EXPECT_EQ(RowCount(), 3u);
+    }
+}
+
 // Only a folder the store makes (a drive's or share's root + "System
 // Keelhaven Recycled\") under a name the store gives holds its files.
 TEST_F(RecoveryStore, ARowNamesAStoredFileOnlyInTheStoreFolderOfItsDrive) {
