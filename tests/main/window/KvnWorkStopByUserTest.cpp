@@ -3,9 +3,9 @@
 // through the system while the job runs inside the click that started it
 // (a backup over an earlier archive, a split, a restore, the removal of
 // ticked findings, the shred of a big file among them, the removal of ticked
-// registry entries). The question
-// before a removal and every notice are answered by a click on their
-// buttons. Runs in the world for real input (suites named "*ByUser").
+// registry entries). The question before a removal and every notice are
+// answered by a click on their buttons. Runs in the world for real input
+// (suites named "*ByUser").
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -421,7 +421,7 @@ protected:
 // nothing of it stays or is recorded (a backup keeps the earlier archive
 // byte for byte, a split keeps no volume). A restore may have written some
 // files before the stop: its notice tells what happened, no more. A removal
-// stops between two items: what it did not reach stays, and its notice and
+// stops between two items, a shred inside its file: what it did not reach stays, and its notice and
 // list agree with the disk or the registry. The main window's close box
 // ends the program as a close does.
 TEST_P(KvnWorkStopByUser, OneUserActionStopsTheJob) {
