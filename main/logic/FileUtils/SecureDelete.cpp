@@ -106,7 +106,9 @@ void FillPatterns(std::vector<unsigned char>& zeros, std::vector<unsigned char>&
 }
 
 // Writes the pattern over the whole length and forces it to the disk, so the
-// cache cannot fold the passes into one. 0 or the system error.
+// cache cannot fold the passes into one. 0, or the system error, or
+// kStoppedPass when the progress said stop.
+constexpr DWORD kStoppedPass = ~DWORD{0};
 DWORD OverwritePass(HANDLE h, uint64_t size, const std::vector<unsigned char>& pattern, uint64_t& written,
                     uint64_t total, const TShredProgress& progress) {
     LARGE_INTEGER start{};
@@ -118,7 +120,8 @@ DWORD OverwritePass(HANDLE h, uint64_t size, const std::vector<unsigned char>& p
         if (put != n) return ERROR_WRITE_FAULT;
         left -= n;
         written += n;
-        if (progress) progress(written, total);
+        // Once every pass is written the file goes as asked: nothing is left to stop.
+        if (progress && !progress(written, total) && written < total) return kStoppedPass;
     }
     return ::FlushFileBuffers(h) ? 0 : ::GetLastError();
 }
@@ -186,7 +189,10 @@ TShredResult SecureDeleteFile(const std::wstring& path, const TShredProgress& pr
         for (const auto* pattern : passes) {
             if (DWORD e = OverwritePass(file.get(), now.size, *pattern, written, total, progress)) {
                 file.reset();
-                return giveUp(e);
+                if (e != kStoppedPass) return giveUp(e);
+                r = giveUp(ERROR_CANCELLED);
+                r.Status = TShredStatus::Stopped;
+                return r;
             }
         }
         r.Overwritten = true;

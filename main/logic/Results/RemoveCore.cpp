@@ -56,6 +56,11 @@ TRemoveResult RemoveScanItem(const TRemoveContext& context, const std::wstring& 
         // Gone before the shred began: nothing was removed, nothing counts.
         case TShredOutcome::TStatus::NothingThere: return Failed(ERROR_FILE_NOT_FOUND);
         case TShredOutcome::TStatus::NotRemoved: break;
+        case TShredOutcome::TStatus::Stopped: {
+            TRemoveResult r = Failed(ERROR_CANCELLED);
+            r.Outcome = TRemoveOutcome::ShredStopped;
+            return r;
+        }
         }
         return Failed(shred.Error ? shred.Error : ERROR_ACCESS_DENIED);
     }

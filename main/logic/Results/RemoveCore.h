@@ -24,11 +24,12 @@ enum class TRemoveOutcome : std::uint8_t {
     FolderRemoved,   // the (empty) folder was removed
     NothingThere,    // no file or folder of that name: nothing done, nothing counted
     Failed,          // still there; Error says why
+    ShredStopped,    // a stop cut the shred's passes: still there, overwritten in part
 };
 
 // What the shred routine did with one file.
 struct TShredOutcome {
-    enum class TStatus : std::uint8_t { Removed, NothingThere, NotRemoved };
+    enum class TStatus : std::uint8_t { Removed, NothingThere, NotRemoved, Stopped };
     TStatus Status = TStatus::NotRemoved;
     DWORD Error = ERROR_SUCCESS;
 };

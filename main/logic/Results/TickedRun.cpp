@@ -40,17 +40,23 @@ TRunSummary RunTickedRows(TTickedRows& rows, const THandleRow& handle, const TRu
     return summary;
 }
 
-TRunSummary RemoveTickedRows(TFindingRows& rows, const TRemoveContext& context, TRemoveAction action,
-                             const std::function<void(size_t row, const TRemoveResult&)>& onResult,
-                             const TRunProgressFunction& progress, const TKeepGoing& keepGoing) {
-    TRunSummary summary = RunTickedRows(
+TRemoveSummary RemoveTickedRows(TFindingRows& rows, const TRemoveContext& context, TRemoveAction action,
+                                const std::function<void(size_t row, const TRemoveResult&)>& onResult,
+                                const TRunProgressFunction& progress, const TKeepGoing& keepGoing) {
+    TRemoveSummary summary;
+    static_cast<TRunSummary&>(summary) = RunTickedRows(
         rows,
         [&](size_t row) {
-            const TRemoveResult result = RemoveScanItem(context, rows.Path(row), action);
+            const std::wstring path = rows.Path(row);
+            const TRemoveResult result = RemoveScanItem(context, path, action);
+            if (result.Outcome == TRemoveOutcome::ShredStopped) summary.Cut = path;
             if (onResult) onResult(row, result);
             return result.Removed();
         },
-        progress, keepGoing);
+        progress,
+        // A cut shred was a stop, even on the last ticked row.
+        [&] { return summary.Cut.empty() && (!keepGoing || keepGoing()); });
+    if (!summary.Cut.empty()) summary.Stopped = true;
     if (context.Store) context.Store->ConfirmMoves();
     return summary;
 }

@@ -51,11 +51,17 @@ using TKeepGoing = std::function<bool()>;
 TRunSummary RunTickedRows(TTickedRows& rows, const THandleRow& handle, const TRunProgressFunction& progress = {},
                           const TKeepGoing& keepGoing = {});
 
+struct TRemoveSummary : TRunSummary {
+    // The file whose shred a stop cut part way (still there and listed), or
+    // empty. The run ends with it, as stopped.
+    std::wstring Cut;
+};
+
 // The removal run of the result page: RemoveScanItem on every ticked row with
 // one action; onResult sees each result (statistics, log). The moves into the
 // store are confirmed at the end.
-TRunSummary RemoveTickedRows(TFindingRows& rows, const TRemoveContext& context, TRemoveAction action,
-                             const std::function<void(size_t row, const TRemoveResult&)>& onResult = {},
-                             const TRunProgressFunction& progress = {}, const TKeepGoing& keepGoing = {});
+TRemoveSummary RemoveTickedRows(TFindingRows& rows, const TRemoveContext& context, TRemoveAction action,
+                                const std::function<void(size_t row, const TRemoveResult&)>& onResult = {},
+                                const TRunProgressFunction& progress = {}, const TKeepGoing& keepGoing = {});
 
 } // namespace kvn::results

@@ -177,16 +177,20 @@ std::vector<TControl*> ResultPageControls(TForm& form) {
 
 int TResultActions::Slot() const { return report::StatisticsSlot(ToolCode(host_.Results().Mode())); }
 
-results::TRemoveContext TResultActions::Context(const std::function<void()>& pump) {
+results::TRemoveContext TResultActions::Context(const std::function<bool()>& goOn) {
     results::TRemoveContext context;
     context.Store = store_;
-    context.Shred = [pump](const std::wstring& path) {
-        const TShredResult r = SecureDeleteFile(path, [&pump](uint64_t, uint64_t) { pump(); });
+    context.Shred = [goOn](const std::wstring& path) {
+        using TStatus = results::TShredOutcome::TStatus;
+        const TShredResult r = SecureDeleteFile(path, [&goOn](uint64_t, uint64_t) { return goOn(); });
         results::TShredOutcome outcome;
         outcome.Error = r.Error;
-        outcome.Status = r.Status == TShredStatus::Removed        ? results::TShredOutcome::TStatus::Removed
-                         : r.Status == TShredStatus::NothingThere ? results::TShredOutcome::TStatus::NothingThere
-                                                                  : results::TShredOutcome::TStatus::NotRemoved;
+        switch (r.Status) {
+        case TShredStatus::Removed: outcome.Status = TStatus::Removed; break;
+        case TShredStatus::NothingThere: outcome.Status = TStatus::NothingThere; break;
+        case TShredStatus::NotRemoved: outcome.Status = TStatus::NotRemoved; break;
+        case TShredStatus::Stopped: outcome.Status = TStatus::Stopped; break;
+        }
         return outcome;
     };
     return context;
@@ -210,7 +214,8 @@ void TResultActions::CleanAllClick() {
 
 // One run in the job scope: no second run, no close and no filter change
 // until it ends; Stop (the progress window's Cancel, or a close) ends it
-// after the current file. A finding that stays keeps its tick.
+// after the current file, or within a shred at its next chunk (that file
+// stays, overwritten in part). A finding that stays keeps its tick.
 void TResultActions::RemoveTicked(TRemoveAction action) {
     const TWay& way = *std::find_if(std::begin(kWays), std::end(kWays),
                                     [action](const TWay& w) { return w.action == action; });
@@ -221,7 +226,7 @@ void TResultActions::RemoveTicked(TRemoveAction action) {
         return;
     }
     std::wstring refusal;
-    results::TRunSummary run;
+    results::TRemoveSummary run;
     bool closing = false;
     {
         TJobScope job(form);
@@ -237,7 +242,12 @@ void TResultActions::RemoveTicked(TRemoveAction action) {
             ~TEndUpdate() { model.EndUpdate(); }
         } endUpdate{model};
         run = results::RemoveTickedRows(
-            rows, Context([&job] { job.Pump(); }), action,
+            rows, Context([&job] {
+                if (job.Pump()) return true;
+                job.KeepAlive();   // the window answers while the shred ends
+                return false;
+            }),
+            action,
             [&](size_t, const results::TRemoveResult& r) {
                 if (r.Items || r.Bytes) host_.Statistics().Add(slot, r.Items, r.Bytes);
                 refused = refused || r.Error == ERROR_DATABASE_FAILURE;
@@ -253,10 +263,15 @@ void TResultActions::RemoveTicked(TRemoveAction action) {
     }
     results.UpdateCounters();
     if (!refusal.empty()) Notice(form, refusal, TSign::Error);
-    // Stopped by the user: how far it went, the rest still listed and ticked.
-    else if (run.Stopped && !closing)
-        Notice(form, Msg(L"sRemoveStopped", {std::to_wstring(run.Deleted), std::to_wstring(run.Total)}),
+    // Stopped by the user: how far it went, the rest still listed and ticked,
+    // and the file whose shred was cut, to be shredded again.
+    else if (run.Stopped && !closing) {
+        const std::wstring deleted = std::to_wstring(run.Deleted), total = std::to_wstring(run.Total);
+        Notice(form,
+               run.Cut.empty() ? Msg(L"sRemoveStopped", {deleted, total})
+                               : Msg(L"sRemoveStoppedShredCut", {deleted, total, run.Cut}),
                TSign::Information);
+    }
 }
 
 void TResultActions::RemoveSelected(TRemoveAction action) {
@@ -266,7 +281,7 @@ void TResultActions::RemoveSelected(TRemoveAction action) {
     const auto selected = results.SelectedFinding();
     if (selected.row < 0) return;
     if (AskYesNo(host_.Window(), OneQuestion(way, selected.path))) {
-        const results::TRemoveResult r = results::RemoveScanItem(Context([] {}), selected.path, action);
+        const results::TRemoveResult r = results::RemoveScanItem(Context([] { return true; }), selected.path, action);
         if (store_) store_->ConfirmMoves();
         if (r.Items || r.Bytes) host_.Statistics().Add(Slot(), r.Items, r.Bytes);
         if (r.Removed()) results.DeleteRow(selected.row);

@@ -19,7 +19,7 @@ class TControl;
 class TForm;
 class TJobScope;
 class TPopupMenu;
-}
+}   // namespace kv::ui
 
 namespace kvn {
 
@@ -56,7 +56,8 @@ private:
     // Whether a finding is ticked; says so when none is.
     bool AnyTicked();
     void PropertiesClick();
-    results::TRemoveContext Context(const std::function<void()>& pump);
+    // goOn is asked after every chunk a shred writes: false stops the shred there.
+    results::TRemoveContext Context(const std::function<bool()>& goOn);
     int Slot() const;
 
     TToolHost& host_;

@@ -2,9 +2,10 @@
 // Cancel or its close box, Escape, or the main window's close box, given
 // through the system while the job runs inside the click that started it
 // (a backup over an earlier archive, a split, a restore, the removal of
-// ticked findings, the removal of ticked registry entries). The question
-// before a removal and every notice are answered by a click on their
-// buttons. Runs in the world for real input (suites named "*ByUser").
+// ticked findings, the shred of a big file among them, the removal of ticked
+// registry entries). The question before a removal and every notice are
+// answered by a click on their buttons. Runs in the world for real input
+// (suites named "*ByUser").
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -55,9 +57,9 @@ std::wstring Letters(std::wstring text) {
 
 namespace {
 
-enum class TJob { Backup, Split, Restore, Remove, RegistryRemove };
-// How the user stops it.
-enum class TStop { CancelButton, CloseBox, Escape, MainCloseBox };
+enum class TJob { Backup, Split, Restore, Remove, Shred, RegistryRemove };
+// How the user stops it, or the system's end of the session.
+enum class TStop { CancelButton, CloseBox, Escape, MainCloseBox, SessionEnd };
 
 struct TStopCase {
     const char* name;
@@ -174,19 +176,25 @@ protected:
             UserClick(main_, On(429, 131, 110, 22));
             break;
         case TJob::Remove:
-            ASSERT_NO_FATAL_FAILURE(ScanJunk());
+        case TJob::Shred: {
+            const bool shred = job == TJob::Shred;
+            if (shred) ASSERT_NO_FATAL_FAILURE(MakeBigJunk());
+            ASSERT_NO_FATAL_FAILURE(ScanJunk(shred ? kSmallJunkFiles : kJunkFiles));
+            const std::vector<LRESULT> unticked = shred ? RowStates() : std::vector<LRESULT>{};
             // Ticked before the menu comes: the clicks are handled in turn.
             UserPress(kvn_, program_.Caption(L"btnScanResultsSelectAll"));
-            // Clean... opens its menu of ways; the second one deletes.
+            if (shred) ASSERT_NO_FATAL_FAILURE(NoteTicks(unticked));
+            // Clean... opens its menu of ways; the second one deletes, the third shreds.
             UserPress(kvn_, program_.Caption(L"btnScanResultsCleanAll"));
             {
                 HWND menu = kvn_.FindOtherWindow(20000, L"#32768");
                 ASSERT_TRUE(menu) << "no menu";
-                for (int i = 0; i < 2; ++i) ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+                for (int i = 0; i < (shred ? 3 : 2); ++i) ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
                 ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
             }
             ASSERT_NO_FATAL_FAILURE(AnswerByUser(L"btnYes"));
             break;
+        }
         case TJob::RegistryRemove:
             ASSERT_NO_FATAL_FAILURE(ScanRegistry());
             ASSERT_NO_FATAL_FAILURE(TickPlanted());
@@ -198,6 +206,8 @@ protected:
         cancel_ = kvn_.WaitForControl(program_.Caption(L"btnCancel").c_str(), 60000);
         ASSERT_TRUE(cancel_) << "no work window; page " << kvn_.Page() << ", notice \""
                              << kv::WideToAnsi(kvn_.MessageText()) << "\"";
+        // The stop must come while the big file's passes run: the shred holds it.
+        if (job == TJob::Shred) ASSERT_TRUE(WaitUntil([&] { return Held(big_); }, 60000)) << "no shred of the big file";
     }
     // Whether the unfinished archive (a temporary file beside it) is there.
     bool Writing() const {
@@ -212,9 +222,68 @@ protected:
     // The rows of the list on the page at a point.
     size_t RowsAt(POINT list) const { return kvn_.ListRows(kvn_.WindowAt(list.x, list.y), 1).size(); }
 
-    // Junk files in a folder of their own, scanned there alone; the result page shows.
-    void ScanJunk() {
-        for (int i = 0; i < kJunkFiles; ++i) data_.write(L"Junk\\j" + std::to_wstring(i) + L".tmp", "junk");
+    // A big junk file whose passes take far longer than a click: sized
+    // without writing it, its first chunk marked so that an overwrite shows.
+    void MakeBigJunk() {
+        kvtest::MakeSizedFile(big_, kBigSize);
+        kv::UniqueHandle file(::CreateFileW(big_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(file);
+        DWORD put = 0;
+        ASSERT_TRUE(::WriteFile(file.get(), kBigMark.data(), static_cast<DWORD>(kBigMark.size()), &put, nullptr));
+    }
+    // Whether another program holds the file (the shred opens it for itself alone).
+    static bool Held(const std::wstring& path) {
+        kv::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                            OPEN_EXISTING, 0, nullptr));
+        return !file && ::GetLastError() == ERROR_SHARING_VIOLATION;
+    }
+    // The big file cut part way: there at its length, its mark overwritten.
+    void ExpectBigCut() const {
+        kv::UniqueHandle file(
+            ::CreateFileW(big_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(file) << "the big file is gone";
+        LARGE_INTEGER size{};
+        ASSERT_TRUE(::GetFileSizeEx(file.get(), &size));
+        EXPECT_EQ(size.QuadPart, kBigSize);
+        std::string start(kBigMark.size(), '\0');
+        DWORD got = 0;
+        ASSERT_TRUE(::ReadFile(file.get(), start.data(), static_cast<DWORD>(start.size()), &got, nullptr));
+        EXPECT_NE(start, kBigMark) << "the big file was not overwritten";
+    }
+    // The check box of each row of the result list.
+    std::vector<LRESULT> RowStates() {
+        list_ = FindVisibleChild(main_, WC_LISTVIEWW);
+        std::vector<LRESULT> states;
+        const size_t rows = list_ ? kvn_.ListRows(list_, 1).size() : 0;
+        for (size_t i = 0; i < rows; ++i) states.push_back(State(static_cast<int>(i)));
+        return states;
+    }
+    // Each row's check box as Select all left it, by file name; every row changed.
+    void NoteTicks(const std::vector<LRESULT>& before) {
+        ASSERT_TRUE(list_);
+        const auto rows = kvn_.ListRows(list_, 1);
+        ASSERT_EQ(rows.size(), before.size());
+        ASSERT_TRUE(WaitUntil([&] {
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (State(static_cast<int>(i)) == before[i]) return false;
+            return true;
+        })) << "not every row was ticked";
+        for (size_t i = 0; i < rows.size(); ++i) ticks_[rows[i][0]] = State(static_cast<int>(i));
+    }
+    // The rows listed still ticked.
+    void ExpectStillTicked() const {
+        const auto rows = kvn_.ListRows(list_, 1);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            ASSERT_TRUE(ticks_.contains(rows[i][0])) << kv::WideToAnsi(rows[i][0]);
+            EXPECT_EQ(State(static_cast<int>(i)), ticks_.at(rows[i][0])) << kv::WideToAnsi(rows[i][0]);
+        }
+    }
+
+    // Junk files in a folder of their own (with the big one, when it is
+    // there), scanned there alone; the result page shows.
+    void ScanJunk(int files) {
+        for (int i = 0; i < files; ++i) data_.write(L"Junk\\j" + std::to_wstring(i) + L".tmp", "junk");
+        const LRESULT findings = files + (kvtest::PathExists(big_) ? 1 : 0);
         Click(Tile(40, 56));   // clean my computer
         Click(Tile(40, 20));   // junk files
         ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::Drives));
@@ -225,7 +294,7 @@ protected:
         ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::CleanOptions));
         kvn_.ClickAt(kNext.x, kNext.y, false);   // the scan runs inside this click
         ASSERT_TRUE(kvn_.WaitForPage(kvn::PageIndex(TPage::ScanResults), 120000));
-        ASSERT_TRUE(WaitUntil([&] { return kvn_.Query(kvn::TStateQuery::ResultRows) == kJunkFiles; }))
+        ASSERT_TRUE(WaitUntil([&] { return kvn_.Query(kvn::TStateQuery::ResultRows) == findings; }))
             << kvn_.Query(kvn::TStateQuery::ResultRows) << " findings";
     }
     // The junk files still on disk.
@@ -328,6 +397,11 @@ protected:
     std::wstring out_ = data_.mkdir(L"Out");
     static constexpr int kJunkFiles = 6000;
     std::wstring junk_ = kv::ExcludeTrailingBackslash(data_.mkdir(L"Junk"));
+    static constexpr int kSmallJunkFiles = 3;
+    static constexpr int64_t kBigSize = int64_t(1) << 30;
+    inline static const std::string kBigMark = std::string(65536, 'k');
+    std::wstring big_ = junk_ + L"\\big.tmp";
+    std::map<std::wstring, LRESULT> ticks_;   // the check box of each finding, ticked
     static constexpr int kDeadValues = 3000;
     kvtest::ScratchKey scratch_;
     std::wstring deadKey_ = scratch_.subkey() + L"\\Dead";
@@ -347,7 +421,7 @@ protected:
 // nothing of it stays or is recorded (a backup keeps the earlier archive
 // byte for byte, a split keeps no volume). A restore may have written some
 // files before the stop: its notice tells what happened, no more. A removal
-// stops between two items: what it did not reach stays, and its notice and
+// stops between two items, a shred inside its file: what it did not reach stays, and its notice and
 // list agree with the disk or the registry. The main window's close box
 // ends the program as a close does.
 TEST_P(KvnWorkStopByUser, OneUserActionStopsTheJob) {
@@ -360,8 +434,17 @@ TEST_P(KvnWorkStopByUser, OneUserActionStopsTheJob) {
     case TStop::CloseBox: UserClick(work, CloseBoxOf(work)); break;
     case TStop::Escape: UserKey(VK_ESCAPE); break;
     case TStop::MainCloseBox: UserClick(main_, kMainClose); break;
+    case TStop::SessionEnd:
+        EXPECT_EQ(kvtest::EndSessionOf(main_), FALSE) << "the end was not refused while the job runs";
+        break;
     }
-    if (c.how == TStop::MainCloseBox) {
+    // The window answers while the stop is carried out inside the big file.
+    if (c.job == TJob::Shred && c.how != TStop::MainCloseBox && c.how != TStop::SessionEnd) {
+        DWORD_PTR answer = 0;
+        EXPECT_NE(::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer), 0)
+            << "the main window does not answer";
+    }
+    if (c.how == TStop::MainCloseBox || c.how == TStop::SessionEnd) {
         EXPECT_NE(kvn_.WaitExit(30000), static_cast<DWORD>(STILL_ACTIVE)) << "the program did not end";
     } else {
         ASSERT_TRUE(WaitUntil([&] { return kvn_.MessageSign() > 0; }, 30000)) << "no notice came";
@@ -415,6 +498,26 @@ TEST_P(KvnWorkStopByUser, OneUserActionStopsTheJob) {
         EXPECT_EQ(kvn_.MessageSign(), 2) << "information";
         ASSERT_NO_FATAL_FAILURE(CloseNoticeByUser());
         EXPECT_TRUE(JunkListed() == left) << JunkListed().size() << " rows, " << left.size() << " files left";
+        return;
+    }
+    case TJob::Shred: {
+        // Stopped inside the big file: it stays, overwritten in part; what
+        // was not reached stays too, listed and ticked, and the notice names
+        // the big file. A close or the end of the session ends the program,
+        // telling nothing.
+        ASSERT_NO_FATAL_FAILURE(ExpectBigCut());
+        if (c.how == TStop::MainCloseBox || c.how == TStop::SessionEnd) return;
+        const std::set<std::wstring> left = JunkLeft();
+        const int total = kSmallJunkFiles + 1;
+        std::wstring text = program_.Message(L"sRemoveStoppedShredCut");
+        text.replace(text.find(L"%s"), 2, std::to_wstring(total - static_cast<int>(left.size())));
+        text.replace(text.find(L"%s"), 2, std::to_wstring(total));
+        text.replace(text.find(L"%s"), 2, big_);
+        EXPECT_EQ(Letters(kvn_.MessageText()), Letters(text)) << kv::WideToAnsi(kvn_.MessageText());
+        EXPECT_EQ(kvn_.MessageSign(), 2) << "information";
+        ASSERT_NO_FATAL_FAILURE(CloseNoticeByUser());
+        EXPECT_TRUE(JunkListed() == left) << JunkListed().size() << " rows, " << left.size() << " files left";
+        ExpectStillTicked();
         return;
     }
     case TJob::RegistryRemove: {
@@ -474,6 +577,11 @@ INSTANTIATE_TEST_SUITE_P(Stop, KvnWorkStopByUser,
                                            TStopCase{"RemoveCancel", TJob::Remove, TStop::CancelButton},
                                            TStopCase{"RemoveCloseBox", TJob::Remove, TStop::CloseBox},
                                            TStopCase{"RemoveEscape", TJob::Remove, TStop::Escape},
+                                           TStopCase{"ShredCancel", TJob::Shred, TStop::CancelButton},
+                                           TStopCase{"ShredCloseBox", TJob::Shred, TStop::CloseBox},
+                                           TStopCase{"ShredEscape", TJob::Shred, TStop::Escape},
+                                           TStopCase{"ShredMainCloseBox", TJob::Shred, TStop::MainCloseBox},
+                                           TStopCase{"ShredSessionEnd", TJob::Shred, TStop::SessionEnd},
                                            TStopCase{"RegistryRemoveCancel", TJob::RegistryRemove, TStop::CancelButton},
                                            TStopCase{"RegistryRemoveCloseBox", TJob::RegistryRemove, TStop::CloseBox},
                                            TStopCase{"RegistryRemoveEscape", TJob::RegistryRemove, TStop::Escape}),

@@ -25,6 +25,7 @@ TEST(SecureDelete, OverwritesEveryPassAndDeletes) {
         rising = rising && written > last && total == size * kShredPasses;
         last = written;
         ++calls;
+        return true;
     });
     EXPECT_EQ(r.Status, TShredStatus::Removed);
     EXPECT_TRUE(r.Removed());
@@ -47,7 +48,7 @@ TEST(SecureDelete, ReadOnlyHiddenAndEmptyFiles) {
 
     const std::wstring empty = dir.write(L"empty.txt", "");
     bool progressed = false;
-    r = SecureDeleteFile(empty, [&](uint64_t, uint64_t) { progressed = true; });
+    r = SecureDeleteFile(empty, [&](uint64_t, uint64_t) { return progressed = true; });
     EXPECT_EQ(r.Status, TShredStatus::Removed);
     EXPECT_FALSE(r.Overwritten);
     EXPECT_FALSE(progressed);
@@ -57,6 +58,53 @@ TEST(SecureDelete, ReadOnlyHiddenAndEmptyFiles) {
     EXPECT_EQ(SecureDeleteFile(dir / L"no folder\\missing.txt").Status, TShredStatus::NothingThere);
     EXPECT_EQ(SecureDeleteFile(dir.mkdir(L"folder")).Status, TShredStatus::NotRemoved);
     EXPECT_TRUE(kvtest::PathExists(dir / L"folder"));
+}
+
+// A stop ends the passes at the chunk it came after: the file stays at its
+// length with its attributes, overwritten in part. A stop after the last
+// chunk comes too late to keep anything: the file goes as asked.
+TEST(SecureDelete, AStopCutsThePassesAndKeepsTheFile) {
+    constexpr size_t kChunks = 3, kSize = kChunks * 65536;
+    struct TCase {
+        const char* name;
+        uint64_t stopAfter;   // chunks written when the progress says stop
+        bool stays;
+        int pattern;   // the first chunk's every byte afterwards, -1 random
+    };
+    const TCase cases[] = {
+        {"first chunk", 1, true, 0x00},
+        {"second pass", kChunks + 2, true, 0xFF},
+        {"last pass", kChunks * (kShredPasses - 1) + 1, true, -1},
+        {"after the last chunk", kChunks * kShredPasses, false, -1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtest::ScratchDir dir;
+        const std::string content = Bytes(kSize);
+        const std::wstring file = dir.write(L"big.iso", content);
+        ASSERT_TRUE(::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+        const DWORD attributes = Attributes(file);
+        uint64_t calls = 0;
+        const TShredResult r = SecureDeleteFile(file, [&](uint64_t, uint64_t) { return ++calls < c.stopAfter; });
+        EXPECT_EQ(calls, c.stopAfter) << "chunks written after the stop";
+        if (!c.stays) {
+            EXPECT_EQ(r.Status, TShredStatus::Removed);
+            EXPECT_FALSE(kvtest::PathExists(file));
+            continue;
+        }
+        EXPECT_EQ(r.Status, TShredStatus::Stopped);
+        EXPECT_FALSE(r.Removed());
+        EXPECT_FALSE(r.Overwritten);
+        EXPECT_EQ(r.Error, static_cast<DWORD>(ERROR_CANCELLED));
+        EXPECT_EQ(Attributes(file), attributes);   // put back
+        const std::string now = kvtest::ReadFileBytes(file);
+        ASSERT_EQ(now.size(), kSize);
+        EXPECT_NE(now.substr(0, 65536), content.substr(0, 65536));
+        if (c.pattern >= 0) {
+            EXPECT_EQ(now.substr(0, 65536), std::string(65536, static_cast<char>(c.pattern)));
+        }
+        ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
 }
 
 TEST(SecureDelete, FileInUseIsLeftWholeAndReported) {

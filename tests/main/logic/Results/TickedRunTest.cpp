@@ -73,6 +73,46 @@ TEST_F(TickedRun, StopEndsTheRunAfterTheCurrentFile) {
     ASSERT_EQ(store->Files().size(), 1u);
 }
 
+// A shred cut part way by a stop: its row stays ticked and counts for
+// nothing, the rows after it are not reached, and the run ends as stopped
+// naming the file, also when it was the last ticked row.
+TEST_F(TickedRun, AShredCutByAStopEndsTheRunAndNamesTheFile) {
+    for (const size_t cutRow : {size_t{1}, size_t{2}}) {
+        SCOPED_TRACE(cutRow);
+        const std::vector<std::wstring> paths = {dir.write(L"a.tmp", "aa"), dir.write(L"b.iso", "bbbb"),
+                                                 dir.write(L"c.tmp", "cc")};
+        VectorRows rows({{paths[0], true}, {paths[1], true}, {paths[2], true}});
+        const std::wstring cut = paths[cutRow];
+        TRemoveContext context;
+        context.Shred = [&](const std::wstring& path) {
+            if (path == cut) return TShredOutcome{TShredOutcome::TStatus::Stopped, ERROR_CANCELLED};
+            ::DeleteFileW(path.c_str());
+            return TShredOutcome{TShredOutcome::TStatus::Removed};
+        };
+        std::vector<TRemoveOutcome> outcomes;
+        std::int64_t counted = 0;
+        const TRemoveSummary summary =
+            RemoveTickedRows(rows, context, TRemoveAction::Shred, [&](size_t, const TRemoveResult& r) {
+                outcomes.push_back(r.Outcome);
+                counted += r.Items + r.Bytes;
+            });
+        EXPECT_TRUE(summary.Stopped);
+        EXPECT_EQ(summary.Cut, cut);
+        EXPECT_EQ(summary.Done, cutRow + 1);
+        EXPECT_EQ(summary.Deleted, cutRow);
+        ASSERT_FALSE(outcomes.empty());
+        EXPECT_EQ(outcomes.back(), TRemoveOutcome::ShredStopped);
+        EXPECT_EQ(counted, cutRow == 1 ? 1 + 2 : 1 + 2 + 1 + 4);
+        ASSERT_EQ(rows.rows.size(), 3 - cutRow);
+        for (const Row& row : rows.rows) {
+            EXPECT_TRUE(row.ticked);
+            EXPECT_TRUE(kvtest::PathExists(row.path));
+        }
+        EXPECT_EQ(rows.rows[0].path, cut);
+        for (const std::wstring& path : paths) ::DeleteFileW(path.c_str());
+    }
+}
+
 TEST(TickedRows, AnErrorInOneRowKeepsItAndTheRunGoesOn) {
     VectorRows rows({{L"a", true}, {L"b", true}, {L"c", true}});
     const TRunSummary summary = RunTickedRows(rows, [&](size_t i) {
