@@ -169,7 +169,7 @@ TEST_F(KvnRecovery, DamagedAndFailedRowsAreCountedAndNamedWithTheirReasonByUser)
     Answer(kvn, true);
     TShownNotice notice = TakeNotice(kvn);
     EXPECT_EQ(notice.icon, kStop);
-    EXPECT_TRUE(Has(notice.text, L"1 of the 3 ticked files were deleted for good; 2 were not."))
+    EXPECT_TRUE(Has(notice.text, L"1 of the 3 ticked files was deleted for good; 2 were not."))
         << kv::WideToUtf8(notice.text);
     EXPECT_TRUE(Has(notice.text, L"The row of \"" + folder + L"\" is damaged")) << kv::WideToUtf8(notice.text);
     EXPECT_TRUE(Has(notice.text, L"\"" + held + L"\" could not be deleted from the recovery store: " + reason + L"."))
@@ -186,7 +186,7 @@ TEST_F(KvnRecovery, DamagedAndFailedRowsAreCountedAndNamedWithTheirReasonByUser)
     Answer(kvn, true);
     notice = TakeNotice(kvn);
     EXPECT_EQ(notice.icon, kStop);
-    EXPECT_TRUE(Has(notice.text, L"1 of the 3 ticked files were restored; 2 were not.")) << kv::WideToUtf8(notice.text);
+    EXPECT_TRUE(Has(notice.text, L"1 of the 3 ticked files was restored; 2 were not.")) << kv::WideToUtf8(notice.text);
     EXPECT_TRUE(Has(notice.text, L"\"" + held + L"\" could not be restored: " + reason + L"."))
         << kv::WideToUtf8(notice.text);
     EXPECT_EQ(kvtest::ReadFileBytes(back), "stored");
