@@ -27,11 +27,7 @@ protected:
 };
 
 recovery::TRecoveryRunCount Count(size_t ticked, size_t done, bool stopped = false) {
-    recovery::TRecoveryRunCount count;
-    count.Ticked = ticked;
-    count.Done = done;
-    count.Stopped = stopped;
-    return count;
+    return {.Ticked = ticked, .Done = done, .Stopped = stopped};
 }
 
 }   // namespace
