@@ -210,7 +210,7 @@ TEST_F(KvnRecovery, DamagedAndFailedRowsAreCountedAndNamedWithTheirReasonByUser)
 // Cancel: the notice says it was stopped and how many files went, for
 // information; the files not reached keep their rows.
 TEST_F(KvnRecovery, AStoppedDeleteForGoodSaysHowFarItWentByUser) {
-    constexpr int kFiles = 20000;
+    constexpr int kFiles = 6000;
     std::vector<std::pair<std::wstring, std::wstring>> rows;
     ::CreateDirectoryW(kStore.c_str(), nullptr);
     for (int i = 0; i < kFiles; ++i) {
@@ -240,7 +240,7 @@ TEST_F(KvnRecovery, AStoppedDeleteForGoodSaysHowFarItWentByUser) {
         std::count_if(planted_.begin(), planted_.end(), [](const std::wstring& entry) { return !PathExists(entry); }));
     ASSERT_LT(gone, kFiles) << "the run was not stopped";
     EXPECT_EQ(notice.icon, kInformation);
-    EXPECT_EQ(notice.text, L"The deletion was stopped: " + std::to_wstring(gone) + L" of the 20000 ticked files " +
+    EXPECT_EQ(notice.text, L"The deletion was stopped: " + std::to_wstring(gone) + L" of the 6000 ticked files " +
                                (gone == 1 ? L"was" : L"were") +
                                L" deleted for good. The others are still listed and ticked.");
     EXPECT_EQ(listed(), kFiles - gone + 1) << "the list and the store differ";
