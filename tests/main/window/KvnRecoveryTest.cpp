@@ -1,9 +1,10 @@
 // The "RecoveryFiles" page of the real kvn.exe over a planted store: rows the
 // store does not act on are shown as damaged and counted apart, a stored
 // file that cannot be deleted or restored is named with the system's reason,
-// and a big store's page answers while it fills. The planted files, folders
-// and rows lie in the store folder of C: (where the program keeps them)
-// under names of this test's own, and go with the test.
+// a stopped "delete for good" tells how far it went, and a big store's page
+// answers while it fills. The planted files, folders and rows lie in the
+// store folder of C: (where the program keeps them) under names of this
+// test's own, and go with the test.
 #include <windows.h>
 
 #include <commctrl.h>
