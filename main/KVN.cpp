@@ -53,7 +53,9 @@ int RunProgram() {
     kvn::frmSplash->ShowFlat();
     kvn::ShowSplashStatus(kv::CurrentLanguage().GetMessage(L"sLoading"));
     app.Initialize();
-    kvn::ShowSplashStatus(kv::CurrentLanguage().GetMessage(L"sLoadingMainWindow"));
+    // Written as it stands in every language: the start log's readers look
+    // for this line.
+    kvn::ShowSplashStatus(L"Loading Main Window...");
     app.CreateForm<kvn::TfrmMain>();
     kvn::ShowSplashStatus(kv::CurrentLanguage().GetMessage(L"sLoading"));
     // The long-lived work windows, made once the main window shows (no job

@@ -2,10 +2,13 @@
 
 #include <windows.h>
 
+#include <unordered_set>
+
 #include "core/Functions.h"
 #include "core/Handles.h"
 #include "core/Strings.h"
 #include "logic/Backup/ZipHandle.h"
+#include "logic/Scans/ScanPaths.h"
 
 namespace kvn::backup {
 
@@ -63,6 +66,12 @@ std::vector<std::wstring> BuildBackupList(const std::vector<TSelection>& rows, c
             list.push_back(row.path);
         }
     }
+    // A selection may name a path twice (a folder added twice, a file inside
+    // a chosen folder): the archive and its counts hold each path once.
+    std::unordered_set<std::wstring> seen;
+    std::erase_if(list, [&seen](const std::wstring& path) {
+        return !seen.insert(ScanPathKey(kv::ExcludeTrailingBackslash(path))).second;
+    });
     return list;
 }
 

@@ -31,8 +31,9 @@ bool ListFolderRecursive(const std::wstring& folder, std::vector<std::wstring>& 
                          const std::function<bool()>& keepGoing, std::vector<TLeftOut>* unlisted = nullptr);
 
 // The rows in order: a folder row adds its contents (ListFolderRecursive), a
-// file row its path. A folder that cannot be walked adds nothing but its
-// entry in unlisted.
+// file row its path. Each path is listed once, where it first came (names
+// compared as Windows compares them). A folder that cannot be walked adds
+// nothing but its entry in unlisted.
 std::vector<std::wstring> BuildBackupList(const std::vector<TSelection>& rows, const std::function<bool()>& keepGoing,
                                           std::vector<TLeftOut>* unlisted = nullptr);
 

@@ -15,6 +15,7 @@
 #include "logic/Recovery/RecoveryStore.h"
 #include "logic/Results/TickedRun.h"
 #include "tools/JobProgress.h"
+#include "tools/Results/RecoveryNotice.h"
 #include "tools/ToolDialogs.h"
 #include "ui/BusyGuard.h"
 #include "ui/ControlHelpers.h"
@@ -288,32 +289,8 @@ std::wstring TRecoveryPage::DamagedText(size_t damaged, const std::wstring& firs
 
 namespace {
 
-// The notice that ends a run: how many of the ticked files were done and
-// how many not, then why not. Nothing when every one was done.
 void TellOutcome(TForm& form, const recovery::TRecoveryRunCount& count, bool restore) {
-    if (count.NotDone() == 0) return;
-    auto number = [](size_t n) { return kv::IntToStr(static_cast<long long>(n)); };
-    const std::wstring done = number(count.Done), ticked = number(count.Ticked), notDone = number(count.NotDone());
-    std::wstring told = restore ? Msg(L"RecoveryRestoredCount", {done, ticked, notDone})
-                                : Msg(L"RecoveryDeletedCount", {done, ticked, notDone});
-    auto add = [&told](const std::wstring& line) {
-        if (!line.empty()) told += L"\r\n" + line;
-    };
-    if (count.Damaged == 1) add(Msg(L"RecoveryRowDamaged", {count.FirstDamaged}));
-    if (count.Damaged > 1) add(Msg(L"RecoveryRowsDamaged", {number(count.Damaged), count.FirstDamaged}));
-    const std::wstring reason = kv::SystemErrorText(count.FirstError);
-    if (count.Failed == 1)
-        add(restore ? Msg(L"RecoverFileFailedReason", {count.FirstFailed, reason})
-                    : Msg(L"DeleteRecoveryFileFailed", {count.FirstFailed, reason}));
-    if (count.Failed > 1)
-        add(restore ? Msg(L"RecoverFilesFailedReason", {number(count.Failed), count.FirstFailed, reason})
-                    : Msg(L"DeleteRecoveryFilesFailed", {number(count.Failed), count.FirstFailed, reason}));
-    if (count.Kept) add(Msg(L"RecoverFileKept", {count.FirstKept}));
-    // Files the user chose to keep are no fault: told for information.
-    const TSign sign = count.Failed                     ? TSign::Error
-                       : count.Damaged || count.Stopped ? TSign::Warning
-                                                        : TSign::Information;
-    Notice(form, told, sign);
+    if (const TNotice notice = RecoveryRunNotice(count, restore); !notice.text.empty()) Notice(form, notice);
 }
 
 }   // namespace

@@ -257,7 +257,7 @@ std::vector<std::vector<std::wstring>> KvnProcess::ListRows(HWND list, int colum
     return rows;
 }
 
-void KvnProcess::ClickRowCheckBox(HWND list, int row) const {
+POINT KvnProcess::RowCheckBoxPoint(HWND list, int row) const {
     SendWaiting(list, LVM_ENSUREVISIBLE, row, FALSE);
     RemoteMemory memory(process_.get(), sizeof(LVHITTESTINFO) + sizeof(RECT));
     RECT bounds{LVIR_BOUNDS, 0, 0, 0};
@@ -265,25 +265,31 @@ void KvnProcess::ClickRowCheckBox(HWND list, int row) const {
     SendWaiting(list, LVM_GETITEMRECT, row, memory.Param());
     memory.Read(&bounds, sizeof(bounds));
     const int y = (bounds.top + bounds.bottom) / 2;
-    const LRESULT before = SendWaiting(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK);
     for (int x = bounds.left; x < bounds.left + 80; ++x) {
         LVHITTESTINFO hit{};
         hit.pt = {x, y};
         memory.Write(&hit, sizeof(hit));
         SendWaiting(list, LVM_SUBITEMHITTEST, 0, memory.Param());
         memory.Read(&hit, sizeof(hit));
-        if (hit.iItem != row || !(hit.flags & LVHT_ONITEMSTATEICON)) continue;
-        // Posted as the system posts input; the list view's own click
-        // handling must not wait on a sent message.
-        const LPARAM at = MAKELPARAM(x + 8, y);
-        ::PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        ::PostMessageW(list, WM_LBUTTONUP, 0, at);
-        for (int i = 0; i < 250 && SendWaiting(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK) == before; ++i)
-            ::Sleep(20);
-        EXPECT_NE(SendWaiting(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK), before) << "row " << row;
+        if (hit.iItem == row && (hit.flags & LVHT_ONITEMSTATEICON)) return {x + 8, y};
+    }
+    return {-1, -1};
+}
+
+void KvnProcess::ClickRowCheckBox(HWND list, int row) const {
+    const POINT at = RowCheckBoxPoint(list, row);
+    if (at.x < 0) {
+        ADD_FAILURE() << "no check box in row " << row;
         return;
     }
-    ADD_FAILURE() << "no check box in row " << row;
+    const LRESULT before = SendWaiting(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK);
+    // Posted as the system posts input; the list view's own click
+    // handling must not wait on a sent message.
+    ::PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    ::PostMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    for (int i = 0; i < 250 && SendWaiting(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK) == before; ++i)
+        ::Sleep(20);
+    EXPECT_NE(SendWaiting(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK), before) << "row " << row;
 }
 
 namespace {

@@ -96,7 +96,9 @@ public:
     // `columns` columns of each row (read through the program's memory, as
     // the list lives in its process).
     std::vector<std::vector<std::wstring>> ListRows(HWND list, int columns) const;
-    // A click on the check box of a row of such a list.
+    // A point in the check box of a row of such a list, brought into view
+    // ({-1, -1} when the row shows none), and a click there.
+    POINT RowCheckBoxPoint(HWND list, int row) const;
     void ClickRowCheckBox(HWND list, int row) const;
     // A click on the text of a row of such a list (it becomes the selected row).
     void ClickRow(HWND list, int row) const;

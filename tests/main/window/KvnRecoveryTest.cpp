@@ -1,9 +1,10 @@
 // The "RecoveryFiles" page of the real kvn.exe over a planted store: rows the
 // store does not act on are shown as damaged and counted apart, a stored
 // file that cannot be deleted or restored is named with the system's reason,
-// and a big store's page shows every row. The planted files, folders
-// and rows lie in the store folder of C: (where the program keeps them)
-// under names of this test's own, and go with the test.
+// a stopped "delete for good" tells how far it went, and a big
+// store's page shows every row. The planted files, folders and rows lie in
+// the store folder of C: (where the program keeps them) under names of this
+// test's own, and go with the test.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -30,7 +31,7 @@ using kvtest::PathExists;
 namespace {
 
 constexpr POINT kRestoreDeletedTile = Tile(40, 276);   // on the main menu
-constexpr LRESULT kExclamation = 3, kStop = 4;         // the message box's pictures
+constexpr LRESULT kInformation = 2, kExclamation = 3, kStop = 4;   // the message box's pictures
 const std::wstring kStore = kvn::RecoveryDatabaseFolder() + L"\\";
 const std::wstring kDamaged = L" (damaged row: its file is not in the recovery store)";
 
@@ -169,7 +170,7 @@ TEST_F(KvnRecovery, DamagedAndFailedRowsAreCountedAndNamedWithTheirReasonByUser)
     Answer(kvn, true);
     TShownNotice notice = TakeNotice(kvn);
     EXPECT_EQ(notice.icon, kStop);
-    EXPECT_TRUE(Has(notice.text, L"1 of the 3 ticked files were deleted for good; 2 were not."))
+    EXPECT_TRUE(Has(notice.text, L"1 of the 3 ticked files was deleted for good; 2 were not."))
         << kv::WideToUtf8(notice.text);
     EXPECT_TRUE(Has(notice.text, L"The row of \"" + folder + L"\" is damaged")) << kv::WideToUtf8(notice.text);
     EXPECT_TRUE(Has(notice.text, L"\"" + held + L"\" could not be deleted from the recovery store: " + reason + L"."))
@@ -186,7 +187,7 @@ TEST_F(KvnRecovery, DamagedAndFailedRowsAreCountedAndNamedWithTheirReasonByUser)
     Answer(kvn, true);
     notice = TakeNotice(kvn);
     EXPECT_EQ(notice.icon, kStop);
-    EXPECT_TRUE(Has(notice.text, L"1 of the 3 ticked files were restored; 2 were not.")) << kv::WideToUtf8(notice.text);
+    EXPECT_TRUE(Has(notice.text, L"1 of the 3 ticked files was restored; 2 were not.")) << kv::WideToUtf8(notice.text);
     EXPECT_TRUE(Has(notice.text, L"\"" + held + L"\" could not be restored: " + reason + L"."))
         << kv::WideToUtf8(notice.text);
     EXPECT_EQ(kvtest::ReadFileBytes(back), "stored");
@@ -262,6 +263,49 @@ TEST_F(KvnRecovery, RowsRestoringIntoTheStoreOrAlreadyBackAreDamagedAndSettledAt
     EXPECT_LT(ListViewRow(list, back + kDamaged), 0);
     EXPECT_LT(ListViewRow(list, back), 0);
     checkFiles();
+    ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(kvn.WaitExit(), 0u);
+}
+
+// A "delete for good" of many ticked files stopped by the user's click on
+// Cancel: the notice says it was stopped and how many files went, for
+// information; the files not reached keep their rows.
+TEST_F(KvnRecovery, AStoppedDeleteForGoodSaysHowFarItWentByUser) {
+    constexpr int kFiles = 6000;
+    std::vector<std::pair<std::wstring, std::wstring>> rows;
+    ::CreateDirectoryW(kStore.c_str(), nullptr);
+    for (int i = 0; i < kFiles; ++i) {
+        planted_.push_back(kStore + StoredName(i));
+        kvtest::WriteFileBytes(planted_.back(), "stored");
+        rows.emplace_back(StoredName(i), tree_.path() + L"f" + std::to_wstring(i) + L".tmp");
+    }
+    PlantRows(rows);
+
+    KvnProcess kvn(program_.path());
+    HWND list = OpenPage(kvn);
+    ASSERT_TRUE(list);
+    auto listed = [&] {   // the day row and the file rows
+        DWORD_PTR count = 0;
+        ::SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 60000, &count);
+        return static_cast<int>(count);
+    };
+    ASSERT_TRUE(WaitUntil([&] { return listed() == kFiles + 1; }, 120000)) << "not every row came";
+    UserPress(kvn, program_.Caption(L"btnSelectAllRecoveryFiles"));
+    UserPress(kvn, program_.Caption(L"btnDeleteRecoveryFiles"));
+    Answer(kvn, true);
+    HWND cancel = kvn.WaitForControl(program_.Caption(L"btnCancel").c_str(), 60000);
+    ASSERT_TRUE(cancel) << "no work window";
+    UserClickControl(cancel);
+    const TShownNotice notice = TakeNotice(kvn);
+    const int gone = static_cast<int>(
+        std::count_if(planted_.begin(), planted_.end(), [](const std::wstring& entry) { return !PathExists(entry); }));
+    ASSERT_LT(gone, kFiles) << "the run was not stopped";
+    EXPECT_EQ(notice.icon, kInformation);
+    EXPECT_EQ(notice.text, L"The deletion was stopped: " + std::to_wstring(gone) + L" of the 6000 ticked files " +
+                               (gone == 1 ? L"was" : L"were") +
+                               L" deleted for good. The others are still listed and ticked.");
+    EXPECT_EQ(listed(), kFiles - gone + 1) << "the list and the store differ";
+
     ::PostMessageW(kvn.MainWindow(), WM_CLOSE, 0, 0);
     EXPECT_EQ(kvn.WaitExit(), 0u);
 }

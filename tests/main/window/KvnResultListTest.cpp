@@ -319,11 +319,10 @@ TEST_F(KvnResultListBase, ShortcutAndFolderRowsCarryTheirIcons) {
     EXPECT_GE(kvn.RowImage(ResultList(kvn), row), 0);
 }
 
-// "Points to" sorts the broken shortcuts by their targets' text; the
-// shortcut with the longer target is the larger file, so an order by the
-// files' sizes reads the other way round. The list is first put in name
-// order (also the other way round), then "Points to" is clicked, both
-// through the system's input.
+// Two broken shortcuts whose names and file sizes both run against their
+// targets' text: a click on the Name header puts them in name order, and a
+// click on "Points to" turns them round (a sort by name or by size would
+// not). Both clicks go through the system's input; each sort is waited for.
 TEST_F(KvnResultListBase, PointsToClickedByUserSortsByTheTargetsText) {
     const std::wstring first = tree_ / L"gone\\a-target-named-far-longer-than-the-other-one.exe";
     const std::wstring second = tree_ / L"gone\\b.exe";

@@ -72,8 +72,10 @@ TEST_F(KvnWindow, StartWritesEightLogLinesAndMakesTheSettingsFile) {
     }
     std::vector<std::string> lines = Lines(kvtest::ReadFileBytes(program_ / L"log.txt"));
     ASSERT_EQ(lines.size(), 8u);
-    const std::wstring texts[8] = {program_.Message(L"sLoading"),  program_.Message(L"sLoadingMainWindow"), program_.Message(L"sLoading1"),
-                                   program_.Message(L"sLoading2"), program_.Message(L"sLoading3"),     program_.Message(L"sLoading4"),
+    // The second line is written as it stands in every language.
+    const std::wstring texts[8] = {program_.Message(L"sLoading"),  L"Loading Main Window...",
+                                   program_.Message(L"sLoading1"), program_.Message(L"sLoading2"),
+                                   program_.Message(L"sLoading3"), program_.Message(L"sLoading4"),
                                    program_.Message(L"sLoading5"), program_.Message(L"sLoading")};
     for (size_t i = 0; i < 8; ++i) {
         const std::string& line = lines[i];
@@ -209,7 +211,7 @@ TEST_F(KvnWindow, MissingLanguageFileIsToldOnceAndShowsKeysAndNames) {
     EXPECT_EQ(kvn.Title(), L"sModCleanMyComputer");
     std::vector<std::string> lines = Lines(kvtest::ReadFileBytes(program_ / L"log.txt"));
     ASSERT_EQ(lines.size(), 8u);
-    EXPECT_EQ(lines[1].substr(10), "sLoadingMainWindow");
+    EXPECT_EQ(lines[1].substr(10), "Loading Main Window...");
     EXPECT_EQ(lines[2].substr(10), "sLoading1");
 }
 
@@ -223,6 +225,9 @@ TEST_F(KvnWindow, LanguageNamedBeyondAsciiIsReadAndARefusedNameIsTold) {
         EXPECT_EQ(WindowText(kvn.MainWindow()), L"Syst\u00E8me Keelhaven 2");
         EXPECT_EQ(kvn.FindOtherWindow(500), nullptr) << "nothing to tell";
     }
+    std::vector<std::string> lines = Lines(kvtest::ReadFileBytes(program_ / L"log.txt"));
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[1].substr(10), "Loading Main Window...") << "the same in every language";
     kvtest::WriteFileBytes(program_ / L"kv.ini", kv::WideToAnsi(L"[General]\r\nLang=..\\Fran\u00E7ais\r\n"));
     KvnProcess kvn(program_.path());
     HWND box = kvn.FindOtherWindow(60000, L"#32770");

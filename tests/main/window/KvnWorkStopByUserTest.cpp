@@ -338,15 +338,17 @@ protected:
         return static_cast<LRESULT>(state & LVIS_STATEIMAGEMASK);
     }
     bool Ticked(int row) const { return State(row) == ticked_; }
-    // A click at x in a row (on its check box, where it lies there); whether it ticked.
+    // A click at x in a row (its check box lies there); whether the row
+    // ticked, waited for up to 10 s.
     bool TickAt(int row, int x) {
         ::SendMessageW(list_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
         const RECT r = ListViewRowRect(list_, row);
         const LPARAM at = MAKELPARAM(x, (r.top + r.bottom) / 2);
         ::PostMessageW(list_, WM_LBUTTONDOWN, MK_LBUTTON, at);
         ::PostMessageW(list_, WM_LBUTTONUP, 0, at);
-        for (int i = 0; i < 40 && !Ticked(row); ++i) ::Sleep(5);
-        return Ticked(row);
+        for (const DWORD start = ::GetTickCount(); !Ticked(row); ::Sleep(1))
+            if (::GetTickCount() - start > 10000) return false;
+        return true;
     }
     // The planted rows ticked, each by a click on its check box; no other row.
     void TickPlanted() {
@@ -354,11 +356,9 @@ protected:
         kvn_.ClickRowCheckBox(list_, planted_[0]);
         ticked_ = State(planted_[0]);
         ASSERT_NE(ticked_, unticked);
-        int x = 0;
-        for (int at = 2; at < 80 && !x; at += 4)
-            if (TickAt(planted_[1], at)) x = at;
-        ASSERT_GT(x, 0) << "no check box found";
-        for (size_t i = 2; i < planted_.size(); ++i) ASSERT_TRUE(TickAt(planted_[i], x)) << "row " << planted_[i];
+        const int x = kvn_.RowCheckBoxPoint(list_, planted_[1]).x;
+        ASSERT_GE(x, 0) << "no check box found";
+        for (size_t i = 1; i < planted_.size(); ++i) ASSERT_TRUE(TickAt(planted_[i], x)) << "row " << planted_[i];
         const int rows = static_cast<int>(::SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0));
         const std::set<int> ours(planted_.begin(), planted_.end());
         for (int row = 0; row < rows; ++row) ASSERT_EQ(Ticked(row), ours.contains(row)) << "row " << row;

@@ -110,6 +110,46 @@ TEST(BackupList, UnreadableFolderAddsNothingAndStopEndsTheWalk) {
     EXPECT_LT(list.size(), 4u);
 }
 
+// A selection that names a path twice lists it once, where it first came.
+TEST(BackupList, EachPathOnceAsWindowsComparesNames) {
+    Tree t;
+    const std::vector<std::wstring> walk = BuildBackupList({{t.docs, TSelectionKind::Folder}}, {});
+    ASSERT_EQ(walk.size(), 4u);
+    std::vector<std::wstring> docsThenLoose = walk;
+    docsThenLoose.push_back(t.loose);
+    std::vector<std::wstring> subFirst = {t.b};
+    for (const std::wstring& p : walk)
+        if (p != t.b) subFirst.push_back(p);
+    const auto folder = [](const std::wstring& p) { return TSelection{p, TSelectionKind::Folder}; };
+    const auto file = [](const std::wstring& p) { return TSelection{p, TSelectionKind::File}; };
+    struct Case {
+        const char* name;
+        std::vector<TSelection> rows;
+        std::vector<std::wstring> list;
+    } cases[] = {
+        {"folder twice", {folder(t.docs), folder(t.docs), file(t.loose)}, docsThenLoose},
+        {"a file in a chosen folder", {folder(t.docs), file(t.a), file(t.loose)}, docsThenLoose},
+        {"other case, trailing backslash",
+         {folder(t.docs), folder(kv::LowerCase(t.docs) + L"\\"), file(t.loose)},
+         docsThenLoose},
+        {"a file twice", {file(t.loose), file(kv::UpperCase(t.loose))}, {t.loose}},
+        {"a subfolder before its folder", {folder(t.docs + L"\\Sub"), folder(t.docs)}, subFirst},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BuildBackupList(c.rows, {}), c.list) << c.name;
+
+    // The archive, its count and its path list hold each path once, at every backup into it.
+    const std::wstring zip = t.dir.mkdir(L"Store") + L"\\twice.zip";
+    for (int run = 1; run <= 2; ++run) {
+        const TArchiveResult r = Write(BuildBackupList(cases[1].rows, {}), zip);
+        ASSERT_EQ(r.outcome, TOutcome::Done) << r.error;
+        EXPECT_EQ(r.added, docsThenLoose.size()) << "run " << run;
+        const TPathListResult read = ReadBackupPathList(zip, L"");
+        ASSERT_TRUE(read.ok) << read.error;
+        EXPECT_EQ(read.paths, docsThenLoose) << "run " << run;
+        EXPECT_EQ(PlanRestore(read.paths).targets.size(), docsThenLoose.size());
+    }
+}
+
 TEST(BackupList, DefaultNamesAndDriveParts) {
     Tree t;
     struct Case {
