@@ -1,6 +1,7 @@
 // Start-to-stop benchmark: each long job of the real program started with a
 // click through the system's input, as a user starts it, on big inputs (a
-// tree of 40,000 small files, a 2 GB file). Per kind it prints the time from
+// tree of 40,000 small files, a 2 GB file, a 1.5 GB file to shred, 20,000
+// junk files packed). Per kind it prints the time from
 // the click to the work window shown, the longest round trip of a probe
 // message to the main window from the click until the job ended (Cancel
 // included), and the time from a click on the work window's Cancel, given
@@ -9,7 +10,8 @@
 // is checked and printed. The data lies in C:\kvbench\starts (scripts/bench.sh
 // makes the tree and the big file once); the program runs from a copy of the
 // built program folder.
-//   starts_bench.exe [KIND...]   kinds: backup split combine restore (all when none)
+//   starts_bench.exe [KIND...]   kinds: backup pack split combine restore
+//                                ftp-backup ftp-restore shred (all when none)
 #include <windows.h>
 
 #include <commctrl.h>
@@ -50,6 +52,9 @@ const std::wstring kBig = kData + L"big.bin";           // 2 GB
 const std::wstring kSet = kData + L"set\\";             // the 2 GB file split, made once
 const std::wstring kStore = kData + L"store\\";         // archives, volumes, combined files
 const std::wstring kEarlier = kData + L"earlier.zip";   // an archive made once, copied over the target
+const std::wstring kJunk = kData + L"junk";             // 20,000 junk files for the pack
+const std::wstring kShred = kData + L"shred";           // made anew at each run
+constexpr std::int64_t kShredSize = std::int64_t(1536) << 20;
 constexpr int kTreeFiles = 40000;
 constexpr std::int64_t kBigSize = std::int64_t(2) << 30;
 constexpr std::int64_t kVolume = 100 << 20;
@@ -176,7 +181,8 @@ public:
         const double click = Now();
         startClick();
         HWND cancel = nullptr;
-        while (Now() - click < 600 && !(cancel = WorkCancel()) && kvn_.MessageSign() == 0) ::Sleep(2);
+        // A box (a question, a notice) is no work window.
+        while (Now() - click < 600 && kvn_.MessageSign() == 0 && !(cancel = WorkCancel())) ::Sleep(2);
         if (!cancel) {
             run.pause = probe.Stop();
             run.ranOut = true;
@@ -341,6 +347,122 @@ TRun Restore(TBench& b) {
     return run;
 }
 
+// A file scan (junk files, old files) of one folder alone; the result page
+// shows its findings.
+constexpr POINT kJunkFiles = Tile(40, 20), kOldFiles = Tile(40, 114);
+bool ScanIn(TBench& b, POINT tool, const std::wstring& folder) {
+    b.Click(Tile(40, 56));   // clean my computer
+    b.Click(tool);
+    Press(b.kvn(), b.Caption(L"btnClearAllPaths"), true);
+    Press(b.kvn(), b.Caption(L"btnAddScanDrive"));
+    if (!b.kvn().ChooseInFolderBrowser(folder)) return false;
+    b.Click(kNext);
+    b.Click(kNext, false);   // the scan runs inside this click
+    return b.kvn().WaitForPage(kvn::PageIndex(kvn::TPage::ScanResults), 600000) &&
+           WaitUntil([&] { return b.kvn().Query(kvn::TStateQuery::ResultRows) > 0; }, 60000);
+}
+
+TRun Pack(TBench& b) {
+    const std::wstring zip = kStore + L"pack.zip";
+    ::DeleteFileW(zip.c_str());
+    if (!ScanIn(b, kOldFiles, kJunk)) return {.left = "the scan did not show its findings"};
+    const LRESULT found = b.kvn().Query(kvn::TStateQuery::ResultRows);
+    Press(b.kvn(), b.Caption(L"btnScanResultsSelectAll"), true);
+    Press(b.kvn(), b.Caption(L"btnScanResultsPack"), false);
+    HWND box = b.kvn().WaitWindowTitled(b.Caption(L"ZipOpenDialog"));
+    if (!box) return {.left = "no file box for the archive"};
+    ::SendMessageW(FindVisibleChild(box, L"Edit"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(zip.c_str()));
+    // Over within a second or two: Cancel as soon as the work window shows.
+    TRun run = b.Measure([&] { UserClickControl(::GetDlgItem(box, IDOK)); }, 0);
+    run.left = std::to_string(found) + " findings ticked; archive " + (kv::FileExists(zip) ? "THERE" : "not there") +
+               ", junk files " + std::to_string(CountFiles(kJunk));
+    return run;
+}
+
+bool WriteZeros(const std::wstring& path, std::int64_t size) {
+    kv::UniqueHandle h(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    if (!h) return false;
+    std::vector<char> block(8 << 20, 'z');
+    for (std::int64_t done = 0; done < size;) {
+        DWORD put = 0;
+        const DWORD want = static_cast<DWORD>(std::min<std::int64_t>(block.size(), size - done));
+        if (!::WriteFile(h.get(), block.data(), want, &put, nullptr) || put == 0) return false;
+        done += put;
+    }
+    return true;
+}
+
+TRun Shred(TBench& b) {
+    RemoveFolder(kShred);
+    ::CreateDirectoryW(kShred.c_str(), nullptr);
+    if (!WriteZeros(kShred + L"\\big.tmp", kShredSize)) return {.left = "cannot write the file to shred"};
+    for (int i = 0; i < 3; ++i) WriteZeros(kShred + L"\\small" + std::to_wstring(i) + L".tmp", 4096);
+    if (!ScanIn(b, kJunkFiles, kShred)) return {.left = "the scan did not show its findings"};
+    Press(b.kvn(), b.Caption(L"btnScanResultsSelectAll"), true);
+    Press(b.kvn(), b.Caption(L"btnScanResultsCleanAll"), true);
+    HWND menu = b.kvn().FindOtherWindow(20000, L"#32768");
+    if (!menu) return {.left = "no Clean menu"};
+    for (int i = 0; i <= 2; ++i) ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);   // the third way: shred
+    ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    HWND yes = b.kvn().WaitForControl(b.Caption(L"btnYes").c_str());
+    if (!yes) return {.left = "no question before the shred"};
+    TRun run = b.Measure([&] { UserClickControl(yes); });
+    run.left = "files left " + std::to_string(CountFiles(kShred)) + " of 4";
+    RemoveFolder(kShred);
+    return run;
+}
+
+// The loopback FTP server scripts/bench.sh started: its port.
+std::wstring FtpPort() {
+    std::string port = Bytes(kvbench::BenchDir() + L"..\\bench-ftp\\port");
+    return kv::Utf8ToWide(port);
+}
+
+void FtpBackupClicks(TBench& b, const std::function<void(POINT)>& click) {
+    b.Click(Tile(40, 166));    // back up your data
+    b.Click(Tile(40, 40));     // back up files
+    b.Click(Tile(292, 40));    // to an FTP server
+    b.Click(kBackUp, false);   // add a folder
+    if (!b.kvn().ChooseInFolderBrowser(kTree)) std::printf("the folder browser did not choose the tree\n");
+    b.Click(kNext);
+    auto field = [](int top, int width) { return On(8 + 120, 8 + top, width, 21); };
+    b.Type(field(36, 190), L"127.0.0.1");
+    b.Type(On(8 + 362, 8 + 36, 60, 21), FtpPort());
+    b.Type(field(64, 302), L"/");
+    b.Type(field(92, 190), L"backup");
+    b.Type(field(120, 190), L"s3cret!");
+    click(kBackUp);
+}
+
+TRun FtpBackup(TBench& b) {
+    TRun run;
+    FtpBackupClicks(b, [&](POINT p) { run = b.Measure([&] { UserClick(b.Main(), p); }); });
+    run.left = "server folder: " + std::to_string(CountFiles(kvbench::BenchDir() + L"..\\bench-ftp\\root")) + " files";
+    return run;
+}
+
+TRun FtpRestore(TBench& b) {
+    FtpBackupClicks(b, [&](POINT p) {
+        UserClick(b.Main(), p);
+        WaitUntil([&] { return b.kvn().MessageSign() > 0; }, 600000);
+        b.CloseNotice();
+    });
+    const std::wstring aside = kData + L"tree-aside";
+    if (!::MoveFileW(kTree.c_str(), aside.c_str())) return {.left = "cannot move the tree aside"};
+    for (int i = 0; i < 3 && b.kvn().Page() != kvn::PageIndex(kvn::TPage::BackupRestore); ++i) b.Click(kBack);
+    b.Click(Tile(292, 40));               // restore a backup
+    b.Click(On(16, 294 + 24, 200, 16));   // the FTP backup just made
+    // It asks first; the Yes starts the job.
+    UserClick(b.Main(), On(429, 384, 110, 22));
+    HWND yes = b.kvn().WaitForControl(b.Caption(L"btnYes").c_str(), 600000);
+    if (!yes) return {.left = "no question before the FTP restore"};
+    TRun run = b.Measure([&] { UserClickControl(yes); });
+    run.left = "files restored " + std::to_string(CountFiles(kTree)) + " of " + std::to_string(kTreeFiles);
+    RemoveFolder(kTree);
+    ::MoveFileW(aside.c_str(), kTree.c_str());
+    return run;
+}
+
 void Print(const char* kind, const TRun& r) {
     const bool windowMet = r.window >= 0 && r.window <= kGoalWindow;
     const bool pauseMet = r.pause < kGoalPause;
@@ -357,11 +479,15 @@ void Print(const char* kind, const TRun& r) {
 
 int wmain(int argc, wchar_t** argv) {
     const std::map<std::wstring, TRun (*)(TBench&)> kinds{
-        {L"backup", Backup}, {L"split", Split}, {L"combine", Combine}, {L"restore", Restore}};
+        {L"backup", Backup},          {L"pack", Pack},       {L"split", Split},
+        {L"combine", Combine},        {L"restore", Restore}, {L"ftp-backup", FtpBackup},
+        {L"ftp-restore", FtpRestore}, {L"shred", Shred}};
     std::vector<std::wstring> wanted;
     for (int i = 1; i < argc; ++i) wanted.push_back(argv[i]);
-    if (wanted.empty()) wanted = {L"backup", L"restore", L"split", L"combine"};
-    if (CountFiles(kTree) != kTreeFiles || SizeOf(kBig) != kBigSize || SizeOf(kEarlier) <= 0) {
+    if (wanted.empty())
+        wanted = {L"backup", L"pack", L"split", L"combine", L"restore", L"ftp-backup", L"ftp-restore", L"shred"};
+    if (CountFiles(kTree) != kTreeFiles || SizeOf(kBig) != kBigSize || SizeOf(kEarlier) <= 0 ||
+        CountFiles(kJunk) == 0) {
         std::printf("the bench data is missing (scripts/bench.sh starts makes it)\n");
         return 2;
     }
