@@ -175,14 +175,16 @@ public:
 
     // The click that starts the job, then the measures; Cancel about
     // cancelAfter seconds after the work window showed.
-    TRun Measure(const std::function<void()>& startClick, double cancelAfter = kCancelAfter) {
+    TRun Measure(const std::function<void()>& startClick, double cancelAfter = kCancelAfter, HWND startBox = nullptr) {
         TRun run;
         TProbe probe(main_);
         const double click = Now();
         startClick();
         HWND cancel = nullptr;
         // A box (a question, a notice) is no work window.
-        while (Now() - click < 600 && kvn_.MessageSign() == 0 && !(cancel = WorkCancel())) ::Sleep(2);
+        // The question whose Yes started the job counts until it is gone.
+        auto boxUp = [&] { return kvn_.MessageSign() > 0 && !(startBox && ::IsWindow(startBox)); };
+        while (Now() - click < 600 && !boxUp() && !(cancel = WorkCancel())) ::Sleep(2);
         if (!cancel) {
             run.pause = probe.Stop();
             run.ranOut = true;
@@ -406,7 +408,7 @@ TRun Shred(TBench& b) {
     ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
     HWND yes = b.kvn().WaitForControl(b.Caption(L"btnYes").c_str());
     if (!yes) return {.left = "no question before the shred"};
-    TRun run = b.Measure([&] { UserClickControl(yes); });
+    TRun run = b.Measure([&] { UserClickControl(yes); }, kCancelAfter, ::GetAncestor(yes, GA_ROOT));
     run.left = "files left " + std::to_string(CountFiles(kShred)) + " of 4";
     RemoveFolder(kShred);
     return run;
@@ -456,7 +458,7 @@ TRun FtpRestore(TBench& b) {
     UserClick(b.Main(), On(429, 384, 110, 22));
     HWND yes = b.kvn().WaitForControl(b.Caption(L"btnYes").c_str(), 600000);
     if (!yes) return {.left = "no question before the FTP restore"};
-    TRun run = b.Measure([&] { UserClickControl(yes); });
+    TRun run = b.Measure([&] { UserClickControl(yes); }, kCancelAfter, ::GetAncestor(yes, GA_ROOT));
     run.left = "files restored " + std::to_string(CountFiles(kTree)) + " of " + std::to_string(kTreeFiles);
     RemoveFolder(kTree);
     ::MoveFileW(aside.c_str(), kTree.c_str());
@@ -492,18 +494,19 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     const std::wstring bin = kvbench::BenchDir() + L"..\\bin\\";
-    RemoveFolder(kv::ExcludeTrailingBackslash(kProgram));
-    if (!kvbench::CopyTree(bin, kProgram)) {
-        std::wprintf(L"cannot copy the program folder %ls\n", bin.c_str());
-        return 2;
-    }
     ::CreateDirectoryW(kStore.c_str(), nullptr);
-    if (!PrepareSet()) return 2;
     bool allMet = true;
     for (const std::wstring& kind : wanted) {
         const auto found = kinds.find(kind);
         if (found == kinds.end()) {
             std::wprintf(L"no kind %ls\n", kind.c_str());
+            return 2;
+        }
+        // Each kind in a fresh copy of the program: nothing of the last kind's
+        // settings (scan folders, quick navigation) changes where it clicks.
+        RemoveFolder(kv::ExcludeTrailingBackslash(kProgram));
+        if (!kvbench::CopyTree(bin, kProgram) || !PrepareSet()) {
+            std::wprintf(L"cannot copy the program folder %ls\n", bin.c_str());
             return 2;
         }
         TBench bench;
