@@ -167,10 +167,12 @@ public:
     std::wstring Caption(const wchar_t* component) const { return texts_.GetComponentText(component, L"Caption"); }
 
     // The work window's Cancel: a visible control so captioned in a window of
-    // the program other than the main window.
-    HWND WorkCancel() const {
+    // the program other than the main window and the box the job started from
+    // (a file box has a Cancel too).
+    HWND WorkCancel(HWND startBox) const {
         HWND c = kvn_.WaitForControl(Caption(L"btnCancel").c_str(), 0);
-        return c && ::GetAncestor(c, GA_ROOT) != main_ ? c : nullptr;
+        const HWND root = c ? ::GetAncestor(c, GA_ROOT) : nullptr;
+        return root && root != main_ && root != startBox ? c : nullptr;
     }
 
     // The click that starts the job, then the measures; Cancel about
@@ -184,7 +186,7 @@ public:
         // A box (a question, a notice) is no work window.
         // The question whose Yes started the job counts until it is gone.
         auto boxUp = [&] { return kvn_.MessageSign() > 0 && !(startBox && ::IsWindow(startBox)); };
-        while (Now() - click < 600 && !boxUp() && !(cancel = WorkCancel())) ::Sleep(2);
+        while (Now() - click < 600 && !boxUp() && !(cancel = WorkCancel(startBox))) ::Sleep(2);
         if (!cancel) {
             run.pause = probe.Stop();
             run.ranOut = true;
@@ -209,7 +211,8 @@ public:
         }
         ::Sleep(300);   // the window after the stop counts too
         run.pause = probe.Stop();
-        WaitUntil([&] { return kvn_.MessageSign() > 0; }, 60000);
+        WaitUntil([&] { return kvn_.MessageSign() > 0; },
+                  5000);   // a stopped pack tells nothing; the others tell at once
         run.notice = kvn_.MessageText();
         CloseNotice();
         return run;
@@ -326,6 +329,23 @@ TRun Backup(TBench& b) {
     return run;
 }
 
+// A restore with the tree moved aside, so that it writes every file anew:
+// the backup just made is chosen in the restore page's list whose top is
+// listTop, `restore` starts and measures the job; the tree comes back after.
+TRun RestoreAside(TBench& b, int listTop, const std::function<TRun()>& restore) {
+    const std::wstring aside = kData + L"tree-aside";
+    if (!::MoveFileW(kTree.c_str(), aside.c_str())) return {.left = "cannot move the tree aside"};
+    for (int i = 0; i < 3 && b.kvn().Page() != kvn::PageIndex(kvn::TPage::BackupRestore); ++i) b.Click(kBack);
+    b.Click(Tile(292, 40));                   // restore a backup
+    b.Click(On(16, listTop + 24, 200, 16));   // the backup just made
+    TRun run = restore();
+    if (run.left.empty())
+        run.left = "files restored " + std::to_string(CountFiles(kTree)) + " of " + std::to_string(kTreeFiles);
+    RemoveFolder(kTree);
+    ::MoveFileW(aside.c_str(), kTree.c_str());
+    return run;
+}
+
 TRun Restore(TBench& b) {
     // A whole backup of the tree first, then the tree moved aside: the
     // restore writes every file anew.
@@ -336,15 +356,7 @@ TRun Restore(TBench& b) {
         WaitUntil([&] { return b.kvn().MessageSign() > 0; }, 600000);
         b.CloseNotice();
     });
-    const std::wstring aside = kData + L"tree-aside";
-    if (!::MoveFileW(kTree.c_str(), aside.c_str())) return {.left = "cannot move the tree aside"};
-    for (int i = 0; i < 3 && b.kvn().Page() != kvn::PageIndex(kvn::TPage::BackupRestore); ++i) b.Click(kBack);
-    b.Click(Tile(292, 40));              // restore a backup
-    b.Click(On(16, 26 + 24, 200, 16));   // the backup just made
-    TRun run = b.Measure([&] { UserClick(b.Main(), On(429, 131, 110, 22)); });
-    run.left = "files restored " + std::to_string(CountFiles(kTree)) + " of " + std::to_string(kTreeFiles);
-    RemoveFolder(kTree);
-    ::MoveFileW(aside.c_str(), kTree.c_str());
+    TRun run = RestoreAside(b, 26, [&] { return b.Measure([&] { UserClick(b.Main(), On(429, 131, 110, 22)); }); });
     ::DeleteFileW(zip.c_str());
     return run;
 }
@@ -364,9 +376,26 @@ bool ScanIn(TBench& b, POINT tool, const std::wstring& folder) {
            WaitUntil([&] { return b.kvn().Query(kvn::TStateQuery::ResultRows) > 0; }, 60000);
 }
 
+// The old-files scan judges by the last access: the reads of an earlier
+// pack made the junk files new again, so they are made old before each run.
+bool MakeOld(const std::wstring& folder) {
+    SYSTEMTIME st{.wYear = 2001, .wMonth = 1, .wDay = 1, .wHour = 12};
+    FILETIME old{};
+    ::SystemTimeToFileTime(&st, &old);
+    std::vector<std::wstring> names;
+    kv::ListFilesByMask(folder, L"*.tmp", names);
+    for (const std::wstring& name : names) {
+        kv::UniqueHandle h(::CreateFileW((folder + L"\\" + name).c_str(), FILE_WRITE_ATTRIBUTES,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!h || !::SetFileTime(h.get(), nullptr, &old, &old)) return false;
+    }
+    return !names.empty();
+}
+
 TRun Pack(TBench& b) {
     const std::wstring zip = kStore + L"pack.zip";
     ::DeleteFileW(zip.c_str());
+    if (!MakeOld(kJunk)) return {.left = "cannot make the junk files old"};
     if (!ScanIn(b, kOldFiles, kJunk)) return {.left = "the scan did not show its findings"};
     const LRESULT found = b.kvn().Query(kvn::TStateQuery::ResultRows);
     Press(b.kvn(), b.Caption(L"btnScanResultsSelectAll"), true);
@@ -374,10 +403,11 @@ TRun Pack(TBench& b) {
     HWND box = b.kvn().WaitWindowTitled(b.Caption(L"ZipOpenDialog"));
     if (!box) return {.left = "no file box for the archive"};
     ::SendMessageW(FindVisibleChild(box, L"Edit"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(zip.c_str()));
-    // Over within a second or two: Cancel as soon as the work window shows.
-    TRun run = b.Measure([&] { UserClickControl(::GetDlgItem(box, IDOK)); }, 0);
+    // The file box has a Cancel of its own: it is no work window.
+    TRun run = b.Measure([&] { UserClickControl(::GetDlgItem(box, IDOK)); }, kCancelAfter, box);
     run.left = std::to_string(found) + " findings ticked; archive " + (kv::FileExists(zip) ? "THERE" : "not there") +
                ", junk files " + std::to_string(CountFiles(kJunk));
+    ::DeleteFileW(zip.c_str());
     return run;
 }
 
@@ -449,20 +479,13 @@ TRun FtpRestore(TBench& b) {
         WaitUntil([&] { return b.kvn().MessageSign() > 0; }, 600000);
         b.CloseNotice();
     });
-    const std::wstring aside = kData + L"tree-aside";
-    if (!::MoveFileW(kTree.c_str(), aside.c_str())) return {.left = "cannot move the tree aside"};
-    for (int i = 0; i < 3 && b.kvn().Page() != kvn::PageIndex(kvn::TPage::BackupRestore); ++i) b.Click(kBack);
-    b.Click(Tile(292, 40));               // restore a backup
-    b.Click(On(16, 294 + 24, 200, 16));   // the FTP backup just made
-    // It asks first; the Yes starts the job.
-    UserClick(b.Main(), On(429, 384, 110, 22));
-    HWND yes = b.kvn().WaitForControl(b.Caption(L"btnYes").c_str(), 600000);
-    if (!yes) return {.left = "no question before the FTP restore"};
-    TRun run = b.Measure([&] { UserClickControl(yes); }, kCancelAfter, ::GetAncestor(yes, GA_ROOT));
-    run.left = "files restored " + std::to_string(CountFiles(kTree)) + " of " + std::to_string(kTreeFiles);
-    RemoveFolder(kTree);
-    ::MoveFileW(aside.c_str(), kTree.c_str());
-    return run;
+    return RestoreAside(b, 294, [&] {
+        // It asks first; the Yes starts the job.
+        UserClick(b.Main(), On(429, 384, 110, 22));
+        HWND yes = b.kvn().WaitForControl(b.Caption(L"btnYes").c_str(), 600000);
+        if (!yes) return TRun{.left = "no question before the FTP restore"};
+        return b.Measure([&] { UserClickControl(yes); }, kCancelAfter, ::GetAncestor(yes, GA_ROOT));
+    });
 }
 
 void Print(const char* kind, const TRun& r) {
