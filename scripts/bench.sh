@@ -16,6 +16,14 @@
 #                                 taking turns, and the longest pause of the window;
 #                                 then Cancel 2 s into a backup of 40,000 of them
 #                                 and 2 s into its writing: how soon the job ends
+#   scripts/bench.sh starts [KIND...] -> the real program's long jobs started by a
+#                                 click through the system's input (backup and
+#                                 restore of 40,000 files, local and FTP, Pack of
+#                                 20,000 findings, split and combine of a 2 GB
+#                                 file, shred of 1.5 GB): per kind the time to the work window,
+#                                 the longest pause of the window and how soon
+#                                 Cancel ends the job (goals 1,000 ms, 0.25 s,
+#                                 1,000 ms)
 #   scripts/bench.sh recovery -> the recovery page of the real program opened on a
 #                                 store of 100,000 files and rows: the time to its
 #                                 rows shown beside a bare walk of the stored files,
@@ -202,6 +210,44 @@ PY
     touch "$DATA/kvbench/recovery-store.done"
   fi
   ln -sfn "$(cd "$store" && pwd)" "$sandbox/prefix/drive_c/System Keelhaven Recycled"
+  run "$@"
+  exit
+  ;;
+starts)
+  # 40,000 small files in 40 folders, 20,000 old files, a 2 GB file of random
+  # bytes and a small
+  # earlier archive, made once; the benchmark makes the split set from the
+  # big file at its first run and keeps it.
+  root=$DATA/kvbench/starts
+  mkdir -p "$root"
+  if [ ! -f "$root/data.done" ]; then
+    avail=$(df -Pk "$root" | awk 'NR==2{print $4}')
+    [ "$avail" -gt $((9 * 1024 * 1024)) ] || { echo "less than 9 GB free for the bench data" >&2; exit 2; }
+    rm -rf "$root/tree" "$root/junk"
+    /usr/bin/python3 - "$root" <<'PY'
+import os, sys, zipfile
+root = sys.argv[1]
+for d in range(40):
+    folder = os.path.join(root, "tree", f"d{d:02d}")
+    os.makedirs(folder)
+    for i in range(1000):
+        with open(os.path.join(folder, f"f{i:04d}.txt"), "w") as f:
+            f.write(f"file {d} {i}\n" * (10 + i % 50))
+os.makedirs(os.path.join(root, "junk"))
+for i in range(20000):
+    with open(os.path.join(root, "junk", f"j{i:05d}.tmp"), "w") as f:
+        f.write("junk %d\n" % i)
+    os.utime(f.name, (978350400, 978350400))   # 2001: old files
+with zipfile.ZipFile(os.path.join(root, "earlier.zip"), "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("earlier/notes.txt", "an archive made before\n" * 100)
+PY
+    [ "$(stat -c %s "$root/big.bin" 2>/dev/null || echo 0)" = $((2 << 30)) ] ||
+      head -c $((2 << 30)) /dev/urandom >"$root/big.bin"
+    touch "$root/data.done"
+  fi
+  # The FTP kinds send to the tests' loopback server (port in BUILD/bench-ftp/port).
+  tests/support/ftp-server.sh start "$BUILD/bench-ftp"
+  trap 'tests/support/ftp-server.sh stop "$BUILD/bench-ftp"; rm -rf "$BUILD/bench-ftp"; scripts/sandbox.sh down "$sandbox"' EXIT
   run "$@"
   exit
   ;;
