@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -177,12 +179,12 @@ std::vector<TControl*> ResultPageControls(TForm& form) {
 
 int TResultActions::Slot() const { return report::StatisticsSlot(ToolCode(host_.Results().Mode())); }
 
-results::TRemoveContext TResultActions::Context(const std::function<bool()>& goOn) {
+results::TRemoveContext TResultActions::Context(const TGoOn& goOn) {
     results::TRemoveContext context;
     context.Store = store_;
     context.Shred = [goOn](const std::wstring& path) {
         using TStatus = results::TShredOutcome::TStatus;
-        const TShredResult r = SecureDeleteFile(path, [&goOn](uint64_t, uint64_t) { return goOn(); });
+        const TShredResult r = SecureDeleteFile(path, [&goOn](uint64_t written, uint64_t total) { return goOn(written, total); });
         results::TShredOutcome outcome;
         outcome.Error = r.Error;
         switch (r.Status) {
@@ -242,7 +244,7 @@ void TResultActions::RemoveTicked(TRemoveAction action) {
             ~TEndUpdate() { model.EndUpdate(); }
         } endUpdate{model};
         run = results::RemoveTickedRows(
-            rows, Context([&job] {
+            rows, Context([&job](std::uint64_t, std::uint64_t) {
                 if (job.Pump()) return true;
                 job.KeepAlive();   // the window answers while the shred ends
                 return false;
@@ -274,19 +276,42 @@ void TResultActions::RemoveTicked(TRemoveAction action) {
     }
 }
 
+// The selected finding alone, as a job: a shred of one big file takes its
+// seven passes, with the work window's Cancel cutting them at the next chunk.
 void TResultActions::RemoveSelected(TRemoveAction action) {
     const TWay& way = *std::find_if(std::begin(kWays), std::end(kWays),
                                     [action](const TWay& w) { return w.action == action; });
+    TForm& form = host_.Window();
     TResultList& results = host_.Results();
     const auto selected = results.SelectedFinding();
     if (selected.row < 0) return;
-    if (AskYesNo(host_.Window(), OneQuestion(way, selected.path))) {
-        const results::TRemoveResult r = results::RemoveScanItem(Context([] { return true; }), selected.path, action);
+    if (AskYesNo(form, OneQuestion(way, selected.path))) {
+        results::TRemoveResult r;
+        bool closing = false;
+        {
+            TJobScope job(form);
+            TBusyGuard page(form, ResultPageControls(form));
+            std::optional<TProgressShown> window;   // a move or a delete is over at once
+            if (action == TRemoveAction::Shred) {
+                window.emplace(job, Msg(way.progress), way.clip, true);
+                window->Line(kv::ExtractFileName(selected.path));
+            }
+            r = results::RemoveScanItem(Context([&](std::uint64_t written, std::uint64_t total) {
+                                            if (window && total) window->Percent(static_cast<int>(written * 100 / total));
+                                            if (job.Pump()) return true;
+                                            job.KeepAlive();   // the window answers while the shred ends
+                                            return false;
+                                        }),
+                                        selected.path, action);
+            closing = WindowClosing(form);
+        }
         if (store_) store_->ConfirmMoves();
         if (r.Items || r.Bytes) host_.Statistics().Add(Slot(), r.Items, r.Bytes);
         if (r.Removed()) results.DeleteRow(selected.row);
         if (r.Error == ERROR_DATABASE_FAILURE && store_)
-            Notice(host_.Window(), StoreRefusalText(*store_), TSign::Error);
+            Notice(form, StoreRefusalText(*store_), TSign::Error);
+        else if (r.Outcome == results::TRemoveOutcome::ShredStopped && !closing)
+            Notice(form, Msg(L"sShredStoppedOne", {selected.path}), TSign::Information);
     }
     results.UpdateCounters();
 }

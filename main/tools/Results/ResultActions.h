@@ -5,6 +5,7 @@
 // or hand them to the backup pages. From the list's context menu the same for
 // the selected finding, its zip or backup archive, its move to a folder, and
 // its Properties.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -56,8 +57,10 @@ private:
     // Whether a finding is ticked; says so when none is.
     bool AnyTicked();
     void PropertiesClick();
-    // goOn is asked after every chunk a shred writes: false stops the shred there.
-    results::TRemoveContext Context(const std::function<bool()>& goOn);
+    // Asked after every chunk a shred writes, with the bytes written of all
+    // its passes: false stops the shred there.
+    using TGoOn = std::function<bool(std::uint64_t written, std::uint64_t total)>;
+    results::TRemoveContext Context(const TGoOn& goOn);
     int Slot() const;
 
     TToolHost& host_;

@@ -2,10 +2,10 @@
 // Cancel or its close box, Escape, or the main window's close box, given
 // through the system while the job runs inside the click that started it
 // (a backup over an earlier archive, a split, a restore, the removal of
-// ticked findings, the shred of a big file among them, the removal of ticked
-// registry entries). The question before a removal and every notice are
-// answered by a click on their buttons. Runs in the world for real input
-// (suites named "*ByUser").
+// ticked findings, the shred of a big file among them or alone from the
+// list's menu, the removal of ticked registry entries). The question before
+// a removal and every notice are answered by a click on their buttons. Runs
+// in the world for real input (suites named "*ByUser").
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -57,7 +57,7 @@ std::wstring Letters(std::wstring text) {
 
 namespace {
 
-enum class TJob { Backup, Split, Restore, Remove, Shred, RegistryRemove };
+enum class TJob { Backup, Split, Restore, Remove, Shred, ShredOne, RegistryRemove };
 // How the user stops it, or the system's end of the session.
 enum class TStop { CancelButton, CloseBox, Escape, MainCloseBox, SessionEnd };
 
@@ -195,6 +195,23 @@ protected:
             ASSERT_NO_FATAL_FAILURE(AnswerByUser(L"btnYes"));
             break;
         }
+        case TJob::ShredOne: {
+            // The big file alone, chosen in the list and shredded from its menu.
+            ASSERT_NO_FATAL_FAILURE(MakeBigJunk());
+            ASSERT_NO_FATAL_FAILURE(ScanJunk(kSmallJunkFiles));
+            list_ = FindVisibleChild(main_, WC_LISTVIEWW);
+            ASSERT_TRUE(list_);
+            const int row = ListViewRow(list_, L"big.tmp");
+            ASSERT_GE(row, 0) << "the big file is not listed";
+            kvn_.ClickRow(list_, row);
+            ::PostMessageW(list_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list_), MAKELPARAM(-1, -1));
+            HWND menu = kvn_.FindOtherWindow(20000, L"#32768");
+            ASSERT_TRUE(menu) << "no menu";
+            for (int i = 0; i < 3; ++i) ::PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);   // the third way shreds
+            ::PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+            ASSERT_NO_FATAL_FAILURE(AnswerByUser(L"btnYes"));
+            break;
+        }
         case TJob::RegistryRemove:
             ASSERT_NO_FATAL_FAILURE(ScanRegistry());
             ASSERT_NO_FATAL_FAILURE(TickPlanted());
@@ -207,7 +224,8 @@ protected:
         ASSERT_TRUE(cancel_) << "no work window; page " << kvn_.Page() << ", notice \""
                              << kv::WideToAnsi(kvn_.MessageText()) << "\"";
         // The stop must come while the big file's passes run: the shred holds it.
-        if (job == TJob::Shred) ASSERT_TRUE(WaitUntil([&] { return Held(big_); }, 60000)) << "no shred of the big file";
+        if (job == TJob::Shred || job == TJob::ShredOne)
+            ASSERT_TRUE(WaitUntil([&] { return Held(big_); }, 60000)) << "no shred of the big file";
     }
     // Whether the unfinished archive (a temporary file beside it) is there.
     bool Writing() const {
@@ -439,7 +457,8 @@ TEST_P(KvnWorkStopByUser, OneUserActionStopsTheJob) {
         break;
     }
     // The window answers while the stop is carried out inside the big file.
-    if (c.job == TJob::Shred && c.how != TStop::MainCloseBox && c.how != TStop::SessionEnd) {
+    if ((c.job == TJob::Shred || c.job == TJob::ShredOne) && c.how != TStop::MainCloseBox &&
+        c.how != TStop::SessionEnd) {
         DWORD_PTR answer = 0;
         EXPECT_NE(::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer), 0)
             << "the main window does not answer";
@@ -520,6 +539,20 @@ TEST_P(KvnWorkStopByUser, OneUserActionStopsTheJob) {
         ExpectStillTicked();
         return;
     }
+    case TJob::ShredOne: {
+        // The one file cut part way stays, listed, and the notice names it;
+        // nothing else was touched.
+        ASSERT_NO_FATAL_FAILURE(ExpectBigCut());
+        if (c.how == TStop::MainCloseBox) return;
+        std::wstring text = program_.Message(L"sShredStoppedOne");
+        text.replace(text.find(L"%s"), 2, big_);
+        EXPECT_EQ(Letters(kvn_.MessageText()), Letters(text)) << kv::WideToAnsi(kvn_.MessageText());
+        EXPECT_EQ(kvn_.MessageSign(), 2) << "information";
+        ASSERT_NO_FATAL_FAILURE(CloseNoticeByUser());
+        EXPECT_EQ(JunkLeft().size(), static_cast<size_t>(kSmallJunkFiles + 1));
+        EXPECT_TRUE(JunkListed() == JunkLeft()) << JunkListed().size() << " rows";
+        return;
+    }
     case TJob::RegistryRemove: {
         const int left = DeadValuesLeft();
         EXPECT_GT(left, 0) << "the run was not stopped";
@@ -582,6 +615,9 @@ INSTANTIATE_TEST_SUITE_P(Stop, KvnWorkStopByUser,
                                            TStopCase{"ShredEscape", TJob::Shred, TStop::Escape},
                                            TStopCase{"ShredMainCloseBox", TJob::Shred, TStop::MainCloseBox},
                                            TStopCase{"ShredSessionEnd", TJob::Shred, TStop::SessionEnd},
+                                           TStopCase{"ShredOneCancel", TJob::ShredOne, TStop::CancelButton},
+                                           TStopCase{"ShredOneEscape", TJob::ShredOne, TStop::Escape},
+                                           TStopCase{"ShredOneMainCloseBox", TJob::ShredOne, TStop::MainCloseBox},
                                            TStopCase{"RegistryRemoveCancel", TJob::RegistryRemove, TStop::CancelButton},
                                            TStopCase{"RegistryRemoveCloseBox", TJob::RegistryRemove, TStop::CloseBox},
                                            TStopCase{"RegistryRemoveEscape", TJob::RegistryRemove, TStop::Escape}),
