@@ -137,6 +137,17 @@ protected:
         const std::string text(3000, 'k');
         for (int i = 0; i < files; ++i) data_.write(L"Docs\\Many\\f" + std::to_wstring(i) + L".txt", text);
     }
+    // Docs with this many more files backed up and deleted, then its restore
+    // started with a user's click on the restore page.
+    void RestoreDocs(int files) {
+        WriteMany(files);
+        ASSERT_NO_FATAL_FAILURE(BackUpDocs());
+        kvtest::RemoveTree(docs_ + L"\\");
+        Click(Tile(292, 40));   // restore a backup
+        ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::Restore));
+        Click(On(16, 26 + 24, 200, 16));   // the backup just made
+        UserClick(main_, On(429, 131, 110, 22));
+    }
     // Starts the job with a click on its button and waits for its work window.
     void StartJob(TJob job) {
         Start();
@@ -165,15 +176,7 @@ protected:
             Type(On(16, 136, 420, 21), out_);
             UserClick(main_, kBackUp);   // split
             break;
-        case TJob::Restore:
-            WriteMany(6000);
-            ASSERT_NO_FATAL_FAILURE(BackUpDocs());
-            kvtest::RemoveTree(docs_ + L"\\");
-            Click(Tile(292, 40));   // restore a backup
-            ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::Restore));
-            Click(On(16, 26 + 24, 200, 16));   // the backup just made
-            UserClick(main_, On(429, 131, 110, 22));
-            break;
+        case TJob::Restore: ASSERT_NO_FATAL_FAILURE(RestoreDocs(6000)); break;
         case TJob::Remove:
             ASSERT_NO_FATAL_FAILURE(ScanJunk());
             // Ticked before the menu comes: the clicks are handled in turn.
@@ -501,13 +504,7 @@ protected:
 TEST_F(KvnRestoreByUser, ThePasswordIsAskedOverTheWorkWindowAndCancelThereRestoresNothing) {
     ASSERT_NO_FATAL_FAILURE(Start());
     password_ = L"kv-secret";
-    WriteMany(300);
-    ASSERT_NO_FATAL_FAILURE(BackUpDocs());
-    kvtest::RemoveTree(docs_ + L"\\");
-    Click(Tile(292, 40));   // restore a backup
-    ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::Restore));
-    Click(On(16, 26 + 24, 200, 16));   // the backup just made
-    UserClick(main_, On(429, 131, 110, 22));
+    ASSERT_NO_FATAL_FAILURE(RestoreDocs(300));
 
     const std::wstring ok = program_.Caption(L"btnOk"), cancel = program_.Caption(L"btnCancel");
     HWND query = nullptr;
