@@ -253,6 +253,18 @@ int TForm::ShowModal() {
     std::vector<HWND> disabled = DisableOtherWindows(self);
     // A hint already up in a window just disabled would stay over the box.
     Application().CancelHint();
+    // Asked over a window that stays on top (a job's work window), the box
+    // stays on top too while it is up: else it could lie under that window.
+    struct TOnTopWhileUp {
+        HWND self;
+        bool set;
+        ~TOnTopWhileUp() {
+            if (set) ::SetWindowPos(self, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+    } onTop{self, !(::GetWindowLongW(self, GWL_EXSTYLE) & WS_EX_TOPMOST) &&
+                      std::any_of(disabled.begin(), disabled.end(),
+                                  [](HWND h) { return (::GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; })};
+    if (onTop.set) ::SetWindowPos(self, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     auto enableOthers = [&] {
         for (HWND h : disabled)
             if (::IsWindow(h)) ::EnableWindow(h, TRUE);

@@ -23,6 +23,7 @@ struct TArchiveFile {
     std::function<void()> committed;
     ULONGLONG lastAsked = 0;
     bool stopped = false;
+    bool askOnRead = false;   // read only: every read asks keepGoing
     std::vector<unsigned char> data;
     zip_uint64_t start = 0;   // file offset of data[0]
     zip_uint64_t pos = 0;     // file offset of the next write
@@ -104,6 +105,10 @@ zip_int64_t Callback(void* ud, void* data, zip_uint64_t length, zip_source_cmd_t
     switch (cmd) {
     case ZIP_SOURCE_OPEN: return zip_source_open(f->inner) < 0 ? f->FromInner() : 0;
     case ZIP_SOURCE_READ: {
+        if (f->askOnRead && !f->AskToGoOn()) {
+            zip_error_set(&f->error, ZIP_ER_CANCELLED, 0);
+            return -1;
+        }
         const zip_int64_t n = zip_source_read(f->inner, data, length);
         return n < 0 ? f->FromInner() : n;
     }
@@ -168,13 +173,16 @@ zip_int64_t Callback(void* ud, void* data, zip_uint64_t length, zip_source_cmd_t
 
 } // namespace
 
-zip_source_t* ArchiveFileSource(const std::wstring& path, std::function<bool()> keepGoing, zip_error_t* error,
-                                std::function<void()> committed) {
+namespace {
+
+zip_source_t* MakeSource(const std::wstring& path, std::function<bool()> keepGoing, zip_error_t* error,
+                         std::function<void()> committed, bool askOnRead) {
     zip_source_t* inner = zip_source_win32w_create(path.c_str(), 0, -1, error);
     if (!inner) return nullptr;
     auto* f = new TArchiveFile;
     f->inner = inner;
     f->path = path;
+    f->askOnRead = askOnRead;
     f->keepGoing = std::move(keepGoing);
     f->committed = std::move(committed);
     zip_error_init(&f->error);
@@ -185,6 +193,17 @@ zip_source_t* ArchiveFileSource(const std::wstring& path, std::function<bool()> 
         delete f;
     }
     return src;
+}
+
+}   // namespace
+
+zip_source_t* ArchiveFileSource(const std::wstring& path, std::function<bool()> keepGoing, zip_error_t* error,
+                                std::function<void()> committed) {
+    return MakeSource(path, std::move(keepGoing), error, std::move(committed), false);
+}
+
+zip_source_t* ArchiveReadSource(const std::wstring& path, std::function<bool()> keepGoing, zip_error_t* error) {
+    return MakeSource(path, std::move(keepGoing), error, {}, true);
 }
 
 } // namespace kvn::backup

@@ -20,4 +20,9 @@ namespace kvn::backup {
 zip_source_t* ArchiveFileSource(const std::wstring& path, std::function<bool()> keepGoing, zip_error_t* error,
                                 std::function<void()> committed = {});
 
+// The same for an archive only read: every read asks keepGoing (every few
+// milliseconds), so a window stays answering while libzip reads a large
+// directory; once it answers false every read fails with ZIP_ER_CANCELLED.
+zip_source_t* ArchiveReadSource(const std::wstring& path, std::function<bool()> keepGoing, zip_error_t* error);
+
 } // namespace kvn::backup

@@ -22,12 +22,13 @@ std::wstring Resolved(const std::wstring& path) {
 } // namespace
 
 TNotice PrepareArchivePath(const std::wstring& zipPath, const std::vector<TSelection>& source,
-                           const kv::TLanguage& language) {
+                           const kv::TLanguage& language, const std::function<bool()>& keepGoing) {
     const TPathCheck check = CheckPath(zipPath, {.share = true, .file = true, .maxLength = kMaxArchivePath});
     if (!check.Fine()) return {PathRuleText(check, zipPath, kMaxArchivePath, language), TSign::Warning};
 
     const std::wstring self = Resolved(zipPath);
     for (const TSelection& s : source) {
+        if (keepGoing && !keepGoing()) return {};
         const std::wstring path = Resolved(s.path);
         if (s.kind == TSelectionKind::File && path == self)
             return {kv::FormatMsg(language.GetMessage(L"sArchiveIsSourceFile"), {zipPath}), TSign::Warning};

@@ -72,11 +72,14 @@ std::vector<std::wstring> DecodePathList(std::string_view bytes);
 struct TPathListResult {
     bool ok = false;
     bool needsPassword = false;            // encrypted and the password is missing or wrong
+    bool stopped = false;                  // keepGoing answered false: nothing read
     std::wstring error;
     std::vector<std::wstring> paths;
 };
-// Reads the archive's path list into memory.
-TPathListResult ReadBackupPathList(const std::wstring& zipPath, const std::wstring& password);
+// Reads the archive's path list into memory, asking keepGoing (may be empty)
+// as the archive's directory and the list are read.
+TPathListResult ReadBackupPathList(const std::wstring& zipPath, const std::wstring& password,
+                                   const std::function<bool()>& keepGoing = {});
 
 // Why a listed path may not be restored to; empty when it may: an absolute
 // local path (drive letter, colon, backslash), no "." or ".." part, no
@@ -88,14 +91,19 @@ struct TRestorePlan {
     std::vector<std::wstring> targets;     // every path of the list, in list order
     std::wstring refusedPath;              // the first path that may not be restored to
     std::wstring refusedReason;            // empty: the plan may run
+    bool stopped = false;                  // keepGoing answered false: no targets
     bool Refused() const { return !refusedReason.empty(); }
 };
-// A list with even one hostile path is refused as a whole.
-TRestorePlan PlanRestore(const std::vector<std::wstring>& paths);
+// A list with even one hostile path is refused as a whole. keepGoing (may be
+// empty) is asked as the paths are checked.
+TRestorePlan PlanRestore(const std::vector<std::wstring>& paths, const std::function<bool()>& keepGoing = {});
 
 // Whether the archive's files open with this password: true when none is
-// encrypted, or the first encrypted ones (up to 16) all accept it.
-bool BackupPasswordFits(const std::wstring& zipPath, const std::wstring& password);
+// encrypted, or the first encrypted ones (up to 16) all accept it. keepGoing
+// (may be empty) is asked as the archive's directory is read; after a stop
+// the answer means nothing.
+bool BackupPasswordFits(const std::wstring& zipPath, const std::wstring& password,
+                        const std::function<bool()>& keepGoing = {});
 
 enum class TOverwrite { Yes, YesToAll, No, NoToAll, Cancel };
 

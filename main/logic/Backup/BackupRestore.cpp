@@ -49,10 +49,31 @@ struct TEntryIndex {
     }
 };
 
-TEntryIndex IndexEntries(zip_t* za) {
+// keepGoing as the archive is read, a stop remembered: once false, false
+// from then on without asking again.
+class TAsk {
+public:
+    explicit TAsk(const std::function<bool()>& keepGoing) : keepGoing_(keepGoing) {}
+    bool operator()() {
+        if (!stopped_ && keepGoing_ && !keepGoing_()) stopped_ = true;
+        return !stopped_;
+    }
+    bool Stopped() const { return stopped_; }
+    // For the archive's reads; nothing when there is nothing to ask.
+    std::function<bool()> ForReads() {
+        if (!keepGoing_) return {};
+        return [this] { return (*this)(); };
+    }
+
+private:
+    const std::function<bool()>& keepGoing_;
+    bool stopped_ = false;
+};
+
+TEntryIndex IndexEntries(zip_t* za, TAsk& ask) {
     TEntryIndex index;
     const zip_int64_t n = zip_get_num_entries(za, 0);
-    for (zip_int64_t i = 0; i < n; ++i) {
+    for (zip_int64_t i = 0; i < n && ask(); ++i) {
         const char* name = zip_get_name(za, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         if (name) index.byName.emplace(kv::LowerCase(kv::Utf8ToWide(name)), static_cast<zip_uint64_t>(i));
     }
@@ -77,10 +98,17 @@ std::wstring Say(std::wstring_view key, std::initializer_list<std::wstring_view>
 
 } // namespace
 
-TPathListResult ReadBackupPathList(const std::wstring& zipPath, const std::wstring& password) {
+TPathListResult ReadBackupPathList(const std::wstring& zipPath, const std::wstring& password,
+                                   const std::function<bool()>& keepGoing) {
     TPathListResult result;
+    TAsk ask(keepGoing);
+    const auto stopped = [&] {
+        result = {};
+        result.stopped = true;
+        return result;
+    };
     ZipArchive za;
-    if (!za.Open(zipPath, ZIP_RDONLY, result.error)) return result;
+    if (!za.Open(zipPath, ZIP_RDONLY, result.error, ask.ForReads())) return ask.Stopped() ? stopped() : result;
     const zip_int64_t idx = zip_name_locate(za.get(), kPathListName, 0);
     zip_stat_t st;
     if (idx < 0 || zip_stat_index(za.get(), static_cast<zip_uint64_t>(idx), 0, &st) != 0) {
@@ -94,6 +122,7 @@ TPathListResult ReadBackupPathList(const std::wstring& zipPath, const std::wstri
     const std::string pw = kv::WideToAnsi(password);
     zip_file_t* f = zip_fopen_index_encrypted(za.get(), static_cast<zip_uint64_t>(idx), 0, PasswordOrNull(pw));
     if (!f) {
+        if (ask.Stopped()) return stopped();
         result.needsPassword = PasswordError(zip_error_code_zip(zip_get_error(za.get())));
         result.error = Say(L"sPathAndReason", {zipPath, za.ErrorText()});
         return result;
@@ -103,6 +132,10 @@ TPathListResult ReadBackupPathList(const std::wstring& zipPath, const std::wstri
     char more;
     // The checksum is compared only when a read finds the end.
     if (got != static_cast<zip_int64_t>(bytes.size()) || zip_fread(f, &more, 1) != 0) {
+        if (ask.Stopped()) {
+            zip_fclose(f);
+            return stopped();
+        }
         result.error = Say(L"sPathAndReason", {zipPath, ZipErrorText(zip_file_get_error(f))});
         zip_fclose(f);
         return result;
@@ -113,17 +146,19 @@ TPathListResult ReadBackupPathList(const std::wstring& zipPath, const std::wstri
     return result;
 }
 
-bool BackupPasswordFits(const std::wstring& zipPath, const std::wstring& password) {
+bool BackupPasswordFits(const std::wstring& zipPath, const std::wstring& password,
+                        const std::function<bool()>& keepGoing) {
+    TAsk ask(keepGoing);
     ZipArchive za;
     std::wstring error;
-    if (!za.Open(zipPath, ZIP_RDONLY, error)) return true;   // the restore tells why it cannot open
+    if (!za.Open(zipPath, ZIP_RDONLY, error, ask.ForReads())) return true;   // the restore tells why it cannot open
     const std::string pw = kv::WideToAnsi(password);
     // Each encrypted file checks the password against one byte of its own,
     // so a wrong one passes a file's check one time in 256: it has to pass
     // the checks of several files.
     int checked = 0;
     const zip_int64_t n = zip_get_num_entries(za.get(), 0);
-    for (zip_int64_t i = 0; i < n && checked < kPasswordChecks; ++i) {
+    for (zip_int64_t i = 0; i < n && checked < kPasswordChecks && ask(); ++i) {
         zip_stat_t st;
         if (zip_stat_index(za.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || st.encryption_method == ZIP_EM_NONE)
             continue;
@@ -165,9 +200,14 @@ std::wstring CheckRestoreTarget(std::wstring_view path) {
     return {};
 }
 
-TRestorePlan PlanRestore(const std::vector<std::wstring>& paths) {
+TRestorePlan PlanRestore(const std::vector<std::wstring>& paths, const std::function<bool()>& keepGoing) {
     TRestorePlan plan;
     for (const std::wstring& p : paths) {
+        if (keepGoing && !keepGoing()) {
+            plan.targets.clear();
+            plan.stopped = true;
+            return plan;
+        }
         std::wstring why = CheckRestoreTarget(p);
         if (!why.empty()) {
             plan.refusedPath = p;
@@ -190,13 +230,20 @@ TRestoreResult RestoreBackup(const std::wstring& zipPath, const std::wstring& pa
         result.error = Say(L"sPathAndReason", {plan.refusedPath, plan.refusedReason});
         return result;
     }
+    TAsk ask(callbacks.keepGoing);
+    const auto stoppedBeforeAny = [&] {
+        result.error.clear();
+        result.outcome = TOutcome::Cancelled;
+        return result;
+    };
     ZipArchive za;
-    if (!za.Open(zipPath, ZIP_RDONLY, result.error)) return result;
-    const TEntryIndex index = IndexEntries(za.get());
+    if (!za.Open(zipPath, ZIP_RDONLY, result.error, ask.ForReads())) return ask.Stopped() ? stoppedBeforeAny() : result;
+    const TEntryIndex index = IndexEntries(za.get(), ask);
     const std::string pw = kv::WideToAnsi(password);
 
     std::uint64_t total = 0, done = 0;
     for (const std::wstring& target : plan.targets) {
+        if (!ask()) return stoppedBeforeAny();
         auto it = index.byName.find(kv::LowerCase(StoredName(target)));
         zip_stat_t st;
         if (it != index.byName.end() && zip_stat_index(za.get(), it->second, 0, &st) == 0) total += st.size;
@@ -213,7 +260,7 @@ TRestoreResult RestoreBackup(const std::wstring& zipPath, const std::wstring& pa
     };
     std::vector<char> buffer(1 << 20);
     for (const std::wstring& target : plan.targets) {
-        if (stopped || (callbacks.keepGoing && !callbacks.keepGoing())) {
+        if (stopped || !ask()) {
             stopped = true;
             break;
         }
@@ -262,6 +309,10 @@ TRestoreResult RestoreBackup(const std::wstring& zipPath, const std::wstring& pa
             continue;
         }
         zip_file_t* f = zip_fopen_index_encrypted(za.get(), it->second, 0, PasswordOrNull(pw));
+        if (!f && ask.Stopped()) {
+            stopped = true;
+            break;
+        }
         if (!f) {
             if (PasswordError(zip_error_code_zip(zip_get_error(za.get())))) {
                 // Every later file would fail the same way.
@@ -285,6 +336,11 @@ TRestoreResult RestoreBackup(const std::wstring& zipPath, const std::wstring& pa
             if (!out) why = SystemErrorText(::GetLastError());
             while (why.empty()) {
                 const zip_int64_t n = zip_fread(f, buffer.data(), buffer.size());
+                if (n < 0 && ask.Stopped()) {
+                    stopped = true;
+                    why = L"stopped";
+                    break;
+                }
                 if (n < 0) {
                     why = ZipErrorText(zip_file_get_error(f));
                     break;
@@ -300,8 +356,7 @@ TRestoreResult RestoreBackup(const std::wstring& zipPath, const std::wstring& pa
                     break;
                 }
                 done += static_cast<std::uint64_t>(n);
-                if ((callbacks.progress && !callbacks.progress(done, total)) ||
-                    (callbacks.keepGoing && !callbacks.keepGoing())) {
+                if ((callbacks.progress && !callbacks.progress(done, total)) || !ask()) {
                     stopped = true;
                     why = L"stopped";
                     break;

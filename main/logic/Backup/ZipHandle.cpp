@@ -108,8 +108,10 @@ bool ZipArchive::Open(const std::wstring& path, int flags, std::wstring& error, 
     zip_error_t err;
     zip_error_init(&err);
     path_ = path;
-    zip_source_t* src = (flags & ZIP_RDONLY) ? zip_source_win32w_create(path.c_str(), 0, -1, &err)
-                                             : ArchiveFileSource(path, std::move(keepGoing), &err, std::move(committed));
+    zip_source_t* src = !(flags & ZIP_RDONLY)
+                            ? ArchiveFileSource(path, std::move(keepGoing), &err, std::move(committed))
+                        : keepGoing ? ArchiveReadSource(path, std::move(keepGoing), &err)
+                                    : zip_source_win32w_create(path.c_str(), 0, -1, &err);
     if (src) {
         za_ = zip_open_from_source(src, flags, &err);
         if (!za_) zip_source_free(src);

@@ -32,6 +32,8 @@ public:
     // and left as it is. An archive opened to be written asks keepGoing
     // (when given) while Close writes it; false stops the writing, up to
     // the moment the new archive replaces the old one (then committed runs).
+    // One only read asks it at every read, the opening's too; false fails
+    // the reads from then on.
     bool Open(const std::wstring& path, int flags, std::wstring& error, std::function<bool()> keepGoing = {},
               std::function<void()> committed = {});
     // Writes the changes (to a temporary file moved over the archive).

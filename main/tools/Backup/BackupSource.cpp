@@ -4,10 +4,11 @@
 
 namespace kvn {
 
-std::vector<backup::TSelection> BackupSource(TToolHost& host, std::vector<backup::TSelection> selection) {
+std::vector<backup::TSelection> BackupSource(TToolHost& host, std::vector<backup::TSelection> selection,
+                                             const std::function<bool()>& keepGoing) {
     if (!host.FromScanResults()) return selection;
     std::vector<backup::TSelection> findings;
-    for (std::wstring& path : host.Results().TickedPaths())
+    for (std::wstring& path : host.Results().TickedPaths(keepGoing))
         findings.push_back({std::move(path), backup::TSelectionKind::File});
     return findings;
 }

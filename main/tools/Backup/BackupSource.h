@@ -1,6 +1,7 @@
 #pragma once
 // What a backup packs: the result page's ticked findings when the backup was
 // started from there, else the backup page's selection list.
+#include <functional>
 #include <vector>
 
 #include "logic/Backup/BackupList.h"
@@ -8,7 +9,9 @@
 
 namespace kvn {
 
-std::vector<backup::TSelection> BackupSource(TToolHost& host, std::vector<backup::TSelection> selection);
+// keepGoing (may be empty) is asked at every finding; false ends the list there.
+std::vector<backup::TSelection> BackupSource(TToolHost& host, std::vector<backup::TSelection> selection,
+                                             const std::function<bool()>& keepGoing = {});
 
 // The page a finished backup returns to.
 TPage PageAfterBackup(const TToolHost& host);

@@ -247,6 +247,38 @@ private:
 
     std::wstring Password() const { return usePassword_->Checked() ? password_->Text() : std::wstring(); }
 
+    // The backup's steps inside its job: what is packed, whether the archive
+    // may go where it was typed (refused: why not), the list walked, the
+    // archive written. Cancelled when stopped; nothing: no file to pack.
+    bk::TArchiveResult BackUpInJob(TJobScope& job, const std::function<bool()>& keepGoing, TProgressShown& progress,
+                                   const std::wstring& zipPath, TNotice& refused, bool& nothing) {
+        bk::TArchiveResult cancelled;
+        cancelled.outcome = bk::TOutcome::Cancelled;
+        const std::vector<bk::TSelection> source = BackupSource(host_, rows_, keepGoing);
+        if (job.StopRequested()) return cancelled;
+        nothing = source.empty();
+        if (nothing) return {};
+        refused = bk::PrepareArchivePath(zipPath, source, kv::CurrentLanguage(), keepGoing);
+        if (!refused.text.empty() || job.StopRequested()) return cancelled;
+        std::vector<bk::TLeftOut> unlisted;
+        const std::vector<std::wstring> list = bk::BuildBackupList(source, keepGoing, &unlisted);
+        if (job.StopRequested()) return cancelled;
+        nothing = list.empty() && unlisted.empty();
+        if (nothing) return {};
+        progress.Line(Msg(L"sCreatingBackup"));
+        return bk::WriteBackupArchive(list, zipPath,
+                                      {.level = level_->ItemIndex() < 0 ? bk::kDefaultLevel : level_->ItemIndex(),
+                                       .password = Password(),
+                                       .leaveOutUnreadable = true,
+                                       .unlisted = std::move(unlisted)},
+                                      keepGoing, [&](std::uint64_t done, std::uint64_t total) {
+                                          progress.Percent(total ? static_cast<int>(done * 100 / total) : 0);
+                                          return true;
+                                      });
+    }
+
+    // Everything after the click runs in the job, the check of what is
+    // packed and where included: the work window comes first.
     void RunBackup() {
         if (host_.ScanMode() != TScanMode::BackupLocal) return;   // the FTP backup has its own button
         TForm& window = host_.Window();
@@ -255,18 +287,9 @@ private:
             Notice(window, Msg(L"sBackupNameEmpty"), TSign::Warning);
             return;
         }
-        const std::vector<bk::TSelection> source = BackupSource(host_, rows_);
-        if (source.empty()) {
-            Notice(window, Msg(L"sBackupNothingToPack"), TSign::Warning);
-            return;
-        }
-        if (const TNotice refused = bk::PrepareArchivePath(zipPath, source, kv::CurrentLanguage());
-            !refused.text.empty()) {
-            Notice(window, refused);
-            return;
-        }
         bk::TArchiveResult r;
-        bool nothing = false;
+        TNotice refused;
+        bool nothing = false, closing = false;
         {
             TJobScope job(window);
             // Once stopped, every step still keeps the window answering while
@@ -278,34 +301,24 @@ private:
                 return false;
             };
             TProgressShown progress(job, Msg(L"sBuildingList"));
-            std::vector<bk::TLeftOut> unlisted;
-            const std::vector<std::wstring> list = bk::BuildBackupList(source, keepGoing, &unlisted);
-            if (job.StopRequested()) {
-                r.outcome = bk::TOutcome::Cancelled;
-            } else if (list.empty() && unlisted.empty()) {
-                nothing = true;
-            } else {
-                progress.Line(Msg(L"sCreatingBackup"));
-                r = bk::WriteBackupArchive(list, zipPath,
-                                           {.level = level_->ItemIndex() < 0 ? bk::kDefaultLevel : level_->ItemIndex(),
-                                            .password = Password(),
-                                            .leaveOutUnreadable = true,
-                                            .unlisted = std::move(unlisted)},
-                                           keepGoing, [&](std::uint64_t done, std::uint64_t total) {
-                                               progress.Percent(total ? static_cast<int>(done * 100 / total) : 0);
-                                               return true;
-                                           });
-            }
-        }
-        if (nothing) {
-            Notice(window, Msg(L"sBackupNothingToPack"), TSign::Warning);
-            return;
+            r = BackUpInJob(job, keepGoing, progress, zipPath, refused, nothing);
+            closing = WindowClosing(window);
         }
         if (r.outcome == bk::TOutcome::Done || r.outcome == bk::TOutcome::Partial) {
             TNotice notice = BackupMadeNotice(r, zipPath);
             if (!bk::RecordLocalBackup(host_.Lists().LocalBackup, zipPath)) notice.text += L"\n" + Msg(L"sBackupNotRecorded");
+            if (closing) return;
             Notice(window, notice);
             host_.ShowPage(PageAfterBackup(host_));
+            return;
+        }
+        if (closing) return;
+        if (!refused.text.empty()) {
+            Notice(window, refused);
+            return;
+        }
+        if (nothing) {
+            Notice(window, Msg(L"sBackupNothingToPack"), TSign::Warning);
             return;
         }
         // Anything else keeps the page as it was typed, to try again.

@@ -44,53 +44,69 @@ std::wstring PathLines(const std::vector<std::wstring>& paths) {
 
 } // namespace
 
-void RunRestoreJob(TToolHost& host, const std::wstring& zipPath, TRestoreConfirm confirm) {
+std::optional<TNotice> RestoreInJob(TToolHost& host, TJobScope& job, TProgressShown& progress,
+                                    const std::wstring& zipPath, TRestoreConfirm confirm) {
     TForm& window = host.Window();
-    const bk::TPathListResult list = bk::ReadBackupPathList(zipPath, L"");
-    if (!list.ok) {
-        Notice(window, Msg(L"sRestoreFailed") + L"\n" + list.error, TSign::Error);
-        return;
-    }
-    const bk::TRestorePlan plan = bk::PlanRestore(list.paths);
-    if (plan.Refused()) {
-        Notice(window, Msg(L"sRestoreRefused") + L"\n" + plan.refusedPath + L"\n" + plan.refusedReason,
-               TSign::Error);
-        return;
-    }
+    const TNotice cancelled = RestoreNotice({.outcome = bk::TOutcome::Cancelled});
+    progress.Line(Msg(L"sRestoreBackup"));
+    const bk::TPathListResult list = bk::ReadBackupPathList(zipPath, L"", job.KeepGoing());
+    if (list.stopped) return cancelled;
+    if (!list.ok) return TNotice{Msg(L"sRestoreFailed") + L"\n" + list.error, TSign::Error};
+    const bk::TRestorePlan plan = bk::PlanRestore(list.paths, job.KeepGoing());
+    if (plan.stopped) return cancelled;
+    if (plan.Refused())
+        return TNotice{Msg(L"sRestoreRefused") + L"\n" + plan.refusedPath + L"\n" + plan.refusedReason, TSign::Error};
     if (confirm == TRestoreConfirm::AskWithPaths &&
         !AskYesNo(window, Msg(L"sRestorePathsConfirm") + PathLines(plan.targets)))
-        return;
+        return std::nullopt;
 
+    // Every question is asked over the work window; its Cancel, or the
+    // password's, ends the restore before anything is written.
     std::wstring password;
     bool wrong = false;   // the last password typed did not fit
     for (;;) {
-        while (!bk::BackupPasswordFits(zipPath, password)) {
+        for (;;) {
+            const bool fits = bk::BackupPasswordFits(zipPath, password, job.KeepGoing());
+            if (job.StopRequested()) return cancelled;
+            if (fits) break;
             if (wrong || !password.empty()) Notice(window, Msg(L"sRestorePasswordWrong"), TSign::Warning);
             wrong = false;
-            if (!FlatInputQuery(AppCaption(), Msg(L"sRestorePassword"), password, 255, L"#")) return;
+            if (!FlatInputQuery(AppCaption(), Msg(L"sRestorePassword"), password, 255, L"#") || job.StopRequested())
+                return cancelled;
         }
-        bk::TRestoreResult r;
-        {
-            TJobScope job(window);
-            TProgressShown progress(job, Msg(L"sRestoreBackup"));
-            r = bk::RestoreBackup(zipPath, password, plan,
-                                  {.askOverwrite = [&](const std::wstring& path) { return AskOverwrite(host, path); },
-                                   .keepGoing = job.KeepGoing(),
-                                   .progress = [&](std::uint64_t done, std::uint64_t total) {
+        const bk::TRestoreResult r =
+            bk::RestoreBackup(zipPath, password, plan,
+                              {.askOverwrite = [&](const std::wstring& path) { return AskOverwrite(host, path); },
+                               .keepGoing = job.KeepGoing(),
+                               .progress =
+                                   [&](std::uint64_t done, std::uint64_t total) {
                                        progress.Percent(total ? static_cast<int>(done * 100 / total) : 0);
                                        return true;
                                    }});
-        }
         if (r.needsPassword && r.outcome == bk::TOutcome::Failed) {
             // Told, then asked again: nothing was replaced with what it decrypted.
             Notice(window, Msg(L"sRestorePasswordWrong"), TSign::Warning);
-            if (!FlatInputQuery(AppCaption(), Msg(L"sRestorePassword"), password, 255, L"#")) return;
+            if (!FlatInputQuery(AppCaption(), Msg(L"sRestorePassword"), password, 255, L"#") || job.StopRequested())
+                return cancelled;
+            progress.Percent(0);
             wrong = true;
             continue;
         }
-        Notice(window, RestoreNotice(r));
-        return;
+        return RestoreNotice(r);
     }
+}
+
+void RunRestoreJob(TToolHost& host, const std::wstring& zipPath, TRestoreConfirm confirm) {
+    TForm& window = host.Window();
+    std::optional<TNotice> told;
+    bool closing = false;
+    {
+        TJobScope job(window);
+        TProgressShown progress(job, Msg(L"sRestoreBackup"));
+        told = RestoreInJob(host, job, progress, zipPath, confirm);
+        closing = WindowClosing(window);
+    }
+    if (told && !closing) Notice(window, *told);
 }
 
 void ShowRestoreTargets(TToolHost& host, const bk::TPathListResult* list) {

@@ -140,7 +140,7 @@ private:
     // The backup tool's selection (folder rows, with the folder picture, are
     // walked, file rows taken), or the ticked findings when the backup was
     // started from the result page.
-    std::vector<backup::TSelection> Selection() const {
+    std::vector<backup::TSelection> Selection(const std::function<bool()>& keepGoing = {}) const {
         constexpr int kFolderPicture = 3;
         std::vector<backup::TSelection> rows;
         if (auto* list = Find<TTreeList>(L"lvBackupSelectFiles"))
@@ -149,7 +149,7 @@ private:
                 rows.push_back({row.Text(0), row.Image() == kFolderPicture ? backup::TSelectionKind::Folder
                                                                            : backup::TSelectionKind::File});
             }
-        return BackupSource(host_, std::move(rows));
+        return BackupSource(host_, std::move(rows), keepGoing);
     }
 
     backup::TArchiveOptions ArchiveOptions() const {
@@ -217,14 +217,8 @@ private:
             Notice(window, Msg(L"sFTPPortInvalid"), TSign::Warning);
             return;
         }
-        const std::vector<backup::TSelection> source = Selection();
-        if (source.empty()) {
-            Notice(window, Msg(L"sBackupNothingToPack"), TSign::Warning);
-            return;
-        }
         if (kv::Trim(dir_->Text()).empty()) dir_->SetText(L"/");
         const std::wstring local = AppDir() + L"Temp\\" + *name;
-        ::DeleteFileW(local.c_str());
 
         std::wstring notice;
         TSign sign = TSign::Error;
@@ -232,8 +226,12 @@ private:
         {
             TJobScope job(window);
             TProgressShown progress(job, Msg(L"sBuildingList"));
+            // What is packed is gathered in the job too: many ticked findings take a while.
+            const std::vector<backup::TSelection> source = Selection(job.KeepGoing());
             std::vector<backup::TLeftOut> unlisted;
-            const std::vector<std::wstring> paths = backup::BuildBackupList(source, job.KeepGoing(), &unlisted);
+            const std::vector<std::wstring> paths = source.empty() || job.StopRequested()
+                                                        ? std::vector<std::wstring>()
+                                                        : backup::BuildBackupList(source, job.KeepGoing(), &unlisted);
             backup::TArchiveResult built;
             if (job.StopRequested()) {
                 built.outcome = backup::TOutcome::Cancelled;
@@ -241,6 +239,7 @@ private:
                 nothing = true;
             } else {
                 progress.Line(Msg(L"sCreatingBackup"));
+                ::DeleteFileW(local.c_str());
                 backup::TArchiveOptions options = ArchiveOptions();
                 options.unlisted = std::move(unlisted);
                 built = backup::WriteBackupArchive(paths, local, options, job.KeepGoing(),
@@ -339,34 +338,44 @@ private:
         ShowRestoreTargets(host_, &list);
     }
 
+    // The download and the restore are one job with one work window, from
+    // the click on.
     void RestoreSelected() {
         const ftp::TBackupRecord* record = Selected();
         if (!record) {
             Notice(host_.Window(), Msg(L"sChooseInListFirst"), TSign::Warning);
             return;
         }
-        ftp::TFtpResult got;
+        TForm& window = host_.Window();
+        std::optional<TNotice> told;
+        bool closing = false;
         {
-            TJobScope job(host_.Window());
+            TJobScope job(window);
             TProgressShown progress(job, Msg(L"sConnectingToFTPServer"));
             bool connected = false;
-            got = ftp::DownloadBackup(*record, AppDir() + L"Temp\\", [&](std::int64_t done, std::int64_t total) {
-                if (!std::exchange(connected, true)) progress.Line(Msg(L"sDownloadingBackupFile"));
-                progress.Percent(Percent(done, total));
-                return job.Pump();
-            }, job.KeepGoing());
+            const ftp::TFtpResult got = ftp::DownloadBackup(
+                *record, AppDir() + L"Temp\\",
+                [&](std::int64_t done, std::int64_t total) {
+                    if (!std::exchange(connected, true)) progress.Line(Msg(L"sDownloadingBackupFile"));
+                    progress.Percent(Percent(done, total));
+                    return job.Pump();
+                },
+                job.KeepGoing());
+            if (got.status != ftp::TFtpStatus::Done) {
+                told = TNotice{DownloadNotice(got),
+                               got.status == ftp::TFtpStatus::Cancelled ? TSign::Information : TSign::Error};
+            } else {
+                // The verified copy is used once and not kept.
+                struct Discard {
+                    std::wstring file;
+                    ~Discard() { ::DeleteFileW(file.c_str()); }
+                } discard{got.file};
+                progress.Percent(0);
+                told = RestoreInJob(host_, job, progress, got.file, TRestoreConfirm::AskWithPaths);
+            }
+            closing = WindowClosing(window);
         }
-        if (got.status != ftp::TFtpStatus::Done) {
-            Notice(host_.Window(), DownloadNotice(got),
-                   got.status == ftp::TFtpStatus::Cancelled ? TSign::Information : TSign::Error);
-            return;
-        }
-        // The verified copy is used once and not kept.
-        struct Discard {
-            std::wstring file;
-            ~Discard() { ::DeleteFileW(file.c_str()); }
-        } discard{got.file};
-        RunRestoreJob(host_, got.file, TRestoreConfirm::AskWithPaths);
+        if (told && !closing) Notice(window, *told);
     }
 
     static std::wstring DownloadNotice(const ftp::TFtpResult& r) {

@@ -346,17 +346,18 @@ void TResultActions::ArchiveSelected(bool backup) {
     TForm& form = host_.Window();
     const std::wstring zipPath = AskZipFile(form, L"");
     if (zipPath.empty()) return;
-    if (const TNotice refused =
-            backup::PrepareArchivePath(zipPath, {{path, backup::TSelectionKind::File}}, kv::CurrentLanguage());
-        !refused.text.empty())
-        return Tell(refused);
     backup::TArchiveResult r;
+    r.outcome = backup::TOutcome::Cancelled;
+    TNotice refused;
     {
         TJobScope job(form);
         TBusyGuard page(form, ResultPageControls(form));
         TProgressShown window(job, Msg(backup ? L"sCreatingBackup" : L"sCreatingZip"), aviNone);
-        r = WriteArchive({path}, zipPath, backup, job, window);
+        refused = backup::PrepareArchivePath(zipPath, {{path, backup::TSelectionKind::File}}, kv::CurrentLanguage(),
+                                             job.KeepGoing());
+        if (refused.text.empty() && !job.StopRequested()) r = WriteArchive({path}, zipPath, backup, job, window);
     }
+    if (!refused.text.empty()) return Tell(refused);
     const bool recorded =
         backup && r.outcome == backup::TOutcome::Done && backup::RecordLocalBackup(host_.Lists().LocalBackup, zipPath);
     Tell(results::ArchiveNotice(backup ? results::TArchiveJob::Backup : results::TArchiveJob::Zip, r, zipPath,
@@ -370,28 +371,24 @@ void TResultActions::PackTicked() {
     TForm& form = host_.Window();
     const std::wstring zipPath = AskZipFile(form, L"");
     if (zipPath.empty()) return;
-    std::vector<backup::TSelection> ticked;
-    for (std::wstring& p : host_.Results().TickedPaths())
-        ticked.push_back({std::move(p), backup::TSelectionKind::File});
-    if (const TNotice refused = backup::PrepareArchivePath(zipPath, ticked, kv::CurrentLanguage());
-        !refused.text.empty())
-        return Tell(refused);
     backup::TArchiveResult r;
     r.outcome = backup::TOutcome::Cancelled;
+    TNotice refused;
     {
         TJobScope job(form);
         TBusyGuard page(form, ResultPageControls(form));
         TProgressShown window(job, Msg(L"sBuildingList"), aviNone);
-        std::vector<std::wstring> paths;
-        const TResultList& results = host_.Results();
-        const kv::TreeListModel& rows = host_.Results().List().Rows();
-        for (int i = 0; i < rows.Count() && job.Pump(); ++i)
-            if (results.IsTickedFinding(i)) paths.push_back(rows.Row(i).Data<TFile>()->FullPath());
-        if (!job.StopRequested()) {
+        const std::vector<std::wstring> paths = host_.Results().TickedPaths(job.KeepGoing());
+        std::vector<backup::TSelection> ticked;
+        for (const std::wstring& p : paths) ticked.push_back({p, backup::TSelectionKind::File});
+        if (!job.StopRequested())
+            refused = backup::PrepareArchivePath(zipPath, ticked, kv::CurrentLanguage(), job.KeepGoing());
+        if (refused.text.empty() && !job.StopRequested()) {
             window.Line(Msg(L"sCreatingZip"));
             r = WriteArchive(paths, zipPath, false, job, window);
         }
     }
+    if (!refused.text.empty()) return Tell(refused);
     Tell(results::ArchiveNotice(results::TArchiveJob::Pack, r, zipPath, false));
 }
 

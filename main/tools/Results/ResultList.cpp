@@ -261,9 +261,9 @@ bool TResultList::IsTickedFinding(int index) const {
     return row.Checked() && !row.Hidden() && row.Data<TFile>();
 }
 
-std::vector<std::wstring> TResultList::TickedPaths() const {
+std::vector<std::wstring> TResultList::TickedPaths(const std::function<bool()>& keepGoing) const {
     std::vector<std::wstring> paths;
-    for (int i = 0; i < list_->Rows().Count(); ++i)
+    for (int i = 0; i < list_->Rows().Count() && (!keepGoing || keepGoing()); ++i)
         if (IsTickedFinding(i)) paths.push_back(list_->Rows().Row(i).Data<TFile>()->FullPath());
     return paths;
 }

@@ -77,8 +77,9 @@ public:
     // A row the ticked-findings actions act on: ticked, shown by the filter,
     // with its finding.
     bool IsTickedFinding(int index) const;
-    // Full paths of those rows, in list order.
-    std::vector<std::wstring> TickedPaths() const;
+    // Full paths of those rows, in list order; keepGoing (may be empty) is
+    // asked at every row, and false ends the list there.
+    std::vector<std::wstring> TickedPaths(const std::function<bool()>& keepGoing = {}) const;
     // The selected row with its finding's full path; row -1 when no row is
     // selected or the selected row holds no finding.
     struct TSelectedFinding {

@@ -91,6 +91,7 @@ protected:
         Click(kNext);
         ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::BackupOptions));
         Type(kArchiveName, zip_);
+        if (!password_.empty()) Type(On(24, 330, 200, 21), password_);
         UserClick(main_, kBackUp);
         ASSERT_TRUE(WaitUntil([&] { return kvn_.MessageSign() > 0; }, 120000)) << "no notice came";
         EXPECT_EQ(kvn_.MessageText().rfind(program_.Message(L"BackupOK"), 0), 0u) << "not the backup's notice";
@@ -138,6 +139,17 @@ protected:
         const std::string text(3000, 'k');
         for (int i = 0; i < files; ++i) data_.write(L"Docs\\Many\\f" + std::to_wstring(i) + L".txt", text);
     }
+    // Docs with this many more files backed up and deleted, then its restore
+    // started with a user's click on the restore page.
+    void RestoreDocs(int files) {
+        WriteMany(files);
+        ASSERT_NO_FATAL_FAILURE(BackUpDocs());
+        kvtest::RemoveTree(docs_ + L"\\");
+        Click(Tile(292, 40));   // restore a backup
+        ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::Restore));
+        Click(On(16, 26 + 24, 200, 16));   // the backup just made
+        UserClick(main_, On(429, 131, 110, 22));
+    }
     // Starts the job with a click on its button and waits for its work window.
     void StartJob(TJob job) {
         Start();
@@ -166,15 +178,7 @@ protected:
             Type(On(16, 136, 420, 21), out_);
             UserClick(main_, kBackUp);   // split
             break;
-        case TJob::Restore:
-            WriteMany(6000);
-            ASSERT_NO_FATAL_FAILURE(BackUpDocs());
-            kvtest::RemoveTree(docs_ + L"\\");
-            Click(Tile(292, 40));   // restore a backup
-            ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::Restore));
-            Click(On(16, 26 + 24, 200, 16));   // the backup just made
-            UserClick(main_, On(429, 131, 110, 22));
-            break;
+        case TJob::Restore: ASSERT_NO_FATAL_FAILURE(RestoreDocs(6000)); break;
         case TJob::Remove:
         case TJob::Shred: {
             const bool shred = job == TJob::Shred;
@@ -431,6 +435,7 @@ protected:
     HWND cancel_ = nullptr;
     bool added_ = false;
     std::string before_;
+    std::wstring password_;   // of the backup BackUpDocs makes; none when empty
 };
 
 }   // namespace
@@ -622,3 +627,40 @@ INSTANTIATE_TEST_SUITE_P(Stop, KvnWorkStopByUser,
                                            TStopCase{"RegistryRemoveCloseBox", TJob::RegistryRemove, TStop::CloseBox},
                                            TStopCase{"RegistryRemoveEscape", TJob::RegistryRemove, TStop::Escape}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+class KvnRestoreByUser : public KvnWorkStopByUser {
+protected:
+    // The visible window of the program with this title that holds a button of this caption.
+    HWND WindowWith(const std::wstring& title, const std::wstring& caption) const {
+        for (HWND h : kvtest::TopLevelWindows(kvn_.Pid()))
+            if (h != main_ && ::IsWindowVisible(h) && WindowText(h) == title && ButtonOf(h, caption)) return h;
+        return nullptr;
+    }
+};
+
+}   // namespace
+
+// The restore's work comes after its work window: the password of a
+// protected backup is asked over that window (its list read and checked
+// already in the job), and Cancel there restores nothing and says so.
+TEST_F(KvnRestoreByUser, ThePasswordIsAskedOverTheWorkWindowAndCancelThereRestoresNothing) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    password_ = L"kv-secret";
+    ASSERT_NO_FATAL_FAILURE(RestoreDocs(300));
+
+    const std::wstring ok = program_.Caption(L"btnOk"), cancel = program_.Caption(L"btnCancel");
+    HWND query = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (query = WindowWith(kTitle, ok)) != nullptr || kvn_.MessageSign() > 0; }, 60000))
+        << "no password was asked";
+    ASSERT_TRUE(query) << "a notice came instead: " << kv::WideToAnsi(kvn_.MessageText());
+    EXPECT_TRUE(WindowWith(program_.Message(L"sPleaseWait"), cancel))
+        << "the password was asked before the work window";
+    ASSERT_NO_FATAL_FAILURE(AnswerByUser(L"btnCancel"));
+    ASSERT_TRUE(WaitUntil([&] { return kvn_.MessageSign() > 0; }, 30000)) << "no notice came";
+    EXPECT_EQ(kvn_.MessageText(), program_.Message(L"sRestoreCancelled"));
+    EXPECT_EQ(kvn_.MessageSign(), 2) << "information";
+    EXPECT_FALSE(kvtest::PathExists(docs_)) << "something was restored";
+    ASSERT_NO_FATAL_FAILURE(CloseNoticeByUser());
+}

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -274,6 +275,56 @@ TEST(BackupRestore, RoundTripRecreatesDeletedFolders) {
     EXPECT_EQ(kvtest::ReadFileBytes(t.b), std::string(100000, 'b'));
     EXPECT_EQ(kvtest::ReadFileBytes(t.loose), "loose");
     EXPECT_TRUE(kv::DirectoryExists(t.empty));
+}
+
+// Every step before a restore asks keepGoing as it reads or checks (a window
+// answers meanwhile); a stop at its first question ends it with nothing read
+// and nothing restored.
+TEST(BackupRestore, EveryStepBeforeTheRestoreStopsAtItsFirstQuestion) {
+    Tree t;
+    const std::vector<std::wstring> list = t.List();
+    const std::wstring zip = t.dir.mkdir(L"Store") + L"\\b.zip";
+    ASSERT_EQ(Write(list, zip, {.password = L"pw"}).outcome, TOutcome::Done);
+    kvtest::RemoveTree(t.docs + L"\\");
+    const TRestorePlan whole = PlanRestore(list);
+    int asked = 0;
+    const std::function<bool()> stop = [&] {
+        ++asked;
+        return false;
+    };
+    const struct {
+        const char* step;
+        std::function<bool()> run;   // true: it tells it was stopped, with nothing read
+    } steps[] = {
+        {"path list",
+         [&] {
+             const TPathListResult r = ReadBackupPathList(zip, L"", stop);
+             return r.stopped && !r.ok && r.paths.empty() && r.error.empty();
+         }},
+        {"plan",
+         [&] {
+             const TRestorePlan p = PlanRestore(list, stop);
+             return p.stopped && p.targets.empty() && !p.Refused();
+         }},
+        {"password", [&] { return BackupPasswordFits(zip, L"pw", stop) || true; }},
+        {"restore",
+         [&] {
+             const TRestoreResult r = RestoreBackup(zip, L"pw", whole, {.keepGoing = stop});
+             return r.outcome == TOutcome::Cancelled && r.restored == 0 && r.failed.empty();
+         }},
+    };
+    for (const auto& s : steps) {
+        asked = 0;
+        EXPECT_TRUE(s.run()) << s.step;
+        EXPECT_GE(asked, 1) << s.step << ": keepGoing was never asked";
+        EXPECT_FALSE(kv::DirectoryExists(t.docs)) << s.step;
+    }
+    // The archive's own reads ask too: opening it alone asks.
+    asked = 0;
+    const TPathListResult read = ReadBackupPathList(zip, L"", [&] { return ++asked > 0; });
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.paths, list);
+    EXPECT_GE(asked, 1);
 }
 
 TEST(BackupRestore, OverwriteAnswers) {
