@@ -65,7 +65,8 @@ TEST_F(RecoveryNotice, StopsAndCountsAreToldWithTheirSign) {
          TSign::Error},
         {damaged, true,
          L"2 of the 4 ticked files were restored; 2 were not.\r\n2 ticked rows are damaged, the first that of "
-         L"\"C:\\kvtest\\folder.dll\": the files they name do not lie in a recovery store. They were left alone, "
+         L"\"C:\\kvtest\\folder.dll\": they name no files of a recovery store that can go back to their places "
+         L"(the files lie elsewhere, their places lie in a store, or they are back already). They were left alone, "
          L"neither restored nor deleted.",
          TSign::Warning},
         {Count(3, 1), false, L"1 of the 3 ticked files was deleted for good; 2 were not.", TSign::Information},

@@ -33,7 +33,7 @@ namespace {
 constexpr POINT kRestoreDeletedTile = Tile(40, 276);   // on the main menu
 constexpr LRESULT kInformation = 2, kExclamation = 3, kStop = 4;   // the message box's pictures
 const std::wstring kStore = kvn::RecoveryDatabaseFolder() + L"\\";
-const std::wstring kDamaged = L" (damaged row: its file is not in the recovery store)";
+const std::wstring kDamaged = L" (damaged row: the recovery store cannot act on it)";
 
 std::wstring OneLine(std::wstring text) {
     for (size_t at; (at = text.find(L"\\\n")) != std::wstring::npos;) text.erase(at + 1, 1);

@@ -895,7 +895,7 @@ TEST_F(KvnResults, RecoveryPageSaysNothingIsTickedNamesTheCountAndLeavesDamagedR
     tick(aside[2]);   // unticked again
 
     // The damaged row: listed as such; ticked, neither button acts on it.
-    const std::wstring damaged = planted + L" (damaged row: its file is not in the recovery store)";
+    const std::wstring damaged = planted + L" (damaged row: the recovery store cannot act on it)";
     tick(damaged);
     for (const wchar_t* button : {L"btnRecoveryFiles", L"btnDeleteRecoveryFiles"}) {
         Press(kvn, program_.Caption(button));
