@@ -12,6 +12,7 @@ namespace kvn {
 namespace {
 
 constexpr DWORD kChunk = 64 * 1024;
+constexpr uint64_t kFlushEvery = 8 * 1024 * 1024;
 constexpr DWORD kClearedAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // The entry itself, never what a link leads to; folders open too.
@@ -113,6 +114,7 @@ DWORD OverwritePass(HANDLE h, uint64_t size, const std::vector<unsigned char>& p
                     uint64_t total, const TShredProgress& progress) {
     LARGE_INTEGER start{};
     if (!::SetFilePointerEx(h, start, nullptr, FILE_BEGIN)) return ::GetLastError();
+    uint64_t unflushed = 0;
     for (uint64_t left = size; left > 0;) {
         const DWORD n = static_cast<DWORD>(std::min<uint64_t>(left, kChunk));
         DWORD put = 0;
@@ -120,6 +122,13 @@ DWORD OverwritePass(HANDLE h, uint64_t size, const std::vector<unsigned char>& p
         if (put != n) return ERROR_WRITE_FAULT;
         left -= n;
         written += n;
+        // Forced out a share at a time: one flush of a big file's whole pass
+        // (or a write held back by that much unwritten data) would keep the
+        // caller from answering for a second or more.
+        if ((unflushed += n) >= kFlushEvery) {
+            if (!::FlushFileBuffers(h)) return ::GetLastError();
+            unflushed = 0;
+        }
         // Once every pass is written the file goes as asked: nothing is left to stop.
         if (progress && !progress(written, total) && written < total) return kStoppedPass;
     }
