@@ -10,7 +10,8 @@
 namespace kv::ui {
 
 namespace {
-std::vector<TControl*> DisableList(TForm& form, std::initializer_list<TControl*> also) {
+template <typename List>
+std::vector<TControl*> DisableList(TForm& form, const List& also) {
     std::vector<TControl*> list = form.NavigationSet();
     list.insert(list.end(), also.begin(), also.end());
     return list;
@@ -18,6 +19,11 @@ std::vector<TControl*> DisableList(TForm& form, std::initializer_list<TControl*>
 } // namespace
 
 TJobScope::TJobScope(TForm& form, std::initializer_list<TControl*> alsoDisable)
+    : form_(form), outer_(form.runningJob_), guard_(form, DisableList(form, alsoDisable)) {
+    form_.runningJob_ = this;
+}
+
+TJobScope::TJobScope(TForm& form, const std::vector<TControl*>& alsoDisable)
     : form_(form), outer_(form.runningJob_), guard_(form, DisableList(form, alsoDisable)) {
     form_.runningJob_ = this;
 }

@@ -6,6 +6,7 @@
 // to stop: Stop or Cancel pressed, the program quitting, the session ending.
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "ui/BusyGuard.h"
 
@@ -17,6 +18,7 @@ class TForm;
 class TJobScope {
 public:
     explicit TJobScope(TForm& form, std::initializer_list<TControl*> alsoDisable = {});
+    TJobScope(TForm& form, const std::vector<TControl*>& alsoDisable);
     ~TJobScope();
     TJobScope(const TJobScope&) = delete;
     TJobScope& operator=(const TJobScope&) = delete;

@@ -13,6 +13,11 @@ std::vector<backup::TSelection> BackupSource(TToolHost& host, std::vector<backup
     return findings;
 }
 
+std::wstring FirstBackupPath(TToolHost& host, const std::vector<backup::TSelection>& selection) {
+    if (host.FromScanResults()) return host.Results().FirstTickedPath();
+    return selection.empty() ? std::wstring() : selection.front().path;
+}
+
 TPage PageAfterBackup(const TToolHost& host) {
     return host.FromScanResults() ? TPage::ScanResults : TPage::BackupRestore;
 }

@@ -13,6 +13,10 @@ namespace kvn {
 std::vector<backup::TSelection> BackupSource(TToolHost& host, std::vector<backup::TSelection> selection,
                                              const std::function<bool()>& keepGoing = {});
 
+// The first path of that source, found without gathering the rest (it names
+// the archive); empty when there is nothing to pack.
+std::wstring FirstBackupPath(TToolHost& host, const std::vector<backup::TSelection>& selection);
+
 // The page a finished backup returns to.
 TPage PageAfterBackup(const TToolHost& host);
 

@@ -219,7 +219,7 @@ private:
 
     // Next on the selection page: an empty list has nothing to back up.
     void NextFromSelection() {
-        if (BackupSource(host_, rows_).empty()) {
+        if (FirstBackupPath(host_, rows_).empty()) {
             Notice(host_.Window(), Msg(L"sBackupNothingToPack"), TSign::Warning);
             return;
         }
@@ -229,8 +229,7 @@ private:
     void ShowOptions() {
         const TScanMode mode = host_.ScanMode();
         if (mode != TScanMode::BackupLocal && mode != TScanMode::BackupRemote) return;
-        const std::vector<bk::TSelection> source = BackupSource(host_, rows_);
-        const std::wstring name = bk::DefaultArchiveName(source.empty() ? std::wstring() : source.front().path);
+        const std::wstring name = bk::DefaultArchiveName(FirstBackupPath(host_, rows_));
         if (mode == TScanMode::BackupLocal) {
             destination_->SetActivePage(L"Local");
             zipName_->SetText(name);
@@ -350,11 +349,12 @@ private:
     void ShowPathsOfSelected() {
         const bk::TRecordedBackup* b = SelectedBackup();
         if (!b) {
-            ShowRestoreTargets(host_, nullptr);
+            ShowRestoreTargets(host_, {});
             return;
         }
-        const bk::TPathListResult list = bk::ReadBackupPathList(b->fileName, L"");
-        ShowRestoreTargets(host_, &list);
+        ShowRestoreTargets(host_, [zipPath = b->fileName](const std::function<bool()>& keepGoing) {
+            return bk::ReadBackupPathList(zipPath, L"", keepGoing);
+        });
     }
 
     void RestoreSelected() {

@@ -101,7 +101,7 @@ void RunRestoreJob(TToolHost& host, const std::wstring& zipPath, TRestoreConfirm
     std::optional<TNotice> told;
     bool closing = false;
     {
-        TJobScope job(window);
+        TJobScope job(window, RestorePageChoices(window));
         TProgressShown progress(job, Msg(L"sRestoreBackup"));
         told = RestoreInJob(host, job, progress, zipPath, confirm);
         closing = WindowClosing(window);
@@ -109,25 +109,46 @@ void RunRestoreJob(TToolHost& host, const std::wstring& zipPath, TRestoreConfirm
     if (told && !closing) Notice(window, *told);
 }
 
-void ShowRestoreTargets(TToolHost& host, const bk::TPathListResult* list) {
+std::vector<TControl*> RestorePageChoices(TForm& form) {
+    std::vector<TControl*> controls;
+    for (const wchar_t* name : {L"lvLocalBackupRestore", L"btnLocalBackupRestore", L"btnLocalBackupRemove",
+                                L"lvFTPBackupRestore", L"btnFTPBackupRestore", L"btnFTPBackupRemove"})
+        if (auto* c = dynamic_cast<TControl*>(form.FindComponent(name))) controls.push_back(c);
+    return controls;
+}
+
+void ShowRestoreTargets(TToolHost& host, const TPathListRead& read) {
     TForm& form = host.Window();
     auto& paths = form.Get<TTreeList>(L"lvRestorePaths");
-    paths.BeginUpdate();
+    auto& label = form.Get<TLabel>(L"labRestorePaths");
     paths.Rows().Clear();
-    std::wstring title = Msg(L"sRestoreChooseBackup");
-    if (list) {
-        const bk::TRestorePlan plan = bk::PlanRestore(list->paths);
-        if (!list->ok)
-            title = list->error;
+    if (!read) {
+        label.SetCaption(Msg(L"sRestoreChooseBackup"));
+        return;
+    }
+    std::wstring title;
+    bool stopped = false;
+    {
+        TJobScope job(form, RestorePageChoices(form));
+        TProgressShown progress(job, Msg(L"sRestoreReadingPaths"));
+        const bk::TPathListResult list = read(job.KeepGoing());
+        const bk::TRestorePlan plan =
+            list.stopped || job.StopRequested() ? bk::TRestorePlan{} : bk::PlanRestore(list.paths, job.KeepGoing());
+        if (!list.ok)
+            title = list.error;
         else if (plan.Refused())
             title = Msg(L"sRestoreRefusedAt", {plan.refusedPath, plan.refusedReason});
         else
             title = Msg(L"sRestorePaths", {kv::IntToStr(static_cast<long long>(plan.targets.size()))});
-        for (const std::wstring& p : list->paths)
-            paths.Rows().AddRow({.texts = {p}, .image = kFilePicture, .checkBox = false});
+        // Tens of thousands of rows take a while too: added between pumps.
+        paths.BeginUpdate();
+        for (size_t i = 0; i < list.paths.size() && job.Pump(); ++i)
+            paths.Rows().AddRow({.texts = {list.paths[i]}, .image = kFilePicture, .checkBox = false});
+        stopped = job.StopRequested();
+        if (stopped) paths.Rows().Clear();
+        paths.EndUpdate();
     }
-    paths.EndUpdate();
-    form.Get<TLabel>(L"labRestorePaths").SetCaption(title);
+    label.SetCaption(stopped ? Msg(L"sRestorePathsNotRead") : title);
 }
 
 } // namespace kvn

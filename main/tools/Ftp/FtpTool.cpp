@@ -138,9 +138,8 @@ private:
     }
 
     // The backup tool's selection (folder rows, with the folder picture, are
-    // walked, file rows taken), or the ticked findings when the backup was
-    // started from the result page.
-    std::vector<backup::TSelection> Selection(const std::function<bool()>& keepGoing = {}) const {
+    // walked, file rows taken).
+    std::vector<backup::TSelection> SelectionRows() const {
         constexpr int kFolderPicture = 3;
         std::vector<backup::TSelection> rows;
         if (auto* list = Find<TTreeList>(L"lvBackupSelectFiles"))
@@ -149,7 +148,12 @@ private:
                 rows.push_back({row.Text(0), row.Image() == kFolderPicture ? backup::TSelectionKind::Folder
                                                                            : backup::TSelectionKind::File});
             }
-        return BackupSource(host_, std::move(rows), keepGoing);
+        return rows;
+    }
+    // What is packed: that selection, or the ticked findings when the backup
+    // was started from the result page.
+    std::vector<backup::TSelection> Selection(const std::function<bool()>& keepGoing) const {
+        return BackupSource(host_, SelectionRows(), keepGoing);
     }
 
     backup::TArchiveOptions ArchiveOptions() const {
@@ -181,9 +185,8 @@ private:
     void ResetFields() {
         if (auto* notebook = Find<TNotebook>(L"BackupDestinationNotebook")) notebook->SetActivePage(L"Remote");
         SetFields({L"", L"", L"21", L"", L"", L""});
-        const std::vector<backup::TSelection> rows = Selection();
-        archive_->SetText(rows.empty() ? std::wstring()
-                                       : kv::ExtractFileName(backup::DefaultArchiveName(rows.front().path)));
+        const std::wstring first = FirstBackupPath(host_, SelectionRows());
+        archive_->SetText(first.empty() ? std::wstring() : kv::ExtractFileName(backup::DefaultArchiveName(first)));
     }
 
     void LoadConnection() {
@@ -222,7 +225,7 @@ private:
 
         std::wstring notice;
         TSign sign = TSign::Error;
-        bool denied = false, sent = false, nothing = false;
+        bool denied = false, sent = false, nothing = false, closing = false;
         {
             TJobScope job(window);
             TProgressShown progress(job, Msg(L"sBuildingList"));
@@ -274,7 +277,9 @@ private:
                     sign = TSign::Warning;
                 }
             }
+            closing = WindowClosing(window);
         }
+        if (closing) return;
         if (nothing) {
             Notice(window, Msg(L"sBackupNothingToPack"), TSign::Warning);
             return;
@@ -331,11 +336,13 @@ private:
     void ShowPathsOfSelected() {
         const ftp::TBackupRecord* record = Selected();
         if (!record) return;
-        backup::TPathListResult list;
-        list.paths = ftp::RecordedPaths(host_.Lists().FTPBackup, *record);
-        list.ok = !list.paths.empty();
-        if (!list.ok) list.error = Msg(L"sRestorePathsUnknown");
-        ShowRestoreTargets(host_, &list);
+        ShowRestoreTargets(host_, [this, chosen = *record](const std::function<bool()>&) {
+            backup::TPathListResult list;
+            list.paths = ftp::RecordedPaths(host_.Lists().FTPBackup, chosen);
+            list.ok = !list.paths.empty();
+            if (!list.ok) list.error = Msg(L"sRestorePathsUnknown");
+            return list;
+        });
     }
 
     // The download and the restore are one job with one work window, from
@@ -350,7 +357,7 @@ private:
         std::optional<TNotice> told;
         bool closing = false;
         {
-            TJobScope job(window);
+            TJobScope job(window, RestorePageChoices(window));
             TProgressShown progress(job, Msg(L"sConnectingToFTPServer"));
             bool connected = false;
             const ftp::TFtpResult got = ftp::DownloadBackup(

@@ -268,6 +268,12 @@ std::vector<std::wstring> TResultList::TickedPaths(const std::function<bool()>& 
     return paths;
 }
 
+std::wstring TResultList::FirstTickedPath() const {
+    for (int i = 0; i < list_->Rows().Count(); ++i)
+        if (IsTickedFinding(i)) return list_->Rows().Row(i).Data<TFile>()->FullPath();
+    return {};
+}
+
 TResultList::TSelectedFinding TResultList::SelectedFinding() const {
     const int row = list_->Selected();
     const TFile* file = row >= 0 ? list_->Rows().Row(row).Data<TFile>() : nullptr;

@@ -80,6 +80,9 @@ public:
     // Full paths of those rows, in list order; keepGoing (may be empty) is
     // asked at every row, and false ends the list there.
     std::vector<std::wstring> TickedPaths(const std::function<bool()>& keepGoing = {}) const;
+    // The full path of the first of those rows, no other path made; empty
+    // when no row is one.
+    std::wstring FirstTickedPath() const;
     // The selected row with its finding's full path; row -1 when no row is
     // selected or the selected row holds no finding.
     struct TSelectedFinding {

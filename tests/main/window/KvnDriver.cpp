@@ -177,6 +177,13 @@ std::wstring KvnProcess::MessageText() const {
 
 std::wstring KvnProcess::Title() const { return TakeAtom(static_cast<ATOM>(Query(kvn::TStateQuery::Title))); }
 
+std::wstring KvnProcess::ControlCaption(const wchar_t* name) const {
+    const ATOM asked = ::GlobalAddAtomW(name);
+    const std::wstring caption = TakeAtom(static_cast<ATOM>(Query(kvn::TStateQuery::ControlCaption, asked)));
+    ::GlobalDeleteAtom(asked);
+    return caption;
+}
+
 HWND KvnProcess::WindowAt(int x, int y) const {
     POINT screen{x, y};
     ::ClientToScreen(main_, &screen);

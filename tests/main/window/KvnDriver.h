@@ -64,6 +64,9 @@ public:
     int ScanMode() const { return static_cast<int>(Query(kvn::TStateQuery::ScanMode)); }
     LRESULT Shown() const { return Query(kvn::TStateQuery::Shown); }
     std::wstring Title() const;
+    // The caption of a control of the main window named so (a label's text);
+    // empty when it is empty or there is none.
+    std::wstring ControlCaption(const wchar_t* name) const;
     // The program's message box on screen: the first 255 characters of its
     // text, and its picture (1 question, 2 information, 3 exclamation,
     // 4 stop); empty and 0 when none shows.

@@ -206,15 +206,7 @@ TEST_F(KvnBigScan, FilteringAndClearingABigListWithARowSelectedLeavesTheWindowAn
 }
 
 // The result page's count line, as the program shows it.
-std::wstring FoundLine(const KvnProcess& kvn) {
-    const ATOM name = ::GlobalAddAtomW(L"labScanResultsFilesFoundValue");
-    const auto atom = static_cast<ATOM>(kvn.Query(kvn::TStateQuery::ControlCaption, name));
-    ::GlobalDeleteAtom(name);
-    wchar_t text[256] = {};
-    const UINT n = atom ? ::GlobalGetAtomNameW(atom, text, 256) : 0;
-    if (atom) ::GlobalDeleteAtom(atom);
-    return std::wstring(text, n);
-}
+std::wstring FoundLine(const KvnProcess& kvn) { return kvn.ControlCaption(L"labScanResultsFilesFoundValue"); }
 
 // A filter that shows one finding, and that finding deleted: the count line
 // says all along that a filter is on and how many findings it hides, until

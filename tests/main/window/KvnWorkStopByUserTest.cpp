@@ -23,6 +23,8 @@
 #include "core/Functions.h"
 #include "core/Handles.h"
 #include "core/Strings.h"
+#include "logic/Backup/BackupArchive.h"
+#include "logic/Backup/ZipHandle.h"
 #include "logic/Navigation.h"
 #include "logic/WindowSetup.h"
 #include "support/ProgramWindows.h"
@@ -632,6 +634,24 @@ namespace {
 
 class KvnRestoreByUser : public KvnWorkStopByUser {
 protected:
+    static constexpr int kListed = 100000;
+    static constexpr POINT kPaths = On(16, 178, 523, 88);
+    // The recorded archive replaced by one whose path list names kListed
+    // files in Docs: reading and listing them lasts far longer than a click.
+    void MakeLongPathList() const {
+        std::vector<std::wstring> paths;
+        for (int i = 0; i < kListed; ++i) paths.push_back(docs_ + L"\\Many\\f" + std::to_wstring(i) + L".txt");
+        const std::string list = kvn::backup::EncodePathList(paths);
+        ::DeleteFileW(zip_.c_str());
+        kvn::backup::ZipArchive za;
+        std::wstring error;
+        ASSERT_TRUE(za.Open(zip_, ZIP_CREATE, error)) << kv::WideToAnsi(error);
+        zip_source_t* src = zip_source_buffer(za.get(), list.data(), list.size(), 0);
+        ASSERT_TRUE(src);
+        ASSERT_GE(zip_file_add(za.get(), kvn::backup::kPathListName, src, 0), 0);
+        ASSERT_TRUE(za.Close(error)) << kv::WideToAnsi(error);
+    }
+    LRESULT PathRows() const { return ::SendMessageW(kvn_.WindowAt(kPaths.x, kPaths.y), LVM_GETITEMCOUNT, 0, 0); }
     // The visible window of the program with this title that holds a button of this caption.
     HWND WindowWith(const std::wstring& title, const std::wstring& caption) const {
         for (HWND h : kvtest::TopLevelWindows(kvn_.Pid()))
@@ -663,4 +683,46 @@ TEST_F(KvnRestoreByUser, ThePasswordIsAskedOverTheWorkWindowAndCancelThereRestor
     EXPECT_EQ(kvn_.MessageSign(), 2) << "information";
     EXPECT_FALSE(kvtest::PathExists(docs_)) << "something was restored";
     ASSERT_NO_FATAL_FAILURE(CloseNoticeByUser());
+}
+
+// Choosing a backup reads where its files go in a job with the work window,
+// the list of backups disabled meanwhile: Cancel there leaves the paths list
+// empty and says it was not read, the window answering; chosen again and
+// left to end, every path is listed.
+TEST_F(KvnRestoreByUser, ChoosingABackupReadsItsPathsInAJobThatCancelStops) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(BackUpDocs());
+    ASSERT_NO_FATAL_FAILURE(MakeLongPathList());
+    Click(Tile(292, 40));   // restore a backup
+    ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::Restore));
+    const POINT row = On(16, 26 + 24, 200, 16);
+    const HWND backups = kvn_.WindowAt(row.x, row.y);
+
+    UserClick(main_, row);
+    cancel_ = kvn_.WaitForControl(program_.Caption(L"btnCancel").c_str(), 60000);
+    ASSERT_TRUE(cancel_) << "no work window; " << PathRows() << " paths listed";
+    EXPECT_FALSE(::IsWindowEnabled(backups)) << "another backup may be chosen meanwhile";
+    const HWND work = ::GetAncestor(cancel_, GA_ROOT);
+    Settle(work);
+    UserClickControl(cancel_);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(work); }, 30000)) << "the work window stayed";
+    DWORD_PTR answer = 0;
+    EXPECT_NE(::SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer), 0)
+        << "the main window does not answer";
+    EXPECT_EQ(PathRows(), 0) << "a stopped read listed paths";
+    EXPECT_EQ(kvn_.ControlCaption(L"labRestorePaths"),
+              L"Where the files of this backup go was not read. Choose the backup again to read it.");
+    EXPECT_EQ(kvn_.MessageSign(), 0) << "a notice came: " << kv::WideToAnsi(kvn_.MessageText());
+    EXPECT_TRUE(::IsWindowEnabled(backups));
+
+    // Chosen again, the page entered anew so that the click is a new choice.
+    Click(kBack);
+    Click(Tile(292, 40));
+    ASSERT_EQ(kvn_.Page(), kvn::PageIndex(TPage::Restore));
+    UserClick(main_, row);
+    ASSERT_TRUE(WaitUntil([&] { return PathRows() == kListed && !::IsWindowVisible(work); }, 120000))
+        << PathRows() << " paths listed";
+    std::wstring title = L"Restoring puts these %s files and folders back where they came from:";
+    title.replace(title.find(L"%s"), 2, std::to_wstring(kListed));
+    EXPECT_EQ(kvn_.ControlCaption(L"labRestorePaths"), title);
 }
