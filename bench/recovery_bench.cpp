@@ -20,6 +20,7 @@
 #include "BenchTree.h"
 #include "MainQuery.h"
 #include "ProgramCopy.h"
+#include "WindowProbe.h"
 #include "core/DateTime.h"
 #include "core/Handles.h"
 #include "core/Strings.h"
@@ -33,6 +34,8 @@ namespace {
 
 using kvbench::BenchDir;
 using kvbench::CopyTree;
+using kvbench::Now;
+using kvbench::TProbe;
 
 const std::wstring kProgram = L"C:\\kvbench\\recovery-program\\";
 constexpr int kFiles = 100000;
@@ -40,13 +43,6 @@ constexpr int kDays = 10;
 constexpr double kGoalPause = 0.25;
 constexpr double kGoalOfWalk = 0.25;
 constexpr POINT kRestoreDeletedTile{174 + 40 + 32, 89 + 276 + 32};   // the main menu's tile (main/MainLayout.cpp)
-
-double Now() {
-    LARGE_INTEGER f, c;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
 
 std::wstring StoredName(int i) { return std::to_wstring(1000000 + i); }
 
@@ -163,33 +159,6 @@ HWND VisibleList(HWND main) {
         reinterpret_cast<LPARAM>(&found));
     return found;
 }
-
-// The longest round trip of a message sent to the window from a thread of
-// its own, from its making until Stop.
-class TProbe {
-public:
-    explicit TProbe(HWND window)
-        : thread_([this, window] {
-              while (probing_) {
-                  const double sent = Now();
-                  DWORD_PTR r = 0;
-                  ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 600000, &r);
-                  longest_ = std::max(longest_.load(), Now() - sent);
-                  ::Sleep(1);
-              }
-          }) {}
-    ~TProbe() { Stop(); }
-    double Stop() {
-        probing_ = false;
-        if (thread_.joinable()) thread_.join();
-        return longest_;
-    }
-
-private:
-    std::atomic<bool> probing_{true};
-    std::atomic<double> longest_{0};
-    std::thread thread_;
-};
 
 // A click posted (not sent: the page fills while the click is handled, and
 // this program keeps probing meanwhile).

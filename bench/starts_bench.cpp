@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "ProgramCopy.h"
+#include "WindowProbe.h"
 #include "core/FileSplitter.h"
 #include "core/Functions.h"
 #include "core/Handles.h"
@@ -44,6 +45,8 @@
 namespace {
 
 using namespace kvntest;
+using kvbench::Now;
+using kvbench::TProbe;
 
 const std::wstring kData = L"C:\\kvbench\\starts\\";
 const std::wstring kProgram = L"C:\\kvbench\\starts-program\\";
@@ -62,13 +65,6 @@ constexpr double kGoalWindow = 1.0, kGoalPause = 0.25, kGoalStopped = 1.0;
 constexpr double kCancelAfter = 1.5;               // seconds the job runs before Cancel
 constexpr POINT kBackUp = On(429, 383, 110, 22);   // also Split and Combine
 constexpr POINT kArchiveName = On(8 + 16, 8 + 38, 400, 21);
-
-double Now() {
-    LARGE_INTEGER f, c;
-    ::QueryPerformanceFrequency(&f);
-    ::QueryPerformanceCounter(&c);
-    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
 
 std::int64_t SizeOf(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA a{};
@@ -115,32 +111,6 @@ std::vector<std::wstring> StoreFiles(const std::wstring& mask) {
     kv::ListFilesByMask(kStore, mask, names);
     return names;
 }
-
-// The longest round trip of a message to the main window while it runs.
-class TProbe {
-public:
-    explicit TProbe(HWND main)
-        : thread_([this, main] {
-              while (running_) {
-                  const double sent = Now();
-                  DWORD_PTR r = 0;
-                  ::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 600000, &r);
-                  longest_ = std::max(longest_.load(), Now() - sent);
-                  ::Sleep(1);
-              }
-          }) {}
-    double Stop() {
-        running_ = false;
-        if (thread_.joinable()) thread_.join();
-        return longest_;
-    }
-    ~TProbe() { Stop(); }
-
-private:
-    std::atomic<bool> running_{true};
-    std::atomic<double> longest_{0};
-    std::thread thread_;
-};
 
 struct TRun {
     double window = -1;    // click to work window, seconds; -1: none came

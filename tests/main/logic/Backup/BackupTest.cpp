@@ -251,12 +251,19 @@ TEST(BackupArchive, BareNamesWithoutPathList) {
     EXPECT_FALSE(list.ok) << "no path list: not restorable";
 }
 
+// The tree backed up with the password "pw", then its Docs folder deleted;
+// the archive's path.
+static std::wstring BackUpWithPasswordAndDelete(Tree& t, const std::vector<std::wstring>& list) {
+    const std::wstring zip = t.dir.mkdir(L"Store") + L"\\b.zip";
+    EXPECT_EQ(Write(list, zip, {.password = L"pw"}).outcome, TOutcome::Done);
+    kvtest::RemoveTree(t.docs + L"\\");
+    return zip;
+}
+
 TEST(BackupRestore, RoundTripRecreatesDeletedFolders) {
     Tree t;
     const std::vector<std::wstring> list = t.List();
-    const std::wstring zip = t.dir.mkdir(L"Store") + L"\\b.zip";
-    ASSERT_EQ(Write(list, zip, {.password = L"pw"}).outcome, TOutcome::Done);
-    kvtest::RemoveTree(t.docs + L"\\");
+    const std::wstring zip = BackUpWithPasswordAndDelete(t, list);
     ::DeleteFileW(t.loose.c_str());
 
     TPathListResult read = ReadBackupPathList(zip, L"");
@@ -283,9 +290,7 @@ TEST(BackupRestore, RoundTripRecreatesDeletedFolders) {
 TEST(BackupRestore, EveryStepBeforeTheRestoreStopsAtItsFirstQuestion) {
     Tree t;
     const std::vector<std::wstring> list = t.List();
-    const std::wstring zip = t.dir.mkdir(L"Store") + L"\\b.zip";
-    ASSERT_EQ(Write(list, zip, {.password = L"pw"}).outcome, TOutcome::Done);
-    kvtest::RemoveTree(t.docs + L"\\");
+    const std::wstring zip = BackUpWithPasswordAndDelete(t, list);
     const TRestorePlan whole = PlanRestore(list);
     int asked = 0;
     const std::function<bool()> stop = [&] {
