@@ -10,8 +10,7 @@
 namespace kv::ui {
 
 namespace {
-template <typename List>
-std::vector<TControl*> DisableList(TForm& form, const List& also) {
+std::vector<TControl*> DisableList(TForm& form, const std::vector<TControl*>& also) {
     std::vector<TControl*> list = form.NavigationSet();
     list.insert(list.end(), also.begin(), also.end());
     return list;
@@ -19,9 +18,7 @@ std::vector<TControl*> DisableList(TForm& form, const List& also) {
 } // namespace
 
 TJobScope::TJobScope(TForm& form, std::initializer_list<TControl*> alsoDisable)
-    : form_(form), outer_(form.runningJob_), guard_(form, DisableList(form, alsoDisable)) {
-    form_.runningJob_ = this;
-}
+    : TJobScope(form, std::vector<TControl*>(alsoDisable)) {}
 
 TJobScope::TJobScope(TForm& form, const std::vector<TControl*>& alsoDisable)
     : form_(form), outer_(form.runningJob_), guard_(form, DisableList(form, alsoDisable)) {
@@ -48,6 +45,12 @@ bool TJobScope::KeepAlive() {
     if (Application().Terminated()) return false;
     DispatchDue();
     return !Application().Terminated();
+}
+
+bool TJobScope::GoOn() {
+    if (Pump()) return true;
+    KeepAlive();
+    return false;
 }
 
 void TJobScope::DispatchDue() {

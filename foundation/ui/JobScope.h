@@ -37,6 +37,10 @@ public:
     // which runs even after a stop: pending messages are dispatched all the
     // same; false only once the program is quitting.
     bool KeepAlive();
+    // Pump for a step that takes a while to end once stopped (a file cut
+    // part way, workers leaving their files): false once the job must end,
+    // the window answered all the same.
+    bool GoOn();
     // Pump as a callback for window-free work ("keep going?").
     std::function<bool()> KeepGoing() {
         return [this] { return Pump(); };

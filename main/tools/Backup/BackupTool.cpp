@@ -294,11 +294,7 @@ private:
             // Once stopped, every step still keeps the window answering while
             // the stop is carried out (workers leave their files, the
             // unfinished archive goes).
-            const std::function<bool()> keepGoing = [&job] {
-                if (job.Pump()) return true;
-                job.KeepAlive();
-                return false;
-            };
+            const std::function<bool()> keepGoing = [&job] { return job.GoOn(); };
             TProgressShown progress(job, Msg(L"sBuildingList"));
             r = BackUpInJob(job, keepGoing, progress, zipPath, refused, nothing);
             closing = WindowClosing(window);

@@ -179,12 +179,12 @@ std::vector<TControl*> ResultPageControls(TForm& form) {
 
 int TResultActions::Slot() const { return report::StatisticsSlot(ToolCode(host_.Results().Mode())); }
 
-results::TRemoveContext TResultActions::Context(const TGoOn& goOn) {
+results::TRemoveContext TResultActions::Context(const TShredProgress& goOn) {
     results::TRemoveContext context;
     context.Store = store_;
     context.Shred = [goOn](const std::wstring& path) {
         using TStatus = results::TShredOutcome::TStatus;
-        const TShredResult r = SecureDeleteFile(path, [&goOn](uint64_t written, uint64_t total) { return goOn(written, total); });
+        const TShredResult r = SecureDeleteFile(path, goOn);
         results::TShredOutcome outcome;
         outcome.Error = r.Error;
         switch (r.Status) {
@@ -244,12 +244,7 @@ void TResultActions::RemoveTicked(TRemoveAction action) {
             ~TEndUpdate() { model.EndUpdate(); }
         } endUpdate{model};
         run = results::RemoveTickedRows(
-            rows, Context([&job](std::uint64_t, std::uint64_t) {
-                if (job.Pump()) return true;
-                job.KeepAlive();   // the window answers while the shred ends
-                return false;
-            }),
-            action,
+            rows, Context([&job](std::uint64_t, std::uint64_t) { return job.GoOn(); }), action,
             [&](size_t, const results::TRemoveResult& r) {
                 if (r.Items || r.Bytes) host_.Statistics().Add(slot, r.Items, r.Bytes);
                 refused = refused || r.Error == ERROR_DATABASE_FAILURE;
@@ -298,9 +293,7 @@ void TResultActions::RemoveSelected(TRemoveAction action) {
             }
             r = results::RemoveScanItem(Context([&](std::uint64_t written, std::uint64_t total) {
                                             if (window && total) window->Percent(static_cast<int>(written * 100 / total));
-                                            if (job.Pump()) return true;
-                                            job.KeepAlive();   // the window answers while the shred ends
-                                            return false;
+                                            return job.GoOn();
                                         }),
                                         selected.path, action);
             closing = WindowClosing(form);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "logic/Backup/BackupArchive.h"
+#include "logic/FileUtils/SecureDelete.h"
 #include "logic/Notice.h"
 #include "logic/Results/RemoveCore.h"
 #include "tools/ToolHost.h"
@@ -59,8 +60,7 @@ private:
     void PropertiesClick();
     // Asked after every chunk a shred writes, with the bytes written of all
     // its passes: false stops the shred there.
-    using TGoOn = std::function<bool(std::uint64_t written, std::uint64_t total)>;
-    results::TRemoveContext Context(const TGoOn& goOn);
+    results::TRemoveContext Context(const TShredProgress& goOn);
     int Slot() const;
 
     TToolHost& host_;
